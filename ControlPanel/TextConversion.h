@@ -1,0 +1,27 @@
+#pragma once
+// Conversions between the texts of the panel's edits and numbers.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct TTextValue {
+    long double Value = 0.0L;   // extended result
+    std::int32_t ErrorPos = 0;  // 0 when the whole text was used, else the 1-based position of
+                                // the first character that could not be used
+};
+
+// Reads a decimal number: leading spaces, optional sign, digits with an optional point and an
+// optional exponent. Examples (value, error position):
+//   "2.5" -> (2.5, 0)     "  -2.5" -> (-2.5, 0)   "-2.5 " -> (25, 5)   "-3,8" -> (3, 3)
+//   "1.2.3" -> (12, 4)    "3e1" -> (30, 0)        "3e" -> (3, 3)       "- 2" -> (0, 2)
+//   "-" -> (0, 2)         "" -> (0, 1)            "." -> (0, 0)        "1e5120" -> (inf, 0)
+// On an error the value is the integer of the digits read so far, unsigned and unscaled.
+// Throws FloatFault(Overflow) for a well-formed number beyond the extended range.
+TTextValue TextToReal(std::string_view text);
+
+// Formats a value with `decimals` decimals, padded with leading blanks to `width`:
+//   RealToText(1.6666666666666667, 4, 2) -> "1.67"   RealToText(-0.004, 4, 2) -> "-0.00"
+//   RealToText(0.125, 4, 2) -> "0.13"   RealToText(2.675, 4, 2) -> "2.67" (the double is below)
+//   RealToText(inf, 4, 2) -> "+Inf"
+std::string RealToText(long double value, int width, int decimals);

@@ -1,0 +1,52 @@
+#pragma once
+// Real6: a real number in six bytes with 40 significant bits.
+//
+// Byte 0 is the exponent e (bias 129); bytes 1..5, read as a 40-bit little-endian number, hold
+// the 39-bit fraction f in bits 0..38 and the sign in bit 39. e = 0 means 0; otherwise the value
+// is (-1)^s * (1 + f / 2^39) * 2^(e - 129). No infinities, NaN, subnormals or negative zero.
+//
+//   Real6::FromExtended(1)     -> bytes 81 00 00 00 00 00
+//   Real6::FromExtended(-2.5)  -> bytes 82 00 00 00 00 A0
+//   Real6::FromExtended(0.1)   -> bytes 7D CD CC CC CC 4C, widening to 0.10000000000002274
+//   Real6::FromExtended(2^-129)-> all bytes 0 (magnitudes below 2^-128 become +0)
+//   Real6::FromExtended(2^127 - 2^86) -> throws FloatFault(Overflow), as does infinity
+//
+// Conversion rounds the magnitude to 40 significant bits, a tie going away from zero. Widening
+// to double or extended is exact.
+
+#include <array>
+#include <cstdint>
+
+class Real6 {
+  public:
+    using Bytes = std::array<std::uint8_t, 6>;
+
+    Real6() = default; // zero
+
+    // Rounds to 40 significant bits; throws FloatFault(Overflow) from 2^127 - 2^86 on
+    // (infinity included) and FloatFault(InvalidOperation) for NaN.
+    static Real6 FromExtended(long double value);
+
+    static Real6 FromDouble(double value) { return FromExtended(value); }
+
+    // The stored bytes, taken as they are (any exponent byte of 0 means zero).
+    static Real6 FromBytes(const Bytes &bytes) {
+        Real6 r;
+        r.bytes_ = bytes;
+        return r;
+    }
+
+    const Bytes &GetBytes() const { return bytes_; }
+
+    long double ToExtended() const;
+
+    double ToDouble() const { return static_cast<double>(ToExtended()); }
+
+    friend bool operator==(const Real6 &, const Real6 &) = default;
+
+    static constexpr int kExponentBias = 129;
+    static constexpr int kSignificantBits = 40;
+
+  private:
+    Bytes bytes_{};
+};

@@ -1,0 +1,51 @@
+#include "bitmap.h"
+
+#include <stdexcept>
+
+namespace tk {
+
+namespace {
+constexpr std::size_t kBytesPerPixel24 = 3;
+constexpr std::size_t kBytesPerPixelDevice = 4;
+} // namespace
+
+void Bitmap::SetPixelFormat(PixelFormat format) {
+    format_ = format;
+    Reallocate();
+}
+
+void Bitmap::SetWidth(int width) {
+    width_ = width;
+    Reallocate();
+}
+
+void Bitmap::SetHeight(int height) {
+    height_ = height;
+    Reallocate();
+}
+
+void Bitmap::Reallocate() {
+    const std::size_t w = width_ > 0 ? static_cast<std::size_t>(width_) : 0;
+    const std::size_t h = height_ > 0 ? static_cast<std::size_t>(height_) : 0;
+    const std::size_t bpp =
+        format_ == PixelFormat::Bits24 ? kBytesPerPixel24 : kBytesPerPixelDevice;
+    stride_ = (w * bpp + 3) / 4 * 4; // rows start on 4-byte boundaries
+    pixels_.assign(stride_ * h, 0);
+}
+
+std::uint8_t *Bitmap::ScanLine(int row) {
+    ++lookups_;
+    if (row < 0 || row >= height_) {
+        throw std::out_of_range("Scan line index out of range");
+    }
+    return pixels_.data() + static_cast<std::size_t>(row) * stride_;
+}
+
+const std::uint8_t *Bitmap::ConstScanLine(int row) const {
+    if (row < 0 || row >= height_) {
+        throw std::out_of_range("Scan line index out of range");
+    }
+    return pixels_.data() + static_cast<std::size_t>(row) * stride_;
+}
+
+} // namespace tk

@@ -1,0 +1,50 @@
+#pragma once
+// A device-independent bitmap with row access, the raster surface every drawing goes into.
+//
+// Rows are addressed by index, row 0 at the top, growing downwards. In a 24-bit bitmap the
+// pixel in column c is the three bytes 3c, 3c+1, 3c+2 of its row: blue, green, red. Rows are
+// padded to a multiple of four bytes so that a QImage can show the memory without a copy.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tk {
+
+enum class PixelFormat { Device, Bits24 };
+
+class Bitmap {
+  public:
+    PixelFormat GetPixelFormat() const { return format_; }
+    void SetPixelFormat(PixelFormat format);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    // Address of the first byte of row `row` (0 = top). Every call counts as one lookup.
+    // Throws std::out_of_range for a row outside 0..Height()-1.
+    std::uint8_t *ScanLine(int row);
+
+    const std::uint8_t *ConstScanLine(int row) const;
+
+    std::size_t BytesPerLine() const { return stride_; }
+    const std::uint8_t *Bits() const { return pixels_.data(); }
+
+    // How many times ScanLine has been asked for a row (a seam for tests of the rasteriser).
+    std::uint64_t ScanLineLookups() const { return lookups_; }
+    void ResetScanLineLookups() { lookups_ = 0; }
+
+  private:
+    void Reallocate();
+
+    PixelFormat format_ = PixelFormat::Device;
+    int width_ = 0;
+    int height_ = 0;
+    std::size_t stride_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t lookups_ = 0;
+};
+
+} // namespace tk

@@ -1,0 +1,106 @@
+#include "form.h"
+
+namespace tk {
+
+Control::Control(Form &owner, std::string name, Control *parent)
+    : owner_(owner), name_(std::move(name)), parent_(parent) {}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Changed();
+}
+
+void Control::SetWidth(int width) {
+    width_ = width;
+    Changed();
+}
+
+void Control::SetHeight(int height) {
+    height_ = height;
+    Changed();
+}
+
+void Control::SetVisible(bool visible) {
+    visible_ = visible;
+    Changed();
+}
+
+void Control::SetAlign(Align align) {
+    align_ = align;
+    Changed();
+}
+
+void Control::Repaint() {
+    if (FormPeer *peer = owner_.Peer()) {
+        peer->RepaintControl(*this);
+    }
+}
+
+void Control::Changed() {
+    if (FormPeer *peer = owner_.Peer()) {
+        peer->ControlChanged(*this);
+    }
+}
+
+Bitmap &Picture::GetBitmap() {
+    if (!bitmap_) {
+        bitmap_ = std::make_unique<Bitmap>();
+    }
+    return *bitmap_;
+}
+
+Form::Form(std::string name) : name_(std::move(name)) {}
+
+Form::~Form() = default;
+
+void Form::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    Changed();
+}
+
+void Form::SetLeft(int left) {
+    left_ = left;
+    Changed();
+}
+
+void Form::SetTop(int top) {
+    top_ = top;
+    Changed();
+}
+
+void Form::SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    Changed();
+}
+
+void Form::SetClientWidth(int width) {
+    clientWidth_ = width;
+    Changed();
+}
+
+void Form::SetClientHeight(int height) {
+    clientHeight_ = height;
+    Changed();
+}
+
+void Form::SetVisible(bool visible) {
+    visible_ = visible;
+    Changed();
+}
+
+void Form::SetColor(int rgb) {
+    color_ = rgb;
+    Changed();
+}
+
+void Form::Changed() {
+    if (peer_) {
+        peer_->FormChanged();
+    }
+}
+
+} // namespace tk

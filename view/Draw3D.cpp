@@ -1,0 +1,67 @@
+#include "Draw3D.h"
+
+namespace {
+// The form as laid out; start-up replaces caption, client size and position.
+constexpr const char *kStoredCaption = "3-D View Window ";
+constexpr int kStoredLeft = 311;
+constexpr int kStoredTop = 91;
+constexpr int kStoredWidth = 508;
+constexpr int kStoredHeight = 527;
+constexpr int kStoredClient = 500;
+constexpr int kWhite = 0xFFFFFF;
+} // namespace
+
+TDraw3D::TDraw3D() : tk::Form("Draw3D") {
+    SetCaption(kStoredCaption);
+    SetLeft(kStoredLeft);
+    SetTop(kStoredTop);
+    SetSize(kStoredWidth, kStoredHeight);
+    SetClientWidth(kStoredClient);
+    SetClientHeight(kStoredClient);
+    SetColor(kWhite);
+
+    Panel = AddControl<tk::Panel>("Panel", nullptr);
+    Panel->SetBounds(0, 0, kStoredClient, kStoredClient);
+    Panel->SetAlign(tk::Align::Client);
+
+    // Image and MemoryImage sit just inside the panel's one-pixel bevel.
+    const int inner = kStoredClient - 2 * tk::Panel::kBevelWidth;
+    Image = AddControl<tk::Image>("Image", Panel);
+    Image->SetBounds(tk::Panel::kBevelWidth, tk::Panel::kBevelWidth, inner, inner);
+    Image->SetAlign(tk::Align::Client);
+
+    MemoryImage = AddControl<tk::Image>("MemoryImage", Panel);
+    MemoryImage->SetBounds(tk::Panel::kBevelWidth, tk::Panel::kBevelWidth, inner, inner);
+    MemoryImage->SetVisible(false);
+
+    SetVisible(true);
+}
+
+void TDraw3D::SetImageSize(std::int32_t W, std::int32_t H) {
+    Panel->SetAlign(tk::Align::None);
+    Panel->SetWidth(W);
+    Panel->SetHeight(H);
+    Image->SetAlign(tk::Align::None);
+    Image->GetPicture().ResetBitmap();
+    tk::Bitmap &bitmap = Image->GetPicture().GetBitmap();
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(W);
+    bitmap.SetHeight(H);
+    Image->SetWidth(W);
+    Image->SetHeight(H);
+    Image->SetVisible(true);
+}
+
+void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+    tk::Bitmap &bitmap = Image->GetPicture().GetBitmap();
+    const int height = Image->Height();
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t *line = bitmap.ScanLine(row);
+        const int width = Image->Width();
+        for (int col = 0; col < width; ++col) {
+            line[3 * col] = B;
+            line[3 * col + 1] = G;
+            line[3 * col + 2] = R;
+        }
+    }
+}

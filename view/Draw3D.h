@@ -1,0 +1,94 @@
+#pragma once
+// TDraw3D: the view window and the whole 3-D view engine.
+//
+// The form shows a 750 x 500, 24-bit bitmap; the same object carries every piece of drawing
+// state (line colour, projection, viewport mapping, window limits, sweep state and the buffer of
+// one curve). It works the same with or without a window on screen: without one, nothing is
+// shown but every pixel is drawn.
+
+#include <array>
+#include <cstdint>
+
+#include "form.h"
+#include "point3d.h"
+
+// A pixel position: column grows to the right, row grows downwards, (0, 0) is the top-left pixel.
+struct TScreenPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Coordinates in the picture plane: u to the right, v upwards, in the units of the window limits.
+struct TPlanePoint {
+    double u = 0.0;
+    double v = 0.0;
+};
+
+inline constexpr int kPointCapacity = 801; // entries 0..800 of a curve buffer
+using TPointArray = std::array<TPoint3D, kPointCapacity>;
+
+class TDraw3D : public tk::Form {
+  public:
+    TDraw3D();
+
+    // Components of the form.
+    tk::Panel *Panel;
+    tk::Image *Image;
+    tk::Image *MemoryImage; // invisible; nothing draws into it
+
+    // Line colour.
+    std::uint8_t LineR = 0;
+    std::uint8_t LineG = 0;
+    std::uint8_t LineB = 0;
+    double Dist = 0.0;       // centre distance
+    TPoint3D ProjCenter;     // centre of projection S
+    TPoint3D PlaneNormal;    // unit normal of the picture plane
+    double ScaleX = 0.0;     // pixels per unit of u
+    double ScaleY = 0.0;     // pixels per unit of v
+    double OffsetX = 0.0;    // unrounded column of u = 0
+    double OffsetY = 0.0;    // unrounded row of v = 0
+    // Three rows (x, y, z) of two columns (u, v): u = m11 x + m21 y + m31 z, v = m12 x + ...
+    std::array<std::array<double, 2>, 3> ProjMatrix{};
+    double WinX1 = 0.0; // u at the left edge of the surface
+    double WinX2 = 0.0; // u at the right edge
+    double WinY1 = 0.0; // v at the bottom edge
+    double WinY2 = 0.0; // v at the top edge
+    double SweepX = 0.0;
+    double SweepY = 0.0;
+    double StepX = 0.0;
+    double StepY = 0.0;
+    TPointArray Points{}; // one curve of the mesh
+
+    // Raster surface -------------------------------------------------------------------------
+    // Takes panel and image out of the automatic alignment and gives panel, image and a new
+    // 24-bit bitmap the size W x H.
+    void SetImageSize(std::int32_t W, std::int32_t H);
+    // Fills the whole bitmap: ClearImage(1, 2, 3) leaves every pixel as the bytes 3, 2, 1.
+    void ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+
+    // Window-to-viewport mapping --------------------------------------------------------------
+    // ScaleX = Wi / (X2 - X1), ScaleY = Hi / (Y2 - Y1), OffsetX = -X1 ScaleX, OffsetY = Y2 ScaleY.
+    void SetScale(double X1, double X2, double Y1, double Y2);
+    std::int32_t ScreenX(double u) const; // nearest integer to ScaleX u + OffsetX, ties to even
+    std::int32_t ScreenY(double v) const; // nearest integer to OffsetY - ScaleY v, ties to even
+
+    // Line rasteriser ---------------------------------------------------------------------------
+    // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap.
+    void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
+                  std::uint8_t B);
+
+    // Projection set-up --------------------------------------------------------------------------
+    void SetProjection(TPoint3D &Center, double alfa, double beta, double dist);
+    void VecDiff(TPoint3D P, TPoint3D Q, TPoint3D &R) const; // R = Q - P
+    double Dot(TPoint3D A, TPoint3D B) const;
+    double Norm(TPoint3D A) const;
+
+    // Central projection and polylines -------------------------------------------------------
+    void CentralProject(TPoint3D P, TPoint3D &Q) const;
+    void PlaneCoords(TPoint3D Q, TPlanePoint &uv) const;
+    void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+    // Draws Pts[0..N-1] as N - 1 segments; N < 2 draws nothing; only the first 801 points are
+    // ever read.
+    void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
+                      std::uint8_t B);
+};
