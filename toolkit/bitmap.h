@@ -16,10 +16,13 @@ enum class PixelFormat { Device, Bits24 };
 class Bitmap {
   public:
     PixelFormat GetPixelFormat() const { return format_; }
+
     void SetPixelFormat(PixelFormat format);
 
     int Width() const { return width_; }
+
     int Height() const { return height_; }
+
     void SetWidth(int width);
     void SetHeight(int height);
 
@@ -30,10 +33,12 @@ class Bitmap {
     const std::uint8_t *ConstScanLine(int row) const;
 
     std::size_t BytesPerLine() const { return stride_; }
+
     const std::uint8_t *Bits() const { return pixels_.data(); }
 
     // How many times ScanLine has been asked for a row (a seam for tests of the rasteriser).
     std::uint64_t ScanLineLookups() const { return lookups_; }
+
     void ResetScanLineLookups() { lookups_ = 0; }
 
   private:

@@ -58,48 +58,48 @@ Form::~Form() = default;
 
 void Form::SetCaption(std::string caption) {
     caption_ = std::move(caption);
-    Changed();
+    Changed(FormProperty::Caption);
 }
 
 void Form::SetLeft(int left) {
     left_ = left;
-    Changed();
+    Changed(FormProperty::Position);
 }
 
 void Form::SetTop(int top) {
     top_ = top;
-    Changed();
+    Changed(FormProperty::Position);
 }
 
 void Form::SetSize(int width, int height) {
     width_ = width;
     height_ = height;
-    Changed();
+    Changed(FormProperty::OuterSize);
 }
 
 void Form::SetClientWidth(int width) {
     clientWidth_ = width;
-    Changed();
+    Changed(FormProperty::ClientSize);
 }
 
 void Form::SetClientHeight(int height) {
     clientHeight_ = height;
-    Changed();
+    Changed(FormProperty::ClientSize);
 }
 
 void Form::SetVisible(bool visible) {
     visible_ = visible;
-    Changed();
+    Changed(FormProperty::Visible);
 }
 
 void Form::SetColor(int rgb) {
     color_ = rgb;
-    Changed();
+    Changed(FormProperty::Color);
 }
 
-void Form::Changed() {
+void Form::Changed(FormProperty property) {
     if (peer_) {
-        peer_->FormChanged();
+        peer_->FormChanged(property);
     }
 }
 

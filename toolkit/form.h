@@ -6,6 +6,7 @@
 // reports the user's resizing back; without a peer (tests, the command-line renderer) the form
 // and its controls are plain objects and drawing works the same.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,12 +21,14 @@ class Control;
 
 enum class Align { None, Client };
 
+enum class FormProperty { Caption, Position, OuterSize, ClientSize, Visible, Color };
+
 // Implemented by the window system's side of a form.
 class FormPeer {
   public:
     virtual ~FormPeer() = default;
-    // The form's caption, position, client size or visibility changed.
-    virtual void FormChanged() = 0;
+    // One of the form's properties changed.
+    virtual void FormChanged(FormProperty property) = 0;
     // A control's geometry, alignment or visibility changed.
     virtual void ControlChanged(Control &control) = 0;
     // A control asks to be painted now, synchronously.
@@ -40,14 +43,21 @@ class Control {
     Control &operator=(const Control &) = delete;
 
     const std::string &Name() const { return name_; }
+
     Control *Parent() const { return parent_; }
+
     Form &Owner() const { return owner_; }
 
     int Left() const { return left_; }
+
     int Top() const { return top_; }
+
     int Width() const { return width_; }
+
     int Height() const { return height_; }
+
     bool Visible() const { return visible_; }
+
     Align GetAlign() const { return align_; }
 
     void SetBounds(int left, int top, int width, int height);
@@ -86,7 +96,9 @@ class Picture {
   public:
     // The bitmap, made empty first if the picture holds none.
     Bitmap &GetBitmap();
+
     bool HasBitmap() const { return bitmap_ != nullptr; }
+
     // Discards the current bitmap and holds a new, empty one.
     void ResetBitmap() { bitmap_ = std::make_unique<Bitmap>(); }
 
@@ -98,7 +110,9 @@ class Picture {
 class Image : public Control {
   public:
     using Control::Control;
+
     Picture &GetPicture() { return picture_; }
+
     const Picture &GetPicture() const { return picture_; }
 
   private:
@@ -115,29 +129,48 @@ class Form {
     const std::string &Name() const { return name_; }
 
     const std::string &Caption() const { return caption_; }
+
     void SetCaption(std::string caption);
+
     int Left() const { return left_; }
+
     int Top() const { return top_; }
+
     void SetLeft(int left);
     void SetTop(int top);
+
     // Outer size, frame included, as laid out; the window system may report a different frame.
     int Width() const { return width_; }
+
     int Height() const { return height_; }
+
     void SetSize(int width, int height);
+
     int ClientWidth() const { return clientWidth_; }
+
     int ClientHeight() const { return clientHeight_; }
+
     void SetClientWidth(int width);
     void SetClientHeight(int height);
+
     bool Visible() const { return visible_; }
+
     void SetVisible(bool visible);
+
     // Background colour as 0xRRGGBB, or kDefaultColor for the system's window colour.
     int Color() const { return color_; }
+
     void SetColor(int rgb);
     static constexpr int kDefaultColor = -1;
+
     void Show() { SetVisible(true); }
+
     void Hide() { SetVisible(false); }
 
     const std::vector<std::unique_ptr<Control>> &Controls() const { return controls_; }
+
+    // Creation event: runs once the form and its controls exist, before it is first shown.
+    std::function<void()> OnCreate;
 
     // Creates a control owned by this form.
     template <class C> C *AddControl(std::string name, Control *parent) {
@@ -148,6 +181,7 @@ class Form {
     }
 
     FormPeer *Peer() const { return peer_; }
+
     void AttachPeer(FormPeer *peer) { peer_ = peer; }
 
     // For the peer: the window's real client size, position or visibility changed on screen.
@@ -155,14 +189,16 @@ class Form {
         clientWidth_ = clientWidth;
         clientHeight_ = clientHeight;
     }
+
     void PeerMoved(int left, int top) {
         left_ = left;
         top_ = top;
     }
+
     void PeerVisibility(bool visible) { visible_ = visible; }
 
   private:
-    void Changed();
+    void Changed(FormProperty property);
 
     std::string name_;
     std::string caption_;

@@ -11,13 +11,13 @@ constexpr int kStoredClient = 500;
 constexpr int kWhite = 0xFFFFFF;
 } // namespace
 
+TDraw3D *Draw3D = nullptr;
+
 TDraw3D::TDraw3D() : tk::Form("Draw3D") {
     SetCaption(kStoredCaption);
     SetLeft(kStoredLeft);
     SetTop(kStoredTop);
     SetSize(kStoredWidth, kStoredHeight);
-    SetClientWidth(kStoredClient);
-    SetClientHeight(kStoredClient);
     SetColor(kWhite);
 
     Panel = AddControl<tk::Panel>("Panel", nullptr);

@@ -40,13 +40,13 @@ class TDraw3D : public tk::Form {
     std::uint8_t LineR = 0;
     std::uint8_t LineG = 0;
     std::uint8_t LineB = 0;
-    double Dist = 0.0;       // centre distance
-    TPoint3D ProjCenter;     // centre of projection S
-    TPoint3D PlaneNormal;    // unit normal of the picture plane
-    double ScaleX = 0.0;     // pixels per unit of u
-    double ScaleY = 0.0;     // pixels per unit of v
-    double OffsetX = 0.0;    // unrounded column of u = 0
-    double OffsetY = 0.0;    // unrounded row of v = 0
+    double Dist = 0.0;    // centre distance
+    TPoint3D ProjCenter;  // centre of projection S
+    TPoint3D PlaneNormal; // unit normal of the picture plane
+    double ScaleX = 0.0;  // pixels per unit of u
+    double ScaleY = 0.0;  // pixels per unit of v
+    double OffsetX = 0.0; // unrounded column of u = 0
+    double OffsetY = 0.0; // unrounded row of v = 0
     // Three rows (x, y, z) of two columns (u, v): u = m11 x + m21 y + m31 z, v = m12 x + ...
     std::array<std::array<double, 2>, 3> ProjMatrix{};
     double WinX1 = 0.0; // u at the left edge of the surface
@@ -74,8 +74,7 @@ class TDraw3D : public tk::Form {
 
     // Line rasteriser ---------------------------------------------------------------------------
     // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap.
-    void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
-                  std::uint8_t B);
+    void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
 
     // Projection set-up --------------------------------------------------------------------------
     void SetProjection(TPoint3D &Center, double alfa, double beta, double dist);
@@ -92,3 +91,6 @@ class TDraw3D : public tk::Form {
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B);
 };
+
+// The view window of the running program (null until start-up creates it).
+extern TDraw3D *Draw3D;

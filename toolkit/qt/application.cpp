@@ -1,0 +1,154 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "form_window.h"
+
+namespace tk {
+
+namespace {
+Application *instance = nullptr;
+
+// The program takes no command-line arguments; Qt sees only the program name.
+int qtArgc = 1;
+char qtProgramName[] = "surface3d";
+char *qtArgv[] = {qtProgramName, nullptr};
+} // namespace
+
+Application::Application() {
+    if (instance != nullptr) {
+        throw std::logic_error("only one application object may exist");
+    }
+    instance = this;
+    if (QApplication::instance() == nullptr) {
+        qtApp_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    }
+    QApplication::setApplicationName(QStringLiteral("surface3d"));
+    // The program decides itself when to end: only the main window's closing ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() {
+    DestroyForms();
+    instance = nullptr;
+}
+
+Application &Application::Instance() {
+    if (instance == nullptr) {
+        throw std::logic_error("no application object");
+    }
+    return *instance;
+}
+
+void Application::AdoptForm(std::unique_ptr<Form> form) { forms_.push_back(std::move(form)); }
+
+FormWindow &Application::WindowOf(Form &form) {
+    for (const auto &window : windows_) {
+        if (&window->GetForm() == &form) {
+            return *window;
+        }
+    }
+    windows_.push_back(std::make_unique<FormWindow>(form));
+    return *windows_.back();
+}
+
+void Application::FinishCreation(Form &form) {
+    FormWindow &window = WindowOf(form);
+    if (mainForm_ == nullptr) {
+        mainForm_ = &form;
+    }
+    if (form.Visible()) {
+        window.show();
+    }
+}
+
+int Application::Run() {
+    if (!terminated_) {
+        QApplication::exec();
+    }
+    DestroyForms();
+    return 0;
+}
+
+void Application::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Application::Halt() {
+    DestroyForms();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+void Application::Terminate() {
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void Application::Guard(const std::function<void()> &handler) {
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        ShowError(error.what());
+    }
+}
+
+void Application::ShowError(const std::string &message) {
+    if (errorHandler_) {
+        errorHandler_(message);
+        return;
+    }
+    QWidget *parent = nullptr;
+    if (mainForm_ != nullptr) {
+        parent = &WindowOf(*mainForm_);
+    }
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                    QString::fromStdString(message), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("ErrorMessage"));
+    box.exec();
+}
+
+void Application::MainWindowMinimised(bool minimised) {
+    if (minimised) {
+        for (const auto &window : windows_) {
+            Form &form = window->GetForm();
+            if (&form != mainForm_ && window->isVisible()) {
+                window->hide();
+                hiddenByMinimise_.push_back(&form);
+            }
+        }
+        return;
+    }
+    for (Form *form : hiddenByMinimise_) {
+        WindowOf(*form).show();
+    }
+    hiddenByMinimise_.clear();
+}
+
+void Application::DestroyForms() {
+    // Most recently created first; each window goes with its form.
+    while (!forms_.empty()) {
+        Form *form = forms_.back().get();
+        for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+            if (&(*it)->GetForm() == form) {
+                windows_.erase(it);
+                break;
+            }
+        }
+        forms_.pop_back();
+    }
+    windows_.clear();
+    mainForm_ = nullptr;
+}
+
+bool DisplayAvailable() {
+    const auto set = [](const char *name) {
+        const char *value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+} // namespace tk

@@ -1,0 +1,235 @@
+#include "form_window.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "application.h"
+
+namespace tk {
+
+namespace {
+
+// Shows a Panel: a frame with a raised bevel one pixel wide.
+class PanelWidget : public QFrame {
+  public:
+    explicit PanelWidget(QWidget *parent) : QFrame(parent) {
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(tk::Panel::kBevelWidth);
+    }
+};
+
+// Shows an Image: paints the picture's bitmap at the top-left corner straight from the
+// bitmap's memory (no copy); rows are padded to four bytes, which QImage accepts as they are.
+class ImageWidget : public QWidget {
+  public:
+    ImageWidget(Image &image, QWidget *parent) : QWidget(parent), image_(image) {}
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        const Picture &picture = image_.GetPicture();
+        if (!picture.HasBitmap()) {
+            return;
+        }
+        const Bitmap &bitmap = const_cast<Picture &>(picture).GetBitmap();
+        if (bitmap.GetPixelFormat() != PixelFormat::Bits24 || bitmap.Width() <= 0 ||
+            bitmap.Height() <= 0) {
+            return;
+        }
+        const QImage view(bitmap.Bits(), bitmap.Width(), bitmap.Height(),
+                          static_cast<qsizetype>(bitmap.BytesPerLine()), QImage::Format_BGR888);
+        QPainter painter(this);
+        painter.drawImage(0, 0, view);
+    }
+
+  private:
+    Image &image_;
+};
+
+QMargins FrameOf(const QWidget &w) {
+    const QRect frame = w.frameGeometry();
+    const QRect inner = w.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+} // namespace
+
+FormWindow::FormWindow(Form &form) : form_(form), client_(new QWidget) {
+    setObjectName(QString::fromStdString(form.Name()));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(client_);
+    client_->setObjectName(QString::fromStdString(form.Name() + "Client"));
+
+    // Widgets for the form's own controls, parents before children.
+    for (const auto &control : form.Controls()) {
+        QWidget *parent = control->Parent() ? widgets_.at(control->Parent()) : client_;
+        QWidget *widget = nullptr;
+        if (auto *image = dynamic_cast<Image *>(control.get())) {
+            widget = new ImageWidget(*image, parent);
+        } else if (dynamic_cast<tk::Panel *>(control.get())) {
+            widget = new PanelWidget(parent);
+        } else {
+            widget = new QWidget(parent);
+        }
+        widget->setObjectName(QString::fromStdString(control->Name()));
+        widgets_[control.get()] = widget;
+    }
+    form.AttachPeer(this);
+    setWindowTitle(QString::fromStdString(form.Caption()));
+    move(form.Left(), form.Top());
+    if (form.ClientWidth() > 0 && form.ClientHeight() > 0) {
+        resize(form.ClientWidth(), form.ClientHeight());
+    } else {
+        outerSizeWanted_ = true;
+        ApplyOuterSize();
+    }
+    ApplyColor();
+    LayoutControls();
+}
+
+FormWindow::~FormWindow() { form_.AttachPeer(nullptr); }
+
+QWidget *FormWindow::WidgetOf(const Control &control) const {
+    const auto it = widgets_.find(&control);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void FormWindow::FormChanged(FormProperty property) {
+    switch (property) {
+    case FormProperty::Caption:
+        setWindowTitle(QString::fromStdString(form_.Caption()));
+        break;
+    case FormProperty::Position:
+        move(form_.Left(), form_.Top());
+        break;
+    case FormProperty::OuterSize:
+        outerSizeWanted_ = true;
+        ApplyOuterSize();
+        break;
+    case FormProperty::ClientSize:
+        outerSizeWanted_ = false;
+        resize(form_.ClientWidth(), form_.ClientHeight());
+        break;
+    case FormProperty::Visible:
+        setVisible(form_.Visible());
+        break;
+    case FormProperty::Color:
+        ApplyColor();
+        break;
+    }
+}
+
+void FormWindow::ControlChanged(Control &) { LayoutControls(); }
+
+void FormWindow::RepaintControl(Control &control) {
+    if (QWidget *widget = WidgetOf(control)) {
+        widget->repaint();
+    }
+}
+
+void FormWindow::closeEvent(QCloseEvent *event) {
+    if (App().MainForm() == &form_) {
+        // Closing the main window ends the program once no handler runs any more; the window
+        // itself stays until then.
+        event->ignore();
+        App().Terminate();
+        return;
+    }
+    event->accept();
+    form_.PeerVisibility(false);
+}
+
+void FormWindow::resizeEvent(QResizeEvent *event) {
+    QScrollArea::resizeEvent(event);
+    form_.PeerResized(viewport()->width(), viewport()->height());
+    LayoutControls();
+}
+
+void FormWindow::moveEvent(QMoveEvent *event) {
+    QScrollArea::moveEvent(event);
+    // The window manager decorates a window only once it is shown: keep the outer size.
+    const QMargins frame = FrameOf(*this);
+    if (outerSizeWanted_ && frame != lastFrame_) {
+        ApplyOuterSize();
+    }
+    const QPoint outer = frameGeometry().topLeft();
+    form_.PeerMoved(outer.x(), outer.y());
+}
+
+void FormWindow::changeEvent(QEvent *event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && App().MainForm() == &form_) {
+        App().MainWindowMinimised(isMinimized());
+    }
+}
+
+void FormWindow::showEvent(QShowEvent *event) {
+    QScrollArea::showEvent(event);
+    form_.PeerVisibility(true);
+}
+
+void FormWindow::ApplyOuterSize() {
+    lastFrame_ = FrameOf(*this);
+    const int w = form_.Width() - lastFrame_.left() - lastFrame_.right();
+    const int h = form_.Height() - lastFrame_.top() - lastFrame_.bottom();
+    if (w > 0 && h > 0) {
+        resize(w, h);
+    }
+}
+
+void FormWindow::ApplyColor() {
+    QPalette pal = client_->palette();
+    if (form_.Color() != Form::kDefaultColor) {
+        pal.setColor(QPalette::Window, QColor::fromRgb(static_cast<QRgb>(form_.Color())));
+    }
+    client_->setPalette(pal);
+    client_->setAutoFillBackground(true);
+}
+
+QRect FormWindow::AlignedRect(const Control &control) const {
+    if (control.GetAlign() == Align::Client) {
+        if (const Control *parent = control.Parent()) {
+            const QWidget *pw = WidgetOf(*parent);
+            const int bevel = dynamic_cast<const tk::Panel *>(parent) ? tk::Panel::kBevelWidth : 0;
+            return pw ? pw->rect().adjusted(bevel, bevel, -bevel, -bevel) : QRect();
+        }
+        return QRect(QPoint(0, 0), viewport()->size());
+    }
+    return {control.Left(), control.Top(), control.Width(), control.Height()};
+}
+
+void FormWindow::LayoutControls() {
+    // Parents come before their children in the form's list, so one pass places everything.
+    for (const auto &control : form_.Controls()) {
+        QWidget *widget = WidgetOf(*control);
+        widget->setGeometry(AlignedRect(*control));
+        widget->setVisible(control->Visible());
+    }
+    UpdateScrollRange();
+}
+
+void FormWindow::UpdateScrollRange() {
+    // The client area scrolls when the window is smaller than the controls that keep their
+    // own size; controls aligned to the client follow it and never need scrolling.
+    QRect extent;
+    for (QObject *child : client_->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isHidden()) {
+            continue;
+        }
+        const auto owner = std::find_if(widgets_.begin(), widgets_.end(),
+                                        [widget](const auto &kv) { return kv.second == widget; });
+        if (owner != widgets_.end() && owner->first->GetAlign() == Align::Client) {
+            continue;
+        }
+        extent |= widget->geometry();
+    }
+    client_->setMinimumSize(extent.isNull() ? QSize(0, 0)
+                                            : QSize(extent.right() + 1, extent.bottom() + 1));
+}
+
+} // namespace tk

@@ -1,0 +1,185 @@
+#include "ControlPanel.h"
+
+#include <QFont>
+
+#include "Draw3D.h"
+#include "Sweep.h"
+#include "application.h"
+#include "form_window.h"
+
+TControl_Panel *Control_Panel = nullptr;
+
+namespace {
+
+constexpr int kLeft = 21;
+constexpr int kTop = 1;
+constexpr int kWidth = 402;
+constexpr int kHeight = 165;
+
+constexpr int kViewWidth = 750;
+constexpr int kViewHeight = 500;
+constexpr int kViewLeft = 20;
+constexpr int kViewTop = 165;
+constexpr const char *kViewCaption = "Center Projection of z=f(x,y)";
+
+// The layout asks for "MS Sans Serif", which Linux does not have. Liberation Sans (Arial
+// metrics) is the closest common sans face; DejaVu Sans stands in where it is missing.
+// Character heights: 10 pixels for the form, its edits and buttons, 15 pixels for the labels.
+QFont PanelFont(int pixelHeight) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Sans Serif")});
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+constexpr int kFormFontHeight = 10;
+constexpr int kLabelFontHeight = 15;
+
+template <class W>
+W *Place(QWidget *parent, const char *name, int left, int top, int width, int height,
+         const char *text) {
+    auto *widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    widget->setText(QString::fromLatin1(text));
+    return widget;
+}
+
+} // namespace
+
+TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
+    SetCaption("Control Panel");
+    SetLeft(kLeft);
+    SetTop(kTop);
+    SetSize(kWidth, kHeight);
+
+    QWidget *client = tk::App().WindowOf(*this).Client();
+    client->setFont(PanelFont(kFormFontHeight));
+
+    // In tab order.
+    Start_Button = Place<tk::Button>(client, "Start_Button", 293, 85, 39, 20, "Start");
+    StaticText14 = Place<tk::Label>(client, "StaticText14", 195, 7, 39, 20, "Scale");
+    StaticText15 = Place<tk::Label>(client, "StaticText15", 150, 33, 20, 20, "x =");
+    StaticText16 = Place<tk::Label>(client, "StaticText16", 150, 59, 21, 20, "y =");
+    EditX1 = Place<tk::Edit>(client, "EditX1", 176, 33, 39, 21, "-3.8");
+    EditX2 = Place<tk::Edit>(client, "EditX2", 221, 33, 40, 21, "3.2");
+    EditY1 = Place<tk::Edit>(client, "EditY1", 176, 59, 39, 21, "-3");
+    EditY2 = Place<tk::Edit>(client, "EditY2", 221, 59, 40, 21, "1.67");
+    Exit_Button = Place<tk::Button>(client, "Exit_Button", 338, 85, 40, 20, "Exit");
+    StaticText1 = Place<tk::Label>(client, "StaticText1", 293, 7, 87, 20, "Function limits");
+    EditBoundX1 = Place<tk::Edit>(client, "EditBoundX1", 293, 33, 39, 21, "-2.5");
+    EditBoundX2 = Place<tk::Edit>(client, "EditBoundX2", 338, 33, 40, 21, "2.5");
+    EditBoundY1 = Place<tk::Edit>(client, "EditBoundY1", 293, 59, 39, 21, "-2.5");
+    EditBoundY2 = Place<tk::Edit>(client, "EditBoundY2", 338, 59, 40, 21, "2.5");
+    StaticText2 = Place<tk::Label>(client, "StaticText2", 267, 33, 20, 20, "x =");
+    StaticText3 = Place<tk::Label>(client, "StaticText3", 267, 59, 21, 20, "y =");
+    StaticText10 = Place<tk::Label>(client, "StaticText10", 20, 7, 76, 20, "Perspective");
+    StaticText5 = Place<tk::Label>(client, "StaticText5", 13, 33, 93, 20, "Horizont. angle");
+    StaticText6 = Place<tk::Label>(client, "StaticText6", 13, 59, 86, 20, "Vertical angle");
+    EditAlfa = Place<tk::Edit>(client, "EditAlfa", 104, 33, 40, 21, "30");
+    EditBeta = Place<tk::Edit>(client, "EditBeta", 104, 59, 40, 21, "30");
+    StaticText7 = Place<tk::Label>(client, "StaticText7", 13, 85, 72, 20, "Center Dist.");
+    EditD = Place<tk::Edit>(client, "EditD", 104, 85, 40, 21, "7");
+
+    for (tk::Label *label : {StaticText14, StaticText15, StaticText16, StaticText1, StaticText2,
+                             StaticText3, StaticText10, StaticText5, StaticText6, StaticText7}) {
+        label->setFont(PanelFont(kLabelFontHeight));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    EditY2->setEnabled(false); // written by SetY2 only
+
+    // Focus order: the controls that can take the focus, in tab order.
+    QWidget *previous = nullptr;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Start_Button, EditX1, EditX2, EditY1, Exit_Button, EditBoundX1, EditBoundX2,
+             EditBoundY1, EditBoundY2, EditAlfa, EditBeta, EditD}) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, w);
+        }
+        previous = w;
+    }
+    Start_Button->setFocus(); // given when the panel is first activated
+
+    Start_Button->OnClick = [this] { Plocha(Start_Button); };
+    Exit_Button->OnClick = [this] { Exit(Exit_Button); };
+    EditX1->OnExit = [this] { SetY2(EditX1); };
+    EditX2->OnExit = [this] { SetY2(EditX2); };
+    EditY1->OnExit = [this] { SetY2(EditY1); };
+    OnCreate = [this] { SetDraw3D(this); };
+    SetVisible(true);
+}
+
+tk::Edit *TControl_Panel::EditOf(TParameter field) const {
+    switch (field) {
+    case TParameter::EditX1:
+        return EditX1;
+    case TParameter::EditX2:
+        return EditX2;
+    case TParameter::EditY1:
+        return EditY1;
+    case TParameter::EditY2:
+        return EditY2;
+    case TParameter::EditBoundX1:
+        return EditBoundX1;
+    case TParameter::EditBoundX2:
+        return EditBoundX2;
+    case TParameter::EditBoundY1:
+        return EditBoundY1;
+    case TParameter::EditBoundY2:
+        return EditBoundY2;
+    case TParameter::EditD:
+        return EditD;
+    case TParameter::EditAlfa:
+        return EditAlfa;
+    case TParameter::EditBeta:
+        return EditBeta;
+    }
+    return nullptr;
+}
+
+void TControl_Panel::SetDraw3D(tk::Form *) {
+    tk::App().CreateForm(Draw3D);
+    Draw3D->SetCaption(kViewCaption);
+    Draw3D->SetClientWidth(kViewWidth);
+    Draw3D->SetClientHeight(kViewHeight);
+    Draw3D->SetTop(kViewTop);
+    Draw3D->SetLeft(kViewLeft);
+    Draw3D->SetImageSize(kViewWidth, kViewHeight);
+    Draw3D->ClearImage(255, 255, 255);
+    Draw3D->Show();
+}
+
+void TControl_Panel::Exit(QObject *) {
+    Draw3D->Hide();
+    tk::App().Halt();
+}
+
+void TControl_Panel::SetY2(QObject *) {
+    const auto text =
+        DeriveY2(*Draw3D, EditX1->text().toStdString(), EditX2->text().toStdString(),
+                 EditY1->text().toStdString(), Draw3D->ClientWidth(), Draw3D->ClientHeight());
+    if (!text) {
+        return; // a limit that is not a number: Start will say so
+    }
+    EditY2->setText(QString::fromStdString(*text));
+    EditY2->show();
+}
+
+void TControl_Panel::Plocha(QObject *) {
+    TParameterTexts texts;
+    for (int i = 0; i < kParameterCount; ++i) {
+        texts[static_cast<std::size_t>(i)] =
+            EditOf(static_cast<TParameter>(i))->text().toStdString();
+    }
+    try {
+        CheckParameterTexts(texts);
+    } catch (const TInvalidNumber &invalid) {
+        tk::Edit *edit = EditOf(invalid.Field());
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        throw;
+    }
+    RunDrawing(texts, *Draw3D, [] { tk::App().ProcessMessages(); });
+}

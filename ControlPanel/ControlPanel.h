@@ -1,0 +1,51 @@
+#pragma once
+// The control panel: the eleven parameter fields, Start and Exit.
+
+#include <QObject>
+
+#include "Parameters.h"
+#include "controls.h"
+#include "form.h"
+
+class TControl_Panel : public tk::Form {
+  public:
+    TControl_Panel();
+
+    tk::Button *Start_Button;
+    tk::Label *StaticText14;
+    tk::Label *StaticText15;
+    tk::Label *StaticText16;
+    tk::Edit *EditX1;
+    tk::Edit *EditX2;
+    tk::Edit *EditY1;
+    tk::Edit *EditY2;
+    tk::Button *Exit_Button;
+    tk::Label *StaticText1;
+    tk::Edit *EditBoundX1;
+    tk::Edit *EditBoundX2;
+    tk::Edit *EditBoundY1;
+    tk::Edit *EditBoundY2;
+    tk::Label *StaticText2;
+    tk::Label *StaticText3;
+    tk::Label *StaticText10;
+    tk::Label *StaticText5;
+    tk::Label *StaticText6;
+    tk::Edit *EditAlfa;
+    tk::Edit *EditBeta;
+    tk::Label *StaticText7;
+    tk::Edit *EditD;
+
+    // Start: reads the fields and draws the surface curve by curve.
+    void Plocha(QObject *Sender);
+    // Exit: hides the view window and ends the program at once.
+    [[noreturn]] void Exit(QObject *Sender);
+    // Focus left EditX1, EditX2 or EditY1: derives EditY2 from them and the view's proportions.
+    void SetY2(QObject *Sender);
+    // Creation: creates and places the view window and prepares its bitmap.
+    void SetDraw3D(tk::Form *Sender);
+
+    // The edit that holds a parameter.
+    tk::Edit *EditOf(TParameter field) const;
+};
+
+extern TControl_Panel *Control_Panel;

@@ -1,0 +1,87 @@
+#include "Parameters.h"
+
+#include "TextConversion.h"
+#include "extended.h"
+
+double BoundX1 = 0.0;
+double BoundX2 = 0.0;
+double BoundY1 = 0.0;
+double BoundY2 = 0.0;
+
+namespace {
+
+constexpr int kY2Width = 4;
+constexpr int kY2Decimals = 2;
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// A limit: extended, rounded to 40 significant bits, widened to double.
+double LimitOf(long double value) { return Real6::FromExtended(value).ToDouble(); }
+
+} // namespace
+
+TInvalidNumber::TInvalidNumber(TParameter field, const std::string &text)
+    : std::runtime_error("\"" + text + "\" is not a valid number"), field_(field) {}
+
+std::optional<long double> NumberValue(std::string_view text) {
+    const std::string_view trimmed = TrimBlanks(text);
+    const TTextValue result = TextToReal(trimmed);
+    if (trimmed.empty() || result.ErrorPos != 0) {
+        return std::nullopt;
+    }
+    return result.Value;
+}
+
+void CheckParameterTexts(const TParameterTexts &texts) {
+    for (int i = 0; i < kParameterCount; ++i) {
+        const std::string &text = texts[static_cast<std::size_t>(i)];
+        if (!NumberValue(text)) {
+            throw TInvalidNumber(static_cast<TParameter>(i), text);
+        }
+    }
+}
+
+void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Real6 &Beta,
+                    std::int32_t &errorPos) {
+    const auto read = [&texts, &errorPos](TParameter field) {
+        const TTextValue result = TextToReal(TrimBlanks(texts[static_cast<std::size_t>(field)]));
+        errorPos = result.ErrorPos;
+        return result.Value;
+    };
+    view.WinX1 = LimitOf(read(TParameter::EditX1));
+    view.WinX2 = LimitOf(read(TParameter::EditX2));
+    view.WinY1 = LimitOf(read(TParameter::EditY1));
+    view.WinY2 = LimitOf(read(TParameter::EditY2));
+    BoundX1 = LimitOf(read(TParameter::EditBoundX1));
+    BoundX2 = LimitOf(read(TParameter::EditBoundX2));
+    BoundY1 = LimitOf(read(TParameter::EditBoundY1));
+    BoundY2 = LimitOf(read(TParameter::EditBoundY2));
+    view.Dist = ext::ToDouble(read(TParameter::EditD));
+    Alfa = Real6::FromExtended(read(TParameter::EditAlfa));
+    Beta = Real6::FromExtended(read(TParameter::EditBeta));
+}
+
+std::optional<std::string> DeriveY2(TDraw3D &view, std::string_view x1, std::string_view x2,
+                                    std::string_view y1, int clientWidth, int clientHeight) {
+    const auto vx1 = NumberValue(x1);
+    const auto vx2 = NumberValue(x2);
+    const auto vy1 = NumberValue(y1);
+    if (!vx1 || !vx2 || !vy1) {
+        return std::nullopt;
+    }
+    view.WinX1 = ext::ToDouble(*vx1);
+    view.WinX2 = ext::ToDouble(*vx2);
+    view.WinY1 = ext::ToDouble(*vy1);
+    // WinY1 + H (WinX2 - WinX1) / W, every step extended, rounded once.
+    const long double span = ext::Sub(view.WinX2, view.WinX1);
+    const long double scaled = ext::Div(ext::Mul(span, clientHeight), clientWidth);
+    view.WinY2 = ext::ToDouble(ext::Add(view.WinY1, scaled));
+    return RealToText(view.WinY2, kY2Width, kY2Decimals);
+}

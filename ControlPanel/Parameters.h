@@ -1,0 +1,75 @@
+#pragma once
+// The eleven drawing parameters: from the texts of the panel's edits to the numbers a drawing
+// uses, and the derived upper window limit that keeps the picture's proportions.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Draw3D.h"
+#include "real6.h"
+
+// The sampled rectangle of the x-y plane, written by ReadParameters, read by the sweep.
+extern double BoundX1;
+extern double BoundX2;
+extern double BoundY1;
+extern double BoundY2;
+
+// The fields in the order in which they are read.
+enum class TParameter {
+    EditX1,
+    EditX2,
+    EditY1,
+    EditY2,
+    EditBoundX1,
+    EditBoundX2,
+    EditBoundY1,
+    EditBoundY2,
+    EditD,
+    EditAlfa,
+    EditBeta,
+};
+inline constexpr int kParameterCount = 11;
+using TParameterTexts = std::array<std::string, kParameterCount>;
+
+// The texts the panel starts with, in reading order.
+inline const TParameterTexts kDefaultParameterTexts = {"-3.8", "3.2", "-3", "1.67", "-2.5", "2.5",
+                                                       "-2.5", "2.5", "7",  "30",   "30"};
+
+// A field whose text is not a number. what() is the user's message: "TEXT" is not a valid number.
+class TInvalidNumber : public std::runtime_error {
+  public:
+    TInvalidNumber(TParameter field, const std::string &text);
+
+    TParameter Field() const { return field_; }
+
+  private:
+    TParameter field_;
+};
+
+// The value of a text that is wholly a number, blanks before or after it allowed:
+//   "2.5" -> 2.5   " -2.5 " -> -2.5   "-3,8" -> nullopt   "" -> nullopt   "\t1" -> nullopt
+// Throws FloatFault(Overflow) for a number beyond the extended range.
+std::optional<long double> NumberValue(std::string_view text);
+
+// Throws TInvalidNumber for the first text, in reading order, that is not wholly a number.
+void CheckParameterTexts(const TParameterTexts &texts);
+
+// Reads every text in order into its target, each written before the next text is read:
+// window limits and function limits through Real6 to double, the distance straight to double,
+// the angles to Real6. Throws FloatFault(Overflow) for a value out of its type's range; the
+// targets before it keep their new values. The texts must have passed CheckParameterTexts.
+//   defaults -> WinX1 = -3.7999999999992724, WinY2 = 1.6700000000000728, Dist = 7
+void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Real6 &Beta,
+                    std::int32_t &errorPos);
+
+// Recomputes the window limits from the lower and upper x and the lower y and the view's client
+// size, so that the window has the view's proportions; returns the text of the upper y limit.
+//   ("-3.8", "3.2", "-3", 750 x 500) -> "1.67"     ("-4", "4", "-3", 750 x 500) -> "2.33"
+// Returns nullopt and changes nothing when one of the texts is not wholly a number. Faults as
+// the arithmetic does (overflow beyond the double range, inf - inf, inf * 0, x / 0).
+std::optional<std::string> DeriveY2(TDraw3D &view, std::string_view x1, std::string_view x2,
+                                    std::string_view y1, int clientWidth, int clientHeight);

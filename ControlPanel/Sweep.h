@@ -1,0 +1,23 @@
+#pragma once
+// One drawing of the surface: the sweep over the function limits, curve by curve.
+
+#include <functional>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+#include "real6.h"
+
+// Called after every curve, once it is drawn and the image repainted: the window program
+// handles its pending messages there; without a window it does nothing.
+using TAfterCurve = std::function<void()>;
+
+// Draws the surface over BoundX1..BoundX2 x BoundY1..BoundY2 with the view's current window
+// limits and distance: shows the view, clears it white, sets scale and projection, sets the line
+// colour to red, then draws the curves of constant x and those of constant y, 2 % of each range
+// apart. With the default parameters: 100 polylines of 50 points. A variable whose limits are
+// equal is sampled once, so every run ends. Faults propagate as FloatFault; what is drawn stays.
+void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &afterCurve);
+
+// The whole run of the Start button after its texts were checked: ReadParameters, then
+// DrawSurface.
+void RunDrawing(const TParameterTexts &texts, TDraw3D &view, const TAfterCurve &afterCurve);

@@ -1,0 +1,103 @@
+#pragma once
+// The application object: owns every form, knows the main window, runs the message loop and
+// shows errors that escape an event handler.
+//
+//   tk::Application app;                  // initialise
+//   app.CreateForm(Control_Panel);        // first form whose creation completes = main window
+//   return app.Run();                     // until the main window is closed; then forms go
+//
+// Closing the main window ends the loop (once no handler is running any more); closing another
+// form only hides it. Minimising the main window minimises every form, restoring brings them
+// back. Halt() ends the program at once, also from inside a nested ProcessMessages().
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form.h"
+
+class QApplication;
+
+namespace tk {
+
+class FormWindow;
+
+class Application {
+  public:
+    using ErrorHandler = std::function<void(const std::string &message)>;
+
+    Application();
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    static Application &Instance();
+
+    // Creates a form of class T, stores it in `reference` and runs its creation event
+    // (Form::OnCreate); an error there is shown and creation goes on. The first form whose
+    // creation completes becomes the main window. A form visible by its layout is shown at the
+    // end of its creation.
+    template <class T> void CreateForm(T *&reference) {
+        auto form = std::make_unique<T>();
+        T *raw = form.get();
+        reference = raw;
+        AdoptForm(std::move(form));
+        if (raw->OnCreate) {
+            Guard(raw->OnCreate);
+        }
+        FinishCreation(*raw);
+    }
+
+    // The Qt window that shows `form`, created on first use.
+    FormWindow &WindowOf(Form &form);
+
+    Form *MainForm() const { return mainForm_; }
+
+    // Runs the message loop until the main window is closed, then destroys every form (the
+    // most recently created first). Returns the exit code, 0.
+    int Run();
+
+    // Handles every pending message, then returns.
+    void ProcessMessages();
+
+    // Hides nothing itself: destroys every form and ends the process with exit code 0 now.
+    [[noreturn]] void Halt();
+
+    // Asks the message loop to end (what closing the main window does).
+    void Terminate();
+
+    bool Terminated() const { return terminated_; }
+
+    // Runs an event handler; an exception that escapes it goes to the error handler.
+    void Guard(const std::function<void()> &handler);
+
+    // Shows an error's text: by default in a modal message box; tests may record it instead.
+    void ShowError(const std::string &message);
+
+    void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+
+    // For the form windows.
+    void MainWindowMinimised(bool minimised);
+
+  private:
+    void AdoptForm(std::unique_ptr<Form> form);
+    void FinishCreation(Form &form);
+    void DestroyForms();
+
+    std::unique_ptr<QApplication> qtApp_;
+    std::vector<std::unique_ptr<Form>> forms_;         // in creation order
+    std::vector<std::unique_ptr<FormWindow>> windows_; // one per shown form
+    std::vector<Form *> hiddenByMinimise_;
+    Form *mainForm_ = nullptr;
+    bool terminated_ = false;
+    ErrorHandler errorHandler_;
+};
+
+inline Application &App() { return Application::Instance(); }
+
+// True when a window system can be reached (a display, or a platform chosen explicitly).
+bool DisplayAvailable();
+
+} // namespace tk
