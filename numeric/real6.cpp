@@ -1,5 +1,6 @@
 #include "real6.h"
 
+#include <bit>
 #include <cstring>
 
 #include "extended.h"
@@ -27,12 +28,17 @@ constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
 constexpr std::uint64_t kSignBit = kHiddenBit; // the sign takes bit 39, where the hidden bit was
 constexpr int kMaxExponentByte = 255;
 
+// The double format, through which Real6 values are widened (all of them are normal doubles).
+constexpr std::uint64_t kDoubleBias = 1023;
+constexpr int kDoubleFractionBits = 52;
+
 // The 64-bit significand keeps its top 40 bits; the lower 24 decide the rounding.
 constexpr int kDroppedBits = 64 - Real6::kSignificantBits;
 constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
 constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDroppedBits - 1);
 
 static_assert(sizeof(long double) >= 10);
+static_assert(std::endian::native == std::endian::little, "the byte layouts assume x86");
 
 ExtendedBits BitsOf(long double value) {
     unsigned char raw[sizeof(long double)];
@@ -43,39 +49,13 @@ ExtendedBits BitsOf(long double value) {
     return bits;
 }
 
-long double ValueOf(const ExtendedBits &bits) {
-    unsigned char raw[sizeof(long double)] = {};
-    std::memcpy(raw, &bits.significand, sizeof bits.significand);
-    std::memcpy(raw + 8, &bits.signExponent, sizeof bits.signExponent);
-    long double value;
-    std::memcpy(&value, raw, sizeof value);
-    return value;
-}
-
-} // namespace
-
-Real6 Real6::FromExtended(long double value) {
-    const ExtendedBits bits = BitsOf(value);
-    const int biased = bits.signExponent & kExtendedExponentMask;
-    const bool negative = (bits.signExponent & 0x8000) != 0;
-
-    if (biased == kExtendedExponentMask) { // infinity or NaN (or a pseudo-infinity)
-        if (bits.significand == kIntegerBit) {
-            ext::Raise(FaultKind::Overflow);
-        }
-        ext::Raise(FaultKind::InvalidOperation);
-    }
-    if (biased == 0) { // zero or an extended subnormal: far below 2^-128
-        return Real6{};
-    }
-    if ((bits.significand & kIntegerBit) == 0) { // unnormal: an invalid operand on the x87
-        ext::Raise(FaultKind::InvalidOperation);
-    }
-
-    // |value| = significand * 2^(exponent - 63), significand in [2^63, 2^64).
-    int exponent = biased - kExtendedBias;
-    std::uint64_t significand = bits.significand >> kDroppedBits; // 40 bits, top bit set
-    if ((bits.significand & kDroppedMask) >= kHalf) {                // a tie goes away from zero
+// Rounds |value| = significand * 2^(exponent - 63), significand in [2^63, 2^64), to 40 bits (a
+// tie away from zero) and packs it: byte 0 the exponent, bytes 1..5 the 40-bit field, least
+// significant byte first, as one 48-bit little-endian word. 0 (+0) below 2^-128; Overflow from
+// 2^127 on.
+std::uint64_t Pack(bool negative, int exponent, std::uint64_t significand64) {
+    std::uint64_t significand = significand64 >> kDroppedBits; // 40 bits, top bit set
+    if ((significand64 & kDroppedMask) >= kHalf) {
         ++significand;
         if (significand == (kHiddenBit << 1)) { // carried into bit 40: 1.11..1 became 10.0
             significand = kHiddenBit;
@@ -83,36 +63,57 @@ Real6 Real6::FromExtended(long double value) {
         }
     }
 
-    const int exponentByte = exponent + kExponentBias;
+    const int exponentByte = exponent + Real6::kExponentBias;
     if (exponentByte < 1) { // rounded magnitude below 2^-128: +0, whatever the sign
-        return Real6{};
+        return 0;
     }
     if (exponentByte > kMaxExponentByte) { // rounded magnitude 2^127 or more
         ext::Raise(FaultKind::Overflow);
     }
 
     const std::uint64_t field = (significand & kFractionMask) | (negative ? kSignBit : 0);
-    Real6 result;
-    result.bytes_[0] = static_cast<std::uint8_t>(exponentByte);
-    for (int i = 0; i < 5; ++i) { // bytes 1..5, least significant first
-        result.bytes_[static_cast<std::size_t>(i + 1)] =
-            static_cast<std::uint8_t>(field >> (8 * i));
+    return static_cast<std::uint64_t>(exponentByte) | (field << 8);
+}
+
+} // namespace
+
+Real6 Real6::FromExtended(long double value) {
+    const ExtendedBits bits = BitsOf(value);
+    const int biased = bits.signExponent & kExtendedExponentMask;
+    if (biased == kExtendedExponentMask) { // infinity or NaN (or a pseudo-infinity)
+        ext::Raise(bits.significand == kIntegerBit ? FaultKind::Overflow
+                                                   : FaultKind::InvalidOperation);
     }
+    if (biased == 0) { // zero or an extended subnormal: far below 2^-128
+        return Real6{};
+    }
+    if ((bits.significand & kIntegerBit) == 0) { // unnormal: an invalid operand on the x87
+        ext::Raise(FaultKind::InvalidOperation);
+    }
+    const std::uint64_t word =
+        Pack((bits.signExponent & 0x8000) != 0, biased - kExtendedBias, bits.significand);
+    // Copied in one piece: byte-wise stores read back as a word stall store forwarding.
+    Real6 result;
+    std::memcpy(result.bytes_.data(), &word, result.bytes_.size());
     return result;
 }
 
 long double Real6::ToExtended() const {
-    if (bytes_[0] == 0) {
+    // Every Real6 is a normal double: build the double's bits in a register and widen it. (Going
+    // through the 80-bit memory image costs two store-forwarding stalls per call.)
+    std::uint32_t low = 0; // bytes 0..3
+    std::uint16_t high = 0; // bytes 4..5
+    std::memcpy(&low, bytes_.data(), sizeof low);
+    std::memcpy(&high, bytes_.data() + sizeof low, sizeof high);
+    const std::uint64_t word = low | (std::uint64_t{high} << 32);
+    const std::uint64_t exponentByte = word & 0xFF;
+    if (exponentByte == 0) {
         return 0.0L;
     }
-    std::uint64_t field = 0;
-    for (int i = 4; i >= 0; --i) {
-        field = (field << 8) | bytes_[static_cast<std::size_t>(i + 1)];
-    }
-    // (1 + f / 2^39) * 2^(e - 129): the 40-bit significand moves to the top of the 64 bits.
-    ExtendedBits bits;
-    bits.significand = ((field & kFractionMask) | kHiddenBit) << kDroppedBits;
-    const int biased = bytes_[0] - kExponentBias + kExtendedBias;
-    bits.signExponent = static_cast<std::uint16_t>(biased | ((field & kSignBit) ? 0x8000 : 0));
-    return ValueOf(bits);
+    const std::uint64_t field = word >> 8;
+    const std::uint64_t doubleBits =
+        ((field & kSignBit) << (63 - kFractionBits)) |
+        ((exponentByte + kDoubleBias - kExponentBias) << kDoubleFractionBits) |
+        ((field & kFractionMask) << (kDoubleFractionBits - kFractionBits));
+    return std::bit_cast<double>(doubleBits);
 }
