@@ -60,6 +60,7 @@ QMargins FrameOf(const QWidget &w) {
 FormWindow::FormWindow(Form &form) : form_(form), client_(new QWidget) {
     setObjectName(QString::fromStdString(form.Name()));
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // the focus goes round the controls only
     setWidgetResizable(true);
     setWidget(client_);
     client_->setObjectName(QString::fromStdString(form.Name() + "Client"));
