@@ -1,1 +1,130 @@
+// Line rasteriser: the midpoint form of Bresenham's algorithm in integers, always run from the
+// left endpoint, writing straight into the rows of the 24-bit bitmap.
+//
+// Screen space: column x grows to the right, row y grows downwards. A pixel in column c is the
+// bytes 3c (blue), 3c + 1 (green), 3c + 2 (red) of its row. The address of a row is asked of the
+// bitmap whenever the row may have changed and is never kept between calls: once per pixel on
+// vertical, diagonal and steep lines, and on shallow and horizontal lines once when the run starts
+// and again at each change of row.
+
+#include <cstddef>
+#include <cstdint>
+
 #include "Draw3D.h"
+
+namespace {
+
+struct Colour {
+    std::uint8_t b, g, r;
+};
+
+inline void Plot(std::uint8_t *line, std::int32_t column, Colour colour) {
+    std::uint8_t *pixel = line + static_cast<std::size_t>(column) * 3;
+    pixel[0] = colour.b;
+    pixel[1] = colour.g;
+    pixel[2] = colour.r;
+}
+
+inline bool Inside(TScreenPoint p, std::int32_t width, std::int32_t height) {
+    return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
+}
+
+} // namespace
+
+void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
+                       std::uint8_t B) {
+    // The bounds are the image control's, read afresh on every call; no clipping.
+    const std::int32_t width = Image->Width();
+    const std::int32_t height = Image->Height();
+    if (!Inside(P1, width, height) || !Inside(P2, width, height)) {
+        return;
+    }
+    tk::Bitmap &bitmap = Image->GetPicture().GetBitmap();
+    // The control and its bitmap share one size; should they ever differ, a line reaching past
+    // the bitmap is dropped too rather than written outside it.
+    if (!Inside(P1, bitmap.Width(), bitmap.Height()) ||
+        !Inside(P2, bitmap.Width(), bitmap.Height())) {
+        return;
+    }
+    const Colour colour{B, G, R};
+
+    // From the left endpoint; a vertical line keeps its direction.
+    std::int32_t x = P1.x;
+    std::int32_t y = P1.y;
+    std::int32_t x2 = P2.x;
+    std::int32_t y2 = P2.y;
+    std::int32_t dx = x2 - x;
+    if (dx < 0) {
+        x = P2.x;
+        y = P2.y;
+        x2 = P1.x;
+        y2 = P1.y;
+        dx = -dx;
+    }
+    const std::int32_t dy = y2 - y;
+
+    std::uint8_t *line = bitmap.ScanLine(y);
+    Plot(line, x, colour);
+
+    if (dx == 0 && dy > 0) { // vertical, downwards
+        while (y < y2) {
+            ++y;
+            Plot(bitmap.ScanLine(y), x, colour);
+        }
+    } else if (dx == 0) { // vertical, upwards, or a single pixel
+        while (y > y2) {
+            --y;
+            Plot(bitmap.ScanLine(y), x, colour);
+        }
+    } else if (dy == 0) { // horizontal: one row for the whole run
+        line = bitmap.ScanLine(y);
+        while (x < x2) {
+            ++x;
+            Plot(line, x, colour);
+        }
+    } else if (dy == dx || dy == -dx) { // diagonal
+        const std::int32_t s = dy > 0 ? 1 : -1;
+        while (x < x2) {
+            ++x;
+            y += s;
+            Plot(bitmap.ScanLine(y), x, colour);
+        }
+    } else {
+        // General cases. The decision value and its increments are 64-bit: twice a difference of
+        // two in-range coordinates does not fit 32 bits on a raster taller or wider than 2^30.
+        const std::int32_t s = dy > 0 ? 1 : -1;
+        const std::int64_t a = dy > 0 ? dy : -static_cast<std::int64_t>(dy);
+        const std::int64_t run = dx;
+        if (a > run) { // steep: one row per step, the column advances when e > 0
+            std::int64_t e = 2 * run - a;
+            const std::int64_t stay = 2 * run;
+            const std::int64_t advance = 2 * (run - a);
+            while (y != y2) {
+                y += s;
+                if (e > 0) {
+                    ++x;
+                    e += advance;
+                } else {
+                    e += stay;
+                }
+                Plot(bitmap.ScanLine(y), x, colour);
+            }
+        } else { // shallow: one column per step, the row advances when e > 0
+            std::int64_t e = 2 * a - run;
+            const std::int64_t stay = 2 * a;
+            const std::int64_t advance = 2 * (a - run);
+            line = bitmap.ScanLine(y);
+            while (x < x2) {
+                ++x;
+                if (e > 0) {
+                    y += s;
+                    e += advance;
+                    line = bitmap.ScanLine(y);
+                } else {
+                    e += stay;
+                }
+                Plot(line, x, colour);
+            }
+        }
+    }
+}
