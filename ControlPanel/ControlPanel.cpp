@@ -181,5 +181,5 @@ void TControl_Panel::Plocha(QObject *) {
         edit->selectAll();
         throw;
     }
-    RunDrawing(texts, *Draw3D, [] { tk::App().ProcessMessages(); });
+    RunDrawing(texts, *Draw3D, [](int) { tk::App().ProcessMessages(); });
 }

@@ -41,10 +41,10 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
     const auto curveGoesOn = [](double value, double step, double limit, std::size_t n) {
         return value <= limit && step != 0.0 && n < static_cast<std::size_t>(kPointCapacity);
     };
-    const auto afterEachCurve = [&view, &afterCurve] {
+    const auto afterEachCurve = [&view, &afterCurve](std::size_t n) {
         view.Image->Repaint();
         if (afterCurve) {
-            afterCurve();
+            afterCurve(static_cast<int>(n));
         }
     };
 
@@ -61,7 +61,7 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
         view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
                           view.LineB);
         view.SweepX = Advance(view.SweepX, view.StepX);
-        afterEachCurve();
+        afterEachCurve(n);
     } while (view.SweepX <= BoundX2 && view.StepX != 0.0);
 
     // Curves of constant y, each running in x.
@@ -77,7 +77,7 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
         view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
                           view.LineB);
         view.SweepY = Advance(view.SweepY, view.StepY);
-        afterEachCurve();
+        afterEachCurve(n);
     } while (view.SweepY <= BoundY2 && view.StepY != 0.0);
 }
 

@@ -7,9 +7,9 @@
 #include "Parameters.h"
 #include "real6.h"
 
-// Called after every curve, once it is drawn and the image repainted: the window program
-// handles its pending messages there; without a window it does nothing.
-using TAfterCurve = std::function<void()>;
+// Called after every curve, once it is drawn and the image repainted, with the curve's number of
+// points: the window program handles its pending messages there.
+using TAfterCurve = std::function<void(int pointCount)>;
 
 // Draws the surface over BoundX1..BoundX2 x BoundY1..BoundY2 with the view's current window
 // limits and distance: shows the view, clears it white, sets scale and projection, sets the line

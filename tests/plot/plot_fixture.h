@@ -1,0 +1,49 @@
+#pragma once
+// A view engine without a window, sized and cleared as start-up leaves it.
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+
+class HeadlessView : public ::testing::Test {
+  protected:
+    HeadlessView() {
+        view.SetClientWidth(kWidth);
+        view.SetClientHeight(kHeight);
+        view.SetImageSize(kWidth, kHeight);
+        view.ClearImage(255, 255, 255);
+    }
+
+    tk::Bitmap &Bitmap() { return view.Image->GetPicture().GetBitmap(); }
+
+    // The whole picture, row by row, without padding.
+    std::vector<std::uint8_t> Pixels() {
+        std::vector<std::uint8_t> pixels;
+        for (int row = 0; row < kHeight; ++row) {
+            const std::uint8_t *line = Bitmap().ConstScanLine(row);
+            pixels.insert(pixels.end(), line, line + 3 * kWidth);
+        }
+        return pixels;
+    }
+
+    bool IsRed(int col, int row) {
+        const std::uint8_t *p = Bitmap().ConstScanLine(row) + 3 * col;
+        return p[0] == 0 && p[1] == 0 && p[2] == 255;
+    }
+
+    static TParameterTexts
+    Texts(std::initializer_list<std::pair<TParameter, const char *>> changes) {
+        TParameterTexts texts = kDefaultParameterTexts;
+        for (const auto &[field, text] : changes) {
+            texts[static_cast<std::size_t>(field)] = text;
+        }
+        return texts;
+    }
+
+    static constexpr int kWidth = 750;
+    static constexpr int kHeight = 500;
+    TDraw3D view;
+};

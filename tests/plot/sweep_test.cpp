@@ -1,0 +1,189 @@
+// One drawing run without a window: the sweep's curves, the picture it leaves, and its faults.
+
+#include <string>
+#include <vector>
+
+#include "Sweep.h"
+#include "fault.h"
+#include "plot_fixture.h"
+
+namespace {
+
+using P = TParameter;
+
+class Sweep : public HeadlessView {
+  protected:
+    // Runs one Start and records the point count of every curve, in drawing order.
+    std::vector<int> Run(const TParameterTexts &texts) {
+        std::vector<int> counts;
+        RunDrawing(texts, view, [&counts](int n) { counts.push_back(n); });
+        return counts;
+    }
+
+    // What a run ended with: "" when it finished, else the fault's message.
+    std::string RunExpectingFault(const TParameterTexts &texts) {
+        try {
+            RunDrawing(texts, view, {});
+        } catch (const FloatFault &fault) {
+            return fault.what();
+        }
+        return "";
+    }
+
+    bool AllWhite() {
+        for (std::uint8_t byte : Pixels()) {
+            if (byte != 255) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+std::vector<int> Repeat(int times, int value) { return std::vector<int>(times, value); }
+
+std::vector<int> Concat(std::vector<int> a, const std::vector<int> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct CurveRow {
+    const char *why;
+    const char *x1, *x2, *y1, *y2;
+    std::vector<int> counts; // points of each curve, first family then second
+};
+
+const CurveRow kCurveRows[] = {
+    {"defaults: 100 curves of 50 points", "-2.5", "2.5","-2.5","2.5",                                           Repeat(100, 50)},
+    {"0 to 10: 51 curves of 51 points",                                   "0",         "10","0","10",Repeat(102,                                                                                                                                       51)},
+    {"x reversed: only the curve x = BoundX1",                                "2.5",                                      "-2.5","-2.5","2.5",
+     Concat({50},Repeat(50, 1))},
+    {"y reversed: only the curve y = BoundY1",                         "-2.5",                      "2.5","2.5","-2.5",
+     Concat(Repeat(50,                                                                                                                  1), {50})},
+    {"both reversed: nothing drawn",                              "2.5",                              "-2.5","2.5","-2.5",{1, 1}},
+    {"equal y limits: one sample in y", "-2.5","2.5","1","1",                                               Concat(Repeat(50,                                                                                                                                                                                                              1), {50})},
+    {"equal x limits: one sample in x",                             "1",                                                           "1",                                                                "-2.5",                                          "2.5",                           Concat({50},Repeat(50, 1))},
+    {"equal after rounding to 40 bits",                                   "1",         "1.0000000000001","1","1",{1, 1}},
+};
+
+TEST_F(Sweep, CurveCountsAndSizes) {
+    for (const CurveRow &row : kCurveRows) {
+        SCOPED_TRACE(row.why);
+        const auto counts = Run(Texts({
+            {P::EditBoundX1, row.x1},
+            {P::EditBoundX2, row.x2},
+            {P::EditBoundY1, row.y1},
+            {P::EditBoundY2, row.y2}
+        }));
+        EXPECT_EQ(counts, row.counts);
+    }
+}
+
+TEST_F(Sweep, DefaultRunSamplesTheGridFromTheLowerLimits) {
+    Run(kDefaultParameterTexts);
+    // The last curve is y = const of the second family: x runs from -2.5 in steps of 0.1.
+    EXPECT_EQ(view.Points[0].x, -2.5);
+    EXPECT_EQ(view.Points[49].x, 2.400000000000002);
+    EXPECT_EQ(view.SweepX, 2.500000000000002); // the value that ended the last curve
+    EXPECT_EQ(view.StepX, 0.1);
+    EXPECT_EQ(view.Points[25].x, 1.0824674490095276e-15);
+    EXPECT_EQ(view.LineR, 255);
+    EXPECT_EQ(view.LineG, 0);
+    EXPECT_EQ(view.LineB, 0);
+}
+
+TEST_F(Sweep, DefaultPictureHasTheMeshWhereTheProjectionPutsIt) {
+    Run(kDefaultParameterTexts);
+    EXPECT_TRUE(IsRed(338, 50));   // the corner (-2.5, -2.5)
+    EXPECT_TRUE(IsRed(407, 79));   // the peak near (0, 0, 1)
+    EXPECT_FALSE(IsRed(407, 179)); // the origin of space lies below the peak, not on the mesh
+    EXPECT_FALSE(IsRed(0, 0));
+}
+
+TEST_F(Sweep, FaultsInReadingKeepThePreviousPicture) {
+    Run(kDefaultParameterTexts);
+    const auto before = Pixels();
+    EXPECT_EQ(RunExpectingFault(Texts({
+                  {P::EditBoundX2, "1e39"}
+    })),
+              "Floating point overflow");
+    EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(Sweep, EqualWindowLimitsLeaveTheSurfaceWhite) {
+    Run(kDefaultParameterTexts);
+    EXPECT_EQ(RunExpectingFault(Texts({
+                  {P::EditX1, "3.2"}
+    })),
+              "Floating point division by zero");
+    EXPECT_TRUE(AllWhite());
+}
+
+struct FaultRow {
+    const char *why;
+    std::vector<std::pair<P, const char *>> changes;
+    const char *message;
+};
+
+const std::vector<FaultRow> kFaultRows = {
+    {"horizontal angle 0",                 {{P::EditAlfa, "0"}}, "Floating point division by zero"},
+    {"vertical angle 0",                   {{P::EditBeta, "0"}}, "Floating point division by zero"},
+    {"function limit overflows",
+     {{P::EditBoundY1, "-1.7014118346039186e38"}},
+     "Floating point overflow"                                                                    },
+    {"tiny window: pixels beyond 32 bits",
+     {{P::EditX1, "-1e-12"}, {P::EditX2, "1e-12"}},
+     "Invalid floating point operation"                                                           },
+};
+
+TEST_F(Sweep, FaultsEndTheRunWithTheirMessage) {
+    for (const FaultRow &row : kFaultRows) {
+        SCOPED_TRACE(row.why);
+        TParameterTexts texts = kDefaultParameterTexts;
+        for (const auto &[field, text] : row.changes) {
+            texts[static_cast<std::size_t>(field)] = text;
+        }
+        EXPECT_EQ(RunExpectingFault(texts), row.message);
+    }
+}
+
+TEST_F(Sweep, SameInputSamePixels) {
+    const TParameterTexts texts = Texts({
+        {P::EditAlfa, "137.5"},
+        {P::EditBeta, "52"   }
+    });
+    Run(texts);
+    const auto first = Pixels();
+    Run(kDefaultParameterTexts);
+    Run(texts);
+    EXPECT_EQ(Pixels(), first);
+}
+
+TEST_F(Sweep, StartDuringTheFirstFamilyRedrawsTheSecondFamilyOnce) {
+    std::vector<int> counts;
+    bool nested = false;
+    RunDrawing(kDefaultParameterTexts, view, [&](int n) {
+        counts.push_back(n);
+        if (!nested) { // a second Start during the first curve
+            nested = true;
+            RunDrawing(kDefaultParameterTexts, view, [&](int m) { counts.push_back(m); });
+        }
+    });
+    // first curve, the whole nested run, then the outer run's second family again
+    EXPECT_EQ(counts.size(), 1u + 100u + 50u);
+}
+
+TEST_F(Sweep, StartDuringTheSecondFamilyEndsTheFirstRun) {
+    int curves = 0;
+    bool nested = false;
+    RunDrawing(kDefaultParameterTexts, view, [&](int) {
+        ++curves;
+        if (curves == 60 && !nested) {
+            nested = true;
+            RunDrawing(kDefaultParameterTexts, view, [&](int) { ++curves; });
+        }
+    });
+    EXPECT_EQ(curves, 60 + 100);
+}
+
+} // namespace
