@@ -1,0 +1,216 @@
+// Start and the fields as a person uses them: typing, leaving a field, clicking Start and Exit.
+
+#include <QTest>
+#include <QTimer>
+
+#include "gui_fixture.h"
+
+namespace {
+
+class Drawing : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        PanelWindow().activateWindow();
+        Pump();
+    }
+
+    static void Type(tk::Edit *edit, const char *text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+
+    static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
+
+    static std::vector<std::uint8_t> Pixels() {
+        const tk::Bitmap &bitmap = Draw3D->Image->GetPicture().GetBitmap();
+        return {bitmap.Bits(), bitmap.Bits() + bitmap.BytesPerLine() * 500};
+    }
+
+    static bool IsRed(int col, int row) {
+        const std::uint8_t *p =
+            Draw3D->Image->GetPicture().GetBitmap().ConstScanLine(row) + 3 * col;
+        return p[0] == 0 && p[1] == 0 && p[2] == 255;
+    }
+};
+
+TEST_F(Drawing, StartDrawsTheDefaultMesh) {
+    ClickStart();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(IsRed(338, 50));
+    EXPECT_TRUE(IsRed(407, 79));
+}
+
+struct Y2Row {
+    const char *why;
+    const char *x1, *x2, *y1;
+    const char *y2;
+};
+
+constexpr Y2Row kY2Rows[] = {
+    {"defaults again",          "-3.8", "3.2", "-3", "1.67"},
+    {"wider window",            "-4",   "4",   "-3", "2.33"},
+    {"not a number: unchanged", "-4,",  "4",   "-3", "1.67"},
+};
+
+TEST_F(Drawing, LeavingAWindowLimitDerivesTheUpperY) {
+    for (const Y2Row &row : kY2Rows) {
+        SCOPED_TRACE(row.why);
+        Control_Panel->EditY2->setText("1.67");
+        Type(Control_Panel->EditX1, row.x1);
+        Type(Control_Panel->EditX2, row.x2);
+        Type(Control_Panel->EditY1, row.y1);
+        Control_Panel->EditAlfa->setFocus(Qt::TabFocusReason); // leaves EditY1
+        Pump();
+        EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), row.y2);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+TEST_F(Drawing, EnlargedViewChangesTheProportions) {
+    ViewWindow().resize(1000, 500);
+    Pump();
+    Control_Panel->EditX1->setFocus(Qt::TabFocusReason);
+    Control_Panel->EditX2->setFocus(Qt::TabFocusReason);
+    Pump();
+    EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "0.50");
+}
+
+TEST_F(Drawing, SwitchingToTheViewWindowDoesNotDeriveTheUpperY) {
+    Type(Control_Panel->EditX1, "-4");
+    ViewWindow().activateWindow();
+    Pump();
+    EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "1.67");
+}
+
+TEST_F(Drawing, ClickingStartFromAWindowLimitDerivesTheUpperYFirst) {
+    Type(Control_Panel->EditX1, "-4");
+    Type(Control_Panel->EditX2, "4");
+    ClickStart();
+    EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "2.33");
+    EXPECT_EQ(Draw3D->WinY2, Real6::FromExtended(2.33L).ToDouble()); // read back from the text
+}
+
+struct MalformedRow {
+    const char *why;
+    const char *edit;
+    const char *text;
+};
+
+constexpr MalformedRow kMalformedRows[] = {
+    {"comma as decimal point", "EditX1",      "-3,8"},
+    {"empty text",             "EditBoundY2", ""    },
+    {"tab before a number",    "EditD",       "\t7" },
+    {"letters",                "EditAlfa",    "abc" },
+};
+
+TEST_F(Drawing, MalformedTextKeepsThePictureAndSelectsTheField) {
+    ClickStart();
+    const auto picture = Pixels();
+    for (const MalformedRow &row : kMalformedRows) {
+        SCOPED_TRACE(row.why);
+        messages.clear();
+        auto *edit = PanelWindow().findChild<tk::Edit *>(row.edit);
+        const QString old = edit->text();
+        edit->setText(QString::fromLatin1(row.text));
+        ClickStart();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "\"" + std::string(row.text) + "\" is not a valid number");
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->selectedText().toStdString(), row.text);
+        EXPECT_EQ(Pixels(), picture);
+        edit->setText(old);
+    }
+}
+
+TEST_F(Drawing, BlanksAroundANumberAreFine) {
+    Control_Panel->EditBoundX1->setText(" -2.5 ");
+    ClickStart();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(BoundX1, -2.5);
+}
+
+TEST_F(Drawing, OverflowInAFunctionLimitKeepsThePreviousPicture) {
+    ClickStart();
+    const auto picture = Pixels();
+    Control_Panel->EditBoundX2->setText("1e39");
+    ClickStart();
+    EXPECT_EQ(messages, std::vector<std::string>{"Floating point overflow"});
+    EXPECT_EQ(Pixels(), picture);
+}
+
+TEST_F(Drawing, EqualWindowLimitsLeaveTheViewWhite) {
+    ClickStart();
+    Control_Panel->EditX1->setText("3.2");
+    ClickStart();
+    EXPECT_EQ(messages, std::vector<std::string>{"Floating point division by zero"});
+    EXPECT_EQ(Pixels(), std::vector<std::uint8_t>(Pixels().size(), 255));
+}
+
+TEST_F(Drawing, ClosingThePanelDuringARunLetsItFinish) {
+    QTimer::singleShot(0, &PanelWindow(), [] { tk::App().WindowOf(*Control_Panel).close(); });
+    ClickStart();
+    EXPECT_FALSE(PanelWindow().isVisible());
+    EXPECT_TRUE(IsRed(407, 79));
+    EXPECT_FALSE(tk::App().Terminated());
+}
+
+TEST_F(Drawing, StartDuringARunDrawsTheSamePicture) {
+    ClickStart();
+    const auto single = Pixels();
+    int presses = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&presses] {
+        if (presses++ < 5) {
+            Control_Panel->Start_Button->click();
+        }
+    });
+    timer.start(0);
+    ClickStart();
+    timer.stop();
+    EXPECT_GE(presses, 5);
+    EXPECT_EQ(Pixels(), single);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Exit and closing the view window in the middle of a run, each in a child process.
+TEST(DrawingExit, ExitDuringARunEndsTheProgramAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            tk::Application app;
+            app.CreateForm(Control_Panel);
+            QMetaObject::invokeMethod(
+                Control_Panel->Exit_Button, [] { Control_Panel->Exit_Button->click(); },
+                Qt::QueuedConnection);
+            Control_Panel->Start_Button->click();
+            std::exit(5); // the run must not come back
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(DrawingExit, ClosingTheViewDuringARunFinishesItThenEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            tk::Application app;
+            app.CreateForm(Control_Panel);
+            bool finished = false;
+            QTimer::singleShot(0, [&finished] {
+                QMetaObject::invokeMethod(
+                    &tk::App().WindowOf(*Draw3D), [] { tk::App().WindowOf(*Draw3D).close(); },
+                    Qt::QueuedConnection);
+                Control_Panel->Start_Button->click();
+                // The whole mesh is there: the run went on to its end.
+                const std::uint8_t *p =
+                    Draw3D->Image->GetPicture().GetBitmap().ConstScanLine(79) + 3 * 407;
+                finished = tk::App().Terminated() && p[2] == 255 && p[0] == 0;
+            });
+            const int code = app.Run();
+            std::exit(code == 0 && finished ? 0 : 6);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
