@@ -216,6 +216,8 @@ namespace {
 // Significant digits of the decimal expansion on which the rounding decides.
 constexpr int kExpansionDigits = 18;
 constexpr int kMaxDecimals = 18;
+// Padding stops here, as in the original run time (a longer number is never cut).
+constexpr int kMaxWidth = 255;
 // A magnitude below this is expanded as magnitude * 10^17, rounded to an integer.
 constexpr Extended kSmallMagnitude = 10.0L;
 constexpr Extended kTenTo17 = kPowersOfTen[kExpansionDigits - 1];
@@ -252,8 +254,11 @@ Expansion Expand(Extended magnitude) {
 
 } // namespace
 
+// Decimals outside 0..18 are taken as the nearest of them; width is clamped to 255. NaN gives
+// "Nan" and the infinities "+Inf" and "-Inf", padded like any other text.
 std::string RealToText(long double value, int width, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
+    width = std::min(width, kMaxWidth);
     std::string text;
     if (std::isnan(value)) {
         text = "Nan";
