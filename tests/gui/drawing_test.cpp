@@ -23,9 +23,15 @@ class Drawing : public ProgramTest {
 
     static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
 
+    // The picture, row by row, without the rows' padding.
     static std::vector<std::uint8_t> Pixels() {
         const tk::Bitmap &bitmap = Draw3D->Image->GetPicture().GetBitmap();
-        return {bitmap.Bits(), bitmap.Bits() + bitmap.BytesPerLine() * 500};
+        std::vector<std::uint8_t> pixels;
+        for (int row = 0; row < bitmap.Height(); ++row) {
+            const std::uint8_t *line = bitmap.ConstScanLine(row);
+            pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
+        }
+        return pixels;
     }
 
     static bool IsRed(int col, int row) {
@@ -156,20 +162,23 @@ TEST_F(Drawing, ClosingThePanelDuringARunLetsItFinish) {
     EXPECT_FALSE(tk::App().Terminated());
 }
 
-TEST_F(Drawing, StartDuringARunDrawsTheSamePicture) {
+TEST_F(Drawing, StartPressedFiveTimesDuringARunDrawsTheSamePicture) {
     ClickStart();
     const auto single = Pixels();
     int presses = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&presses] {
-        if (presses++ < 5) {
-            Control_Panel->Start_Button->click();
-        }
-    });
-    timer.start(0);
+    // Five presses wait in the queue; the run takes them up after its first curve, each one a
+    // complete run nested in the one before.
+    for (int i = 0; i < 5; ++i) {
+        QMetaObject::invokeMethod(
+            Control_Panel->Start_Button,
+            [&presses] {
+                ++presses;
+                Control_Panel->Start_Button->click();
+            },
+            Qt::QueuedConnection);
+    }
     ClickStart();
-    timer.stop();
-    EXPECT_GE(presses, 5);
+    EXPECT_EQ(presses, 5);
     EXPECT_EQ(Pixels(), single);
     EXPECT_TRUE(messages.empty());
 }

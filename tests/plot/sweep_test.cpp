@@ -126,14 +126,12 @@ struct FaultRow {
 };
 
 const std::vector<FaultRow> kFaultRows = {
-    {"horizontal angle 0",                 {{P::EditAlfa, "0"}}, "Floating point division by zero"},
-    {"vertical angle 0",                   {{P::EditBeta, "0"}}, "Floating point division by zero"},
-    {"function limit overflows",
-     {{P::EditBoundY1, "-1.7014118346039186e38"}},
-     "Floating point overflow"                                                                    },
+    {"horizontal angle 0",                 {{P::EditAlfa, "0"}},          "Floating point division by zero"},
+    {"vertical angle 0",                   {{P::EditBeta, "0"}},          "Floating point division by zero"},
+    {"function limit overflows",           {{P::EditBoundY1, "-1.8e38"}}, "Floating point overflow"        },
     {"tiny window: pixels beyond 32 bits",
      {{P::EditX1, "-1e-12"}, {P::EditX2, "1e-12"}},
-     "Invalid floating point operation"                                                           },
+     "Invalid floating point operation"                                                                    },
 };
 
 TEST_F(Sweep, FaultsEndTheRunWithTheirMessage) {
