@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "extended.h"
 
 // ---------------------------------------------------------------------------------------------
 // TextToReal (Part 1.2)
 //
-// Two stages: a scan that only records positions, and an evaluation. The scan never computes,
-// so a malformed text costs one pass and never faults.
+// Two stages: a scan that only records positions and counts (no floating point), and an
+// evaluation. A malformed text costs the scan plus one pass over its digits and never faults.
 //
 // Rounding of a well-formed text:
 //  - at most 19 digits and |k| <= 27 (k = exponent - digits after the point): the spec's steps,
@@ -22,10 +24,12 @@
 //  - otherwise (left to the implementer): the decimal value correctly rounded to extended, by the
 //    C library's strtold on the digits and k (glibc rounds exactly for any number of digits).
 //    This agrees with the first rule where both apply and keeps texts of thousands of digits
-//    sane: "1" followed by 6000 zeros and "e-5990" is 1e10, not an overflow of the accumulation.
+//    sane: "1" followed by 6000 zeros and "e-5119" is 10^881, not an overflow of the
+//    accumulation (which would overflow after 4933 digits).
 //    Only a true value beyond the extended range faults with Overflow; one below it becomes a
 //    subnormal or 0 silently.
 //  - k >= 5120 gives infinity and k <= -5120 gives 0, whatever the digits (also none or zeros).
+//    So a text with 5120 or more digits after the point and no exponent is 0, as the spec says.
 //  - no digits or only zeros, with k in range, give 0 (never 0 * infinity).
 //  - the sign comes last: "-0" and "-1e-6000" give -0.
 //
