@@ -22,16 +22,21 @@ constexpr int kViewLeft = 20;
 constexpr int kViewTop = 165;
 constexpr const char *kViewCaption = "Center Projection of z=f(x,y)";
 
-// The layout asks for "MS Sans Serif", which Linux does not have. Liberation Sans (Arial
-// metrics) is the closest common sans face; DejaVu Sans stands in where it is missing.
-// Character heights: 10 pixels for the form, its edits and buttons, 15 pixels for the labels.
-QFont PanelFont(int pixelHeight) {
+// The layout is drawn for "MS Sans Serif", which Linux does not have. Liberation Sans (Arial
+// metrics) is the closest common sans face; at the labels' 15 pixels its narrow cut keeps each
+// label within the width the layout gives it ("Horizont. angle" in 93 pixels). DejaVu Sans
+// stands in where Liberation is missing. Character heights: 10 pixels for the form, its edits
+// and buttons, 15 pixels for the labels.
+QFont PanelFont(int pixelHeight, const char *family) {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Sans Serif")});
+    font.setFamilies({QString::fromLatin1(family), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setPixelSize(pixelHeight);
     return font;
 }
+
+constexpr const char *kFormFace = "Liberation Sans";
+constexpr const char *kLabelFace = "Liberation Sans Narrow";
 
 constexpr int kFormFontHeight = 10;
 constexpr int kLabelFontHeight = 15;
@@ -55,7 +60,7 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     SetSize(kWidth, kHeight);
 
     QWidget *client = tk::App().WindowOf(*this).Client();
-    client->setFont(PanelFont(kFormFontHeight));
+    client->setFont(PanelFont(kFormFontHeight, kFormFace));
 
     // In tab order.
     Start_Button = Place<tk::Button>(client, "Start_Button", 293, 85, 39, 20, "Start");
@@ -84,7 +89,7 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
 
     for (tk::Label *label : {StaticText14, StaticText15, StaticText16, StaticText1, StaticText2,
                              StaticText3, StaticText10, StaticText5, StaticText6, StaticText7}) {
-        label->setFont(PanelFont(kLabelFontHeight));
+        label->setFont(PanelFont(kLabelFontHeight, kLabelFace));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     EditY2->setEnabled(false); // written by SetY2 only
