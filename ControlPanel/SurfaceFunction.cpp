@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-// Part 3.1, steps 1-7, in double precision (the Part allows "double precision or wider"; exp and
-// cos from the C library are accurate to double). The sweep calls this for every sample, so it
+// Evaluated in double precision, which the function's accuracy needs and no more; exp and cos
+// from the C library are accurate to double. The sweep calls this for every sample, so it
 // stays on the fast double routines rather than the much slower expl/cosl.
 //
 // No step can fault: a <= 0, so exp(a) lies in [0, 1] (an underflow gives 0 silently); b is
@@ -15,11 +15,11 @@ Real6 FunctionZ(Real6 x, Real6 y) {
     const double xd = x.ToDouble(); // exact: every Real6 is a double
     const double yd = y.ToDouble();
 
-    double a = (-xd) * xd;                       // 1.
-    a = a - yd * yd;                             // 2.
-    const double e = std::exp(a);                // 3.
-    const double b = (4.0 * xd) * xd + (2.0 * yd) * yd; // 4. (4 and 2 scale exactly)
+    double a = (-xd) * xd;                                         // 1.
+    a = a - yd * yd;                                               // 2.
+    const double e = std::exp(a);                                  // 3.
+    const double b = (4.0 * xd) * xd + (2.0 * yd) * yd;            // 4. (4 and 2 scale exactly)
     const double c = std::fabs(b) < kCosLimit ? std::cos(b) : 0.0; // 5.
-    const double r = e * c;                      // 6.
-    return Real6::FromExtended(r);               // 7. below 2^-128 (either sign) becomes +0
+    const double r = e * c;                                        // 6.
+    return Real6::FromExtended(r); // 7. below 2^-128 (either sign) becomes +0
 }

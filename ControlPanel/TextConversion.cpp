@@ -12,16 +12,16 @@
 #include "extended.h"
 
 // ---------------------------------------------------------------------------------------------
-// TextToReal (Part 1.2)
+// TextToReal
 //
 // Two stages: a scan that only records positions and counts (no floating point), and an
 // evaluation. A malformed text costs the scan plus one pass over its digits and never faults.
 //
 // Rounding of a well-formed text:
-//  - at most 19 digits and |k| <= 27 (k = exponent - digits after the point): the spec's steps,
-//    the digits accumulated exactly (they fit in 64 bits) and one multiplication by 10^k or one
+//  - at most 19 digits and |k| <= 27 (k = exponent - digits after the point): the digits
+//    accumulated exactly (they fit in 64 bits) and one multiplication by 10^k or one
 //    division by 10^-k, both exact powers; so the result is the decimal value rounded once.
-//  - otherwise (left to the implementer): the decimal value correctly rounded to extended, by the
+//  - otherwise: the decimal value correctly rounded to extended, by the
 //    C library's strtold on the digits and k (glibc rounds exactly for any number of digits).
 //    This agrees with the first rule where both apply and keeps texts of thousands of digits
 //    sane: "1" followed by 6000 zeros and "e-5119" is 10^881, not an overflow of the
@@ -29,12 +29,12 @@
 //    Only a true value beyond the extended range faults with Overflow; one below it becomes a
 //    subnormal or 0 silently.
 //  - k >= 5120 gives infinity and k <= -5120 gives 0, whatever the digits (also none or zeros).
-//    So a text with 5120 or more digits after the point and no exponent is 0, as the spec says.
+//    So a text with 5120 or more digits after the point and no exponent is 0.
 //  - no digits or only zeros, with k in range, give 0 (never 0 * infinity).
 //  - the sign comes last: "-0" and "-1e-6000" give -0.
 //
-// A malformed text yields the integer of the digits read before the stop, accumulated as the
-// spec says (v := 10 v + digit, rounded in extended at each step). It never faults: an integer
+// A malformed text yields the integer of the digits read before the stop, accumulated digit
+// by digit (v := 10 v + digit, rounded in extended at each step). It never faults: an integer
 // beyond the extended range (more than 4932 digits) saturates to +infinity.
 //
 // Safety: any byte is an ordinary character (no locale, no <cctype> on signed chars); the exponent
@@ -71,12 +71,12 @@ constexpr int DigitValue(char c) { return c - '0'; }
 
 struct Scan {
     bool wellFormed = false;
-    std::size_t stop = 0;         // index of the first unusable character (text size: ended early)
+    std::size_t stop = 0; // index of the first unusable character (text size: ended early)
     bool negative = false;
     std::size_t mantissaBegin = 0; // [begin, end): digits with at most one point
     std::size_t mantissaEnd = 0;
     std::size_t fractionDigits = 0;
-    std::int64_t exponent = 0;     // saturated to +/-(text size + 2 * kExponentLimit)
+    std::int64_t exponent = 0; // saturated to +/-(text size + 2 * kExponentLimit)
 };
 
 Scan ScanNumber(std::string_view text) {
@@ -212,7 +212,7 @@ TTextValue TextToReal(std::string_view text) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// RealToText (Part 1.2)
+// RealToText
 // ---------------------------------------------------------------------------------------------
 
 namespace {

@@ -30,40 +30,40 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"1 / 0",                        Op::Div,  1.0L,       0.0L,      FaultKind::DivisionByZero,   0},
-    {"-1 / -0",                      Op::Div,  -1.0L,      -0.0L,     FaultKind::DivisionByZero,   0},
-    {"0 / 0",                        Op::Div,  0.0L,       0.0L,      FaultKind::InvalidOperation, 0},
-    {"inf / inf",                    Op::Div,  kInf,       -kInf,     FaultKind::InvalidOperation, 0},
-    {"largest / 0.5",                Op::Div,  LDBL_MAX,   0.5L,      FaultKind::Overflow,         0},
-    {"inf / 0 is inf",               Op::Div,  kInf,       0.0L,      std::nullopt,                kInf},
-    {"1 / inf is 0",                 Op::Div,  1.0L,       kInf,      std::nullopt,                0.0L},
-    {"underflow is silent",          Op::Div,  LDBL_TRUE_MIN, 4.0L,   std::nullopt,                0.0L},
-    {"inf - inf",                    Op::Sub,  kInf,       kInf,      FaultKind::InvalidOperation, 0},
-    {"inf + -inf",                   Op::Add,  kInf,       -kInf,     FaultKind::InvalidOperation, 0},
-    {"largest + largest",            Op::Add,  LDBL_MAX,   LDBL_MAX,  FaultKind::Overflow,         0},
-    {"-largest - largest",           Op::Sub,  -LDBL_MAX,  LDBL_MAX,  FaultKind::Overflow,         0},
-    {"inf + 1 is inf",               Op::Add,  kInf,       1.0L,      std::nullopt,                kInf},
-    {"largest * 2",                  Op::Mul,  LDBL_MAX,   2.0L,      FaultKind::Overflow,         0},
-    {"0 * inf",                      Op::Mul,  0.0L,       kInf,      FaultKind::InvalidOperation, 0},
-    {"inf * -2 is -inf",             Op::Mul,  kInf,       -2.0L,     std::nullopt,                -kInf},
-    {"smallest normal squared is 0", Op::Mul,  LDBL_MIN,   LDBL_MIN,  std::nullopt,                0.0L},
-    {"sqrt(-1)",                     Op::Sqrt, -1.0L,      0,         FaultKind::InvalidOperation, 0},
-    {"sqrt(-inf)",                   Op::Sqrt, -kInf,      0,         FaultKind::InvalidOperation, 0},
-    {"sqrt(4)",                      Op::Sqrt, 4.0L,       0,         std::nullopt,                2.0L},
-    {"sqrt(-0) is -0",               Op::Sqrt, -0.0L,      0,         std::nullopt,                -0.0L},
-    // Extended to double: nearest, ties to even; overflow faults, underflow is silent.
-    {"1e400 to double",              Op::ToDouble, 1e400L,  0,        FaultKind::Overflow,         0},
-    {"-1e400 to double",             Op::ToDouble, -1e400L, 0,        FaultKind::Overflow,         0},
+    {"1 / 0",                                            Op::Div,      1.0L,               0.0L,     FaultKind::DivisionByZero,   0              },
+    {"-1 / -0",                                          Op::Div,      -1.0L,              -0.0L,    FaultKind::DivisionByZero,   0              },
+    {"0 / 0",                                            Op::Div,      0.0L,               0.0L,     FaultKind::InvalidOperation, 0              },
+    {"inf / inf",                                        Op::Div,      kInf,               -kInf,    FaultKind::InvalidOperation, 0              },
+    {"largest / 0.5",                                    Op::Div,      LDBL_MAX,           0.5L,     FaultKind::Overflow,         0              },
+    {"inf / 0 is inf",                                   Op::Div,      kInf,               0.0L,     std::nullopt,                kInf           },
+    {"1 / inf is 0",                                     Op::Div,      1.0L,               kInf,     std::nullopt,                0.0L           },
+    {"underflow is silent",                              Op::Div,      LDBL_TRUE_MIN,      4.0L,     std::nullopt,                0.0L           },
+    {"inf - inf",                                        Op::Sub,      kInf,               kInf,     FaultKind::InvalidOperation, 0              },
+    {"inf + -inf",                                       Op::Add,      kInf,               -kInf,    FaultKind::InvalidOperation, 0              },
+    {"largest + largest",                                Op::Add,      LDBL_MAX,           LDBL_MAX, FaultKind::Overflow,         0              },
+    {"-largest - largest",                               Op::Sub,      -LDBL_MAX,          LDBL_MAX, FaultKind::Overflow,         0              },
+    {"inf + 1 is inf",                                   Op::Add,      kInf,               1.0L,     std::nullopt,                kInf           },
+    {"largest * 2",                                      Op::Mul,      LDBL_MAX,           2.0L,     FaultKind::Overflow,         0              },
+    {"0 * inf",                                          Op::Mul,      0.0L,               kInf,     FaultKind::InvalidOperation, 0              },
+    {"inf * -2 is -inf",                                 Op::Mul,      kInf,               -2.0L,    std::nullopt,                -kInf          },
+    {"smallest normal squared is 0",                     Op::Mul,      LDBL_MIN,           LDBL_MIN, std::nullopt,                0.0L           },
+    {"sqrt(-1)",                                         Op::Sqrt,     -1.0L,              0,        FaultKind::InvalidOperation, 0              },
+    {"sqrt(-inf)",                                       Op::Sqrt,     -kInf,              0,        FaultKind::InvalidOperation, 0              },
+    {"sqrt(4)",                                          Op::Sqrt,     4.0L,               0,        std::nullopt,                2.0L           },
+    {"sqrt(-0) is -0",                                   Op::Sqrt,     -0.0L,              0,        std::nullopt,                -0.0L          },
+ // Extended to double: nearest, ties to even; overflow faults, underflow is silent.
+    {"1e400 to double",                                  Op::ToDouble, 1e400L,             0,        FaultKind::Overflow,         0              },
+    {"-1e400 to double",                                 Op::ToDouble, -1e400L,            0,        FaultKind::Overflow,         0              },
     {"largest double + half ulp: tie to even overflows", Op::ToDouble, DBL_MAX + 0x1p970L, 0,
-     FaultKind::Overflow, 0},
-    {"largest double + less than half ulp", Op::ToDouble, DBL_MAX + 0x1p969L, 0, std::nullopt,
-     DBL_MAX},
-    {"1e-400 to double is 0",        Op::ToDouble, 1e-400L, 0,        std::nullopt,                0.0L},
-    {"infinity stays infinity",      Op::ToDouble, -kInf,   0,        std::nullopt,                -kInf},
-    {"tie to even, down",            Op::ToDouble, 1.0L + 0x1p-53L, 0, std::nullopt,               1.0L},
-    {"tie to even, up",              Op::ToDouble, 1.0L + 0x3p-53L, 0, std::nullopt,               1.0L + 0x1p-51L},
-    {"subnormal tie to even",        Op::ToDouble, 0x3p-1075L, 0,     std::nullopt,                0x1p-1073L},
-    {"half the smallest subnormal: 0", Op::ToDouble, 0x1p-1075L, 0,   std::nullopt,                0.0L},
+     FaultKind::Overflow,                                                                                                         0              },
+    {"largest double + less than half ulp",              Op::ToDouble, DBL_MAX + 0x1p969L, 0,        std::nullopt,
+     DBL_MAX                                                                                                                                     },
+    {"1e-400 to double is 0",                            Op::ToDouble, 1e-400L,            0,        std::nullopt,                0.0L           },
+    {"infinity stays infinity",                          Op::ToDouble, -kInf,              0,        std::nullopt,                -kInf          },
+    {"tie to even, down",                                Op::ToDouble, 1.0L + 0x1p-53L,    0,        std::nullopt,                1.0L           },
+    {"tie to even, up",                                  Op::ToDouble, 1.0L + 0x3p-53L,    0,        std::nullopt,                1.0L + 0x1p-51L},
+    {"subnormal tie to even",                            Op::ToDouble, 0x3p-1075L,         0,        std::nullopt,                0x1p-1073L     },
+    {"half the smallest subnormal: 0",                   Op::ToDouble, 0x1p-1075L,         0,        std::nullopt,                0.0L           },
 };
 
 Extended Apply(const Row &row) {
@@ -106,20 +106,20 @@ struct IntRow {
 };
 
 const IntRow kIntRows[] = {
-    {"half to even, down",              2.5L,                  2          },
-    {"half to even, up",                3.5L,                  4          },
-    {"negative half to even",           -2.5L,                 -2         },
-    {"-0.5 to 0",                       -0.5L,                 0          },
-    {"0.5 to 0",                        0.5L,                  0          },
-    {"not a half",                      2.5000000001L,         3          },
-    {"2^31 - 0.6",                      0x1p31L - 0.6L,        2147483647 },
-    {"2^31 - 0.5 rounds to 2^31",       0x1p31L - 0.5L,        std::nullopt},
-    {"2^31",                            0x1p31L,               std::nullopt},
-    {"-2^31 fits",                      -0x1p31L,              INT32_MIN  },
-    {"-2^31 - 0.5 rounds to -2^31",     -0x1p31L - 0.5L,       INT32_MIN  },
-    {"-2^31 - 0.6",                     -0x1p31L - 0.6L,       std::nullopt},
-    {"infinity",                        kInf,                  std::nullopt},
-    {"NaN",                             NAN,                   std::nullopt},
+    {"half to even, down",          2.5L,            2           },
+    {"half to even, up",            3.5L,            4           },
+    {"negative half to even",       -2.5L,           -2          },
+    {"-0.5 to 0",                   -0.5L,           0           },
+    {"0.5 to 0",                    0.5L,            0           },
+    {"not a half",                  2.5000000001L,   3           },
+    {"2^31 - 0.6",                  0x1p31L - 0.6L,  2147483647  },
+    {"2^31 - 0.5 rounds to 2^31",   0x1p31L - 0.5L,  std::nullopt},
+    {"2^31",                        0x1p31L,         std::nullopt},
+    {"-2^31 fits",                  -0x1p31L,        INT32_MIN   },
+    {"-2^31 - 0.5 rounds to -2^31", -0x1p31L - 0.5L, INT32_MIN   },
+    {"-2^31 - 0.6",                 -0x1p31L - 0.6L, std::nullopt},
+    {"infinity",                    kInf,            std::nullopt},
+    {"NaN",                         NAN,             std::nullopt},
 };
 
 TEST(Extended, RoundToInt32) {
@@ -168,7 +168,8 @@ TEST(Extended, RadIsPiTimesDegreesTimesOneOver180) {
 }
 
 TEST(FloatFault, Messages) {
-    EXPECT_STREQ(FloatFault(FaultKind::InvalidOperation).what(), "Invalid floating point operation");
+    EXPECT_STREQ(FloatFault(FaultKind::InvalidOperation).what(),
+                 "Invalid floating point operation");
     EXPECT_STREQ(FloatFault(FaultKind::DivisionByZero).what(), "Floating point division by zero");
     EXPECT_STREQ(FloatFault(FaultKind::Overflow).what(), "Floating point overflow");
 }

@@ -1,4 +1,4 @@
-// FunctionZ: the values of Part 3.1 to 12 significant digits, exact symmetry, exact 1 at the
+// FunctionZ: its table of values to 12 significant digits, exact symmetry, exact 1 at the
 // origin and +0 (never -0) where the result is too small for Real6.
 
 #include <cmath>
@@ -28,21 +28,21 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"corner",                          2.5,  2.5, "3.65302434678e-06" },
-    {"corner, x negative",              -2.5, 2.5, "3.65302434678e-06" },
-    {"corner, y negative",              2.5,  -2.5, "3.65302434678e-06"},
-    {"corner, both negative",           -2.5, -2.5, "3.65302434678e-06"},
-    {"edge x",                          2.5,  0.0, "1.91347156800e-03" },
-    {"edge y",                          0.0,  2.5, "1.92620381516e-03" },
-    {"first ring along x",              1.0,  0.0, "-2.40462049969e-01"},
-    {"first ring along y",              0.0,  1.0, "-1.53091865674e-01"},
-    {"diagonal",                        1.0,  1.0, "1.29944917699e-01" },
-    {"half diagonal",                   0.5,  0.5, "4.29042815937e-02" },
-    {"mixed signs",                     -1.0, 0.5, "-6.03940076949e-02"},
-    {"just above the smallest Real6",   0.0,  9.4, "2.97071418964e-39" },
+    {"corner",                        2.5,  2.5,  "3.65302434678e-06" },
+    {"corner, x negative",            -2.5, 2.5,  "3.65302434678e-06" },
+    {"corner, y negative",            2.5,  -2.5, "3.65302434678e-06" },
+    {"corner, both negative",         -2.5, -2.5, "3.65302434678e-06" },
+    {"edge x",                        2.5,  0.0,  "1.91347156800e-03" },
+    {"edge y",                        0.0,  2.5,  "1.92620381516e-03" },
+    {"first ring along x",            1.0,  0.0,  "-2.40462049969e-01"},
+    {"first ring along y",            0.0,  1.0,  "-1.53091865674e-01"},
+    {"diagonal",                      1.0,  1.0,  "1.29944917699e-01" },
+    {"half diagonal",                 0.5,  0.5,  "4.29042815937e-02" },
+    {"mixed signs",                   -1.0, 0.5,  "-6.03940076949e-02"},
+    {"just above the smallest Real6", 0.0,  9.4,  "2.97071418964e-39" },
 };
 
-TEST(FunctionZ, SpecValuesToTwelveDigits) {
+TEST(FunctionZ, TableOfValuesToTwelveDigits) {
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(TwelveDigits(F(row.x, row.y)), row.value);
@@ -59,12 +59,13 @@ TEST(FunctionZ, TooSmallGivesPositiveZero) {
         const char *why;
         double x, y;
     } rows[] = {
-        {"r about -1.95e-44",        10.0,   0.0 },
-        {"r about -6.13e-40",        9.5,    0.0 },
-        {"far out",                  1e10,   0.0 },
-        {"far out, negative",        -1e10,  -3.0},
-        {"largest Real6 argument",   1.7e38, 1.7e38},
+        {"r about -1.95e-44",      10.0,   0.0   },
+        {"r about -6.13e-40",      9.5,    0.0   },
+        {"far out",                1e10,   0.0   },
+        {"far out, negative",      -1e10,  -3.0  },
+        {"largest Real6 argument", 1.7e38, 1.7e38},
     };
+
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
         const Real6 z = FunctionZ(Real6::FromDouble(row.x), Real6::FromDouble(row.y));

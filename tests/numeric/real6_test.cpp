@@ -30,31 +30,36 @@ struct ByteRow {
 };
 
 const ByteRow kByteRows[] = {
-    {"zero",                                 0.0L,                           "00 00 00 00 00 00", 0.0L                 },
-    {"negative zero becomes +0",             -0.0L,                          "00 00 00 00 00 00", 0.0L                 },
-    {"one",                                  1.0L,                           "81 00 00 00 00 00", 1.0L                 },
-    {"minus one",                            -1.0L,                          "81 00 00 00 00 80", -1.0L                },
-    {"minus 2.5 (spec example)",             -2.5L,                          "82 00 00 00 00 A0", -2.5L                },
-    {"0.1 rounds up (spec example)",         0.1L,                           "7D CD CC CC CC 4C", 0xCCCCCCCCCDp-43L    },
-    {"the double 0.1 gives the same",        0.1,                            "7D CD CC CC CC 4C", 0xCCCCCCCCCDp-43L    },
-    {"smallest magnitude 2^-128",            0x1p-128L,                      "01 00 00 00 00 00", 0x1p-128L            },
-    {"smallest negative -2^-128",            -0x1p-128L,                     "01 00 00 00 00 80", -0x1p-128L           },
-    {"largest 2^127 - 2^87",                 0x1p127L - 0x1p87L,             "FF FF FF FF FF 7F", 0x1p127L - 0x1p87L   },
-    {"most negative",                        -(0x1p127L - 0x1p87L),          "FF FF FF FF FF FF", -(0x1p127L - 0x1p87L)},
-    {"just below the overflow tie",          0x1p127L - 0x1p86L - 0x1p63L,   "FF FF FF FF FF 7F", 0x1p127L - 0x1p87L   },
-    {"1.7e38 converts",                      1.7e38L,                        nullptr,             0.0L                 },
-    {"tie goes away from zero",              1.0L + 0x1p-40L,                "81 01 00 00 00 00", 1.0L + 0x1p-39L      },
-    {"negative tie goes away from zero",     -(1.0L + 0x1p-40L),             "81 01 00 00 00 80", -(1.0L + 0x1p-39L)   },
-    {"just below a tie goes down",           1.0L + 0x1p-40L - 0x1p-63L,     "81 00 00 00 00 00", 1.0L                 },
-    {"just above a tie goes up",             1.0L + 0x1p-40L + 0x1p-63L,     "81 01 00 00 00 00", 1.0L + 0x1p-39L      },
-    {"carry into the exponent",              2.0L - 0x1p-41L,                "82 00 00 00 00 00", 2.0L                 },
-    {"2^-129 becomes +0 (spec)",             0x1p-129L,                      "00 00 00 00 00 00", 0.0L                 },
-    {"-1e-40 becomes +0 (spec)",             -1e-40L,                        "00 00 00 00 00 00", 0.0L                 },
-    {"tie below 2^-128 rounds up into range", 0x1p-128L - 0x1p-169L,         "01 00 00 00 00 00", 0x1p-128L            },
-    {"negative tie below 2^-128 too",        -(0x1p-128L - 0x1p-169L),       "01 00 00 00 00 80", -0x1p-128L           },
-    {"just below that tie becomes +0",       0x1p-128L - 0x1p-169L - 0x1p-191L, "00 00 00 00 00 00", 0.0L              },
-    {"negative, just below that tie, +0",    -(0x1p-128L - 0x1p-169L - 0x1p-191L), "00 00 00 00 00 00", 0.0L           },
-    {"extended subnormal becomes +0",        -LDBL_TRUE_MIN,                 "00 00 00 00 00 00", 0.0L                 },
+    {"zero",                                  0.0L,                                 "00 00 00 00 00 00", 0.0L                 },
+    {"negative zero becomes +0",              -0.0L,                                "00 00 00 00 00 00", 0.0L                 },
+    {"one",                                   1.0L,                                 "81 00 00 00 00 00", 1.0L                 },
+    {"minus one",                             -1.0L,                                "81 00 00 00 00 80", -1.0L                },
+    {"minus 2.5",                             -2.5L,                                "82 00 00 00 00 A0", -2.5L                },
+    {"0.1 rounds up",                         0.1L,                                 "7D CD CC CC CC 4C", 0xCCCCCCCCCDp-43L    },
+    {"the double 0.1 gives the same",         0.1,                                  "7D CD CC CC CC 4C", 0xCCCCCCCCCDp-43L    },
+    {"smallest magnitude 2^-128",             0x1p-128L,                            "01 00 00 00 00 00", 0x1p-128L            },
+    {"smallest negative -2^-128",             -0x1p-128L,                           "01 00 00 00 00 80", -0x1p-128L           },
+    {"largest 2^127 - 2^87",                  0x1p127L - 0x1p87L,                   "FF FF FF FF FF 7F", 0x1p127L - 0x1p87L   },
+    {"most negative",                         -(0x1p127L - 0x1p87L),                "FF FF FF FF FF FF", -(0x1p127L - 0x1p87L)},
+    {"just below the overflow tie",           0x1p127L - 0x1p86L - 0x1p63L,         "FF FF FF FF FF 7F",
+     0x1p127L - 0x1p87L                                                                                                       },
+    {"1.7e38 converts",                       1.7e38L,                              nullptr,             0.0L                 },
+    {"tie goes away from zero",               1.0L + 0x1p-40L,                      "81 01 00 00 00 00", 1.0L + 0x1p-39L      },
+    {"negative tie goes away from zero",      -(1.0L + 0x1p-40L),                   "81 01 00 00 00 80",
+     -(1.0L + 0x1p-39L)                                                                                                       },
+    {"just below a tie goes down",            1.0L + 0x1p-40L - 0x1p-63L,           "81 00 00 00 00 00", 1.0L                 },
+    {"just above a tie goes up",              1.0L + 0x1p-40L + 0x1p-63L,           "81 01 00 00 00 00", 1.0L + 0x1p-39L      },
+    {"carry into the exponent",               2.0L - 0x1p-41L,                      "82 00 00 00 00 00", 2.0L                 },
+    {"2^-129 becomes +0",                     0x1p-129L,                            "00 00 00 00 00 00", 0.0L                 },
+    {"-1e-40 becomes +0",                     -1e-40L,                              "00 00 00 00 00 00", 0.0L                 },
+    {"tie below 2^-128 rounds up into range", 0x1p-128L - 0x1p-169L,                "01 00 00 00 00 00",
+     0x1p-128L                                                                                                                },
+    {"negative tie below 2^-128 too",         -(0x1p-128L - 0x1p-169L),             "01 00 00 00 00 80", -0x1p-128L           },
+    {"just below that tie becomes +0",        0x1p-128L - 0x1p-169L - 0x1p-191L,    "00 00 00 00 00 00",
+     0.0L                                                                                                                     },
+    {"negative, just below that tie, +0",     -(0x1p-128L - 0x1p-169L - 0x1p-191L), "00 00 00 00 00 00",
+     0.0L                                                                                                                     },
+    {"extended subnormal becomes +0",         -LDBL_TRUE_MIN,                       "00 00 00 00 00 00", 0.0L                 },
 };
 
 TEST(Real6, BytesAndWidening) {
@@ -77,7 +82,7 @@ TEST(Real6, ZeroExponentByteMeansZero) {
     EXPECT_FALSE(std::signbit(r.ToExtended()));
 }
 
-TEST(Real6, PointOneWidensToSpecDecimal) {
+TEST(Real6, PointOneWidensToItsDecimal) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.17g", Real6::FromDouble(0.1).ToDouble());
     EXPECT_STREQ(buf, "0.10000000000002274");
@@ -90,15 +95,15 @@ struct FaultRow {
 };
 
 const FaultRow kFaultRows[] = {
-    {"2^127 - 2^86 rounds to 2^127",      0x1p127L - 0x1p86L,      FaultKind::Overflow        },
-    {"negative boundary",                 -(0x1p127L - 0x1p86L),   FaultKind::Overflow        },
-    {"1.7014118346039186e38 (spec)",      1.7014118346039186e38,   FaultKind::Overflow        },
-    {"2^127",                             0x1p127L,                FaultKind::Overflow        },
-    {"largest double",                    DBL_MAX,                 FaultKind::Overflow        },
-    {"largest extended",                  LDBL_MAX,                FaultKind::Overflow        },
-    {"+infinity",                         HUGE_VALL,               FaultKind::Overflow        },
-    {"-infinity",                         -HUGE_VALL,              FaultKind::Overflow        },
-    {"NaN",                               NAN,                     FaultKind::InvalidOperation},
+    {"2^127 - 2^86 rounds to 2^127", 0x1p127L - 0x1p86L,    FaultKind::Overflow        },
+    {"negative boundary",            -(0x1p127L - 0x1p86L), FaultKind::Overflow        },
+    {"1.7014118346039186e38",        1.7014118346039186e38, FaultKind::Overflow        },
+    {"2^127",                        0x1p127L,              FaultKind::Overflow        },
+    {"largest double",               DBL_MAX,               FaultKind::Overflow        },
+    {"largest extended",             LDBL_MAX,              FaultKind::Overflow        },
+    {"+infinity",                    HUGE_VALL,             FaultKind::Overflow        },
+    {"-infinity",                    -HUGE_VALL,            FaultKind::Overflow        },
+    {"NaN",                          NAN,                   FaultKind::InvalidOperation},
 };
 
 TEST(Real6, ConversionFaults) {

@@ -1,4 +1,4 @@
-// TextToReal: the examples of Part 1.2, the error positions, the exponent bounds, overflow and
+// TextToReal: worked examples, the error positions, the exponent bounds, overflow and
 // underflow, and texts far larger than any edit holds.
 
 #include <cfloat>
@@ -25,7 +25,7 @@ struct Row {
 };
 
 const Row kRows[] = {
-    // Part 1.2 examples.
+    // Worked examples.
     {"plain decimal",                      "2.5",         2.5L,                         0},
     {"two leading blanks and a sign",      "  -2.5",      -2.5L,                        0},
     {"trailing blank: unsigned integer",   "-2.5 ",       25.0L,                        5},
@@ -149,7 +149,7 @@ TEST(TextToReal, HugeTexts) {
     EXPECT_EQ(TextToReal("9." + std::string(100000, '9') + "e-99999999999999999999").Value, 0.0L);
     // 5000 significant digits, k in range: rounded correctly (1/3 - tiny rounds as 1/3 does).
     EXPECT_EQ(TextToReal("0." + std::string(5000, '3')).Value, 0xaaaaaaaaaaaaaaabp-65L);
-    // More fraction digits than that: k <= -5120, so 0 whatever the digits (as the spec says).
+    // More fraction digits than that: k <= -5120, so 0 whatever the digits.
     EXPECT_EQ(TextToReal("0." + std::string(200000, '3')).Value, 0.0L);
 
     // On the error path nothing faults: the integer saturates to +infinity.
