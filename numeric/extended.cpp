@@ -63,15 +63,6 @@ Extended Sqrt(Extended x) {
     return std::sqrt(x);
 }
 
-std::int32_t RoundToInt32(Extended x) {
-    // nearbyint rounds in the current mode, which is always round-to-nearest-even here.
-    const Extended r = std::nearbyint(x);
-    if (!(r >= -0x1p31L && r <= 0x1p31L - 1.0L)) { // also catches NaN
-        Raise(FaultKind::InvalidOperation);
-    }
-    return static_cast<std::int32_t>(r);
-}
-
 Extended Sin(Extended x) {
     if (!(std::fabs(x) < kTrigLimit)) {
         return std::isnan(x) ? x : 0.0L;

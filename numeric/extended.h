@@ -83,8 +83,16 @@ inline double ToDouble(Extended x) {
 }
 
 // Rounds to the nearest 32-bit integer, an exact half to the even one. Out of range (or NaN) is
-// an invalid operation: 2^31 - 0.6 gives 2^31 - 1, 2^31 - 0.5 faults.
-std::int32_t RoundToInt32(Extended x);
+// an invalid operation: 2^31 - 0.6 gives 2^31 - 1, 2^31 - 0.5 faults. The rounding mode is
+// always round-to-nearest-even here, so rint is that rounding (one x87 instruction; nearbyint
+// would save and restore the status flags on every call, twenty times slower).
+inline std::int32_t RoundToInt32(Extended x) {
+    const Extended r = __builtin_rintl(x);
+    if (!(r >= -0x1p31L && r <= 0x1p31L - 1.0L)) { // also catches NaN
+        Raise(FaultKind::InvalidOperation);
+    }
+    return static_cast<std::int32_t>(__builtin_lrintl(r)); // r is integral: exact
+}
 
 // Degrees to radians: (pi * x) * (1/180), both constants extended.
 inline Extended Rad(Extended degrees) { return Mul(Mul(kPi, degrees), kOneOver180); }
