@@ -21,5 +21,5 @@ Real6 FunctionZ(Real6 x, Real6 y) {
     const double b = (4.0 * xd) * xd + (2.0 * yd) * yd;            // 4. (4 and 2 scale exactly)
     const double c = std::fabs(b) < kCosLimit ? std::cos(b) : 0.0; // 5.
     const double r = e * c;                                        // 6.
-    return Real6::FromExtended(r); // 7. below 2^-128 (either sign) becomes +0
+    return Real6::FromDouble(r); // 7. below 2^-128 (either sign) becomes +0
 }

@@ -31,6 +31,7 @@ constexpr int kMaxExponentByte = 255;
 // The double format, through which Real6 values are widened (all of them are normal doubles).
 constexpr std::uint64_t kDoubleBias = 1023;
 constexpr int kDoubleFractionBits = 52;
+constexpr int kDoubleExponentMask = 0x7FF;
 
 // The 64-bit significand keeps its top 40 bits; the lower 24 decide the rounding.
 constexpr int kDroppedBits = 64 - Real6::kSignificantBits;
@@ -98,7 +99,26 @@ Real6 Real6::FromExtended(long double value) {
     return result;
 }
 
-long double Real6::ToExtended() const {
+Real6 Real6::FromDouble(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> kDoubleFractionBits) & kDoubleExponentMask);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
+    if (biased == kDoubleExponentMask) { // infinity or NaN
+        ext::Raise(fraction == 0 ? FaultKind::Overflow : FaultKind::InvalidOperation);
+    }
+    if (biased == 0) { // zero or a double subnormal: far below 2^-128
+        return Real6{};
+    }
+    // The same 64-bit significand the extended value of this double has.
+    const std::uint64_t significand64 = kIntegerBit | (fraction << (63 - kDoubleFractionBits));
+    const std::uint64_t word = Pack((bits >> 63) != 0,
+                                    biased - static_cast<int>(kDoubleBias), significand64);
+    Real6 result;
+    std::memcpy(result.bytes_.data(), &word, result.bytes_.size());
+    return result;
+}
+
+double Real6::ToDouble() const {
     // Every Real6 is a normal double: build the double's bits in a register and widen it. (Going
     // through the 80-bit memory image costs two store-forwarding stalls per call.)
     std::uint32_t low = 0; // bytes 0..3
@@ -108,7 +128,7 @@ long double Real6::ToExtended() const {
     const std::uint64_t word = low | (std::uint64_t{high} << 32);
     const std::uint64_t exponentByte = word & 0xFF;
     if (exponentByte == 0) {
-        return 0.0L;
+        return 0.0;
     }
     const std::uint64_t field = word >> 8;
     const std::uint64_t doubleBits =

@@ -27,7 +27,8 @@ class Real6 {
     // (infinity included) and FloatFault(InvalidOperation) for NaN.
     static Real6 FromExtended(long double value);
 
-    static Real6 FromDouble(double value) { return FromExtended(value); }
+    // The same rounding straight from a double's bits (no trip through the x87 unit).
+    static Real6 FromDouble(double value);
 
     // The stored bytes, taken as they are (any exponent byte of 0 means zero).
     static Real6 FromBytes(const Bytes &bytes) {
@@ -38,9 +39,9 @@ class Real6 {
 
     const Bytes &GetBytes() const { return bytes_; }
 
-    long double ToExtended() const;
+    double ToDouble() const; // exact: every Real6 is a double
 
-    double ToDouble() const { return static_cast<double>(ToExtended()); }
+    long double ToExtended() const { return ToDouble(); }
 
     friend bool operator==(const Real6 &, const Real6 &) = default;
 

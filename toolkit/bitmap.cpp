@@ -33,17 +33,11 @@ void Bitmap::Reallocate() {
     pixels_.assign(stride_ * h, 0);
 }
 
-std::uint8_t *Bitmap::ScanLine(int row) {
-    ++lookups_;
-    if (row < 0 || row >= height_) {
-        throw std::out_of_range("Scan line index out of range");
-    }
-    return pixels_.data() + static_cast<std::size_t>(row) * stride_;
-}
+void Bitmap::RowOutOfRange() { throw std::out_of_range("Scan line index out of range"); }
 
 const std::uint8_t *Bitmap::ConstScanLine(int row) const {
     if (row < 0 || row >= height_) {
-        throw std::out_of_range("Scan line index out of range");
+        RowOutOfRange();
     }
     return pixels_.data() + static_cast<std::size_t>(row) * stride_;
 }

@@ -28,7 +28,13 @@ class Bitmap {
 
     // Address of the first byte of row `row` (0 = top). Every call counts as one lookup.
     // Throws std::out_of_range for a row outside 0..Height()-1.
-    std::uint8_t *ScanLine(int row);
+    std::uint8_t *ScanLine(int row) {
+        ++lookups_;
+        if (row < 0 || row >= height_) {
+            RowOutOfRange();
+        }
+        return pixels_.data() + static_cast<std::size_t>(row) * stride_;
+    }
 
     const std::uint8_t *ConstScanLine(int row) const;
 
@@ -43,6 +49,7 @@ class Bitmap {
 
   private:
     void Reallocate();
+    [[noreturn]] static void RowOutOfRange();
 
     PixelFormat format_ = PixelFormat::Device;
     int width_ = 0;

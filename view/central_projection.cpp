@@ -3,34 +3,91 @@
 // the next one by the line rasteriser. Nothing is clipped; a point behind the eye plane projects
 // through S to the far side, and a segment with an end off the bitmap is simply not drawn.
 
+#include <cmath>
+#include <limits>
+
 #include "Draw3D.h"
 #include "extended.h"
 
+namespace {
+
+// The projection's arithmetic is written once and run in two ways. PlainOps computes with the
+// bare extended operations; CheckedOps faults exactly where the floating-point unit would. A
+// fault always leaves a trace in the plain results: an invalid operation a NaN, an overflow or a
+// division by zero an infinity, and neither is absorbed on the way (no intermediate is ever a
+// divisor except the checked denominator). So when the plain results are all finite and the
+// denominator is not zero, no step faulted and they equal the checked ones bit for bit; in any
+// other case the checked run repeats the steps in order and raises the first fault, or returns
+// the same non-finite values where infinite inputs make them legitimate.
+struct PlainOps {
+    static ext::Extended Add(ext::Extended a, ext::Extended b) { return a + b; }
+
+    static ext::Extended Sub(ext::Extended a, ext::Extended b) { return a - b; }
+
+    static ext::Extended Mul(ext::Extended a, ext::Extended b) { return a * b; }
+
+    static ext::Extended Div(ext::Extended a, ext::Extended b) { return a / b; }
+
+    static double ToDouble(ext::Extended x) { return static_cast<double>(x); }
+};
+
+struct CheckedOps {
+    static ext::Extended Add(ext::Extended a, ext::Extended b) { return ext::Add(a, b); }
+
+    static ext::Extended Sub(ext::Extended a, ext::Extended b) { return ext::Sub(a, b); }
+
+    static ext::Extended Mul(ext::Extended a, ext::Extended b) { return ext::Mul(a, b); }
+
+    static ext::Extended Div(ext::Extended a, ext::Extended b) { return ext::Div(a, b); }
+
+    static double ToDouble(ext::Extended x) { return ext::ToDouble(x); }
+};
+
+bool Finite(double x) { return std::fabs(x) <= std::numeric_limits<double>::max(); }
+
 // Q = S + t (P - S) with t = -(n . S) / (n . (P - S)). K and t are stored; n . (P - S) stays
-// extended, so only an exact zero (P on the eye plane) divides by zero.
-void TDraw3D::CentralProject(TPoint3D P, TPoint3D &Q) const {
-    const TPoint3D &s = ProjCenter;
-    const TPoint3D &n = PlaneNormal;
-    const double k = ext::ToDouble(
-        ext::Sub(ext::Sub(-ext::Mul(n.x, s.x), ext::Mul(n.y, s.y)), ext::Mul(n.z, s.z)));
-    const ext::Extended dx = ext::Sub(P.x, s.x);
-    const ext::Extended dy = ext::Sub(P.y, s.y);
-    const ext::Extended dz = ext::Sub(P.z, s.z);
+// extended, so only an exact zero (P on the eye plane) divides by zero. Returns whether the
+// results can stand without the checked run.
+template <class Ops>
+bool Project(const TPoint3D &s, const TPoint3D &n, const TPoint3D &P, TPoint3D &Q) {
+    const double k = Ops::ToDouble(
+        Ops::Sub(Ops::Sub(-Ops::Mul(n.x, s.x), Ops::Mul(n.y, s.y)), Ops::Mul(n.z, s.z)));
+    const ext::Extended dx = Ops::Sub(P.x, s.x);
+    const ext::Extended dy = Ops::Sub(P.y, s.y);
+    const ext::Extended dz = Ops::Sub(P.z, s.z);
     const ext::Extended denominator =
-        ext::Add(ext::Add(ext::Mul(dx, n.x), ext::Mul(dy, n.y)), ext::Mul(dz, n.z));
-    const double t = ext::ToDouble(ext::Div(k, denominator));
-    Q.x = ext::ToDouble(ext::Add(ext::Mul(dx, t), s.x));
-    Q.y = ext::ToDouble(ext::Add(ext::Mul(dy, t), s.y));
-    Q.z = ext::ToDouble(ext::Add(ext::Mul(dz, t), s.z));
+        Ops::Add(Ops::Add(Ops::Mul(dx, n.x), Ops::Mul(dy, n.y)), Ops::Mul(dz, n.z));
+    const ext::Extended quotient = Ops::Div(k, denominator);
+    const double t = Ops::ToDouble(quotient);
+    Q.x = Ops::ToDouble(Ops::Add(Ops::Mul(dx, t), s.x));
+    Q.y = Ops::ToDouble(Ops::Add(Ops::Mul(dy, t), s.y));
+    Q.z = Ops::ToDouble(Ops::Add(Ops::Mul(dz, t), s.z));
+    return denominator != 0.0L && ext::IsFinite(denominator) && ext::IsFinite(quotient) &&
+           Finite(k) && Finite(t) && Finite(Q.x) && Finite(Q.y) && Finite(Q.z);
 }
 
 // u and v along the plane's axes e_u = (m11, m21, m31) and e_v = (m12, m22, m32).
+template <class Ops>
+bool ToPlane(const std::array<std::array<double, 2>, 3> &m, const TPoint3D &Q, TPlanePoint &uv) {
+    uv.u = Ops::ToDouble(
+        Ops::Add(Ops::Add(Ops::Mul(m[0][0], Q.x), Ops::Mul(m[1][0], Q.y)), Ops::Mul(m[2][0], Q.z)));
+    uv.v = Ops::ToDouble(
+        Ops::Add(Ops::Add(Ops::Mul(m[0][1], Q.x), Ops::Mul(m[1][1], Q.y)), Ops::Mul(m[2][1], Q.z)));
+    return Finite(uv.u) && Finite(uv.v);
+}
+
+} // namespace
+
+void TDraw3D::CentralProject(TPoint3D P, TPoint3D &Q) const {
+    if (!Project<PlainOps>(ProjCenter, PlaneNormal, P, Q)) {
+        Project<CheckedOps>(ProjCenter, PlaneNormal, P, Q);
+    }
+}
+
 void TDraw3D::PlaneCoords(TPoint3D Q, TPlanePoint &uv) const {
-    const auto &m = ProjMatrix;
-    uv.u = ext::ToDouble(
-        ext::Add(ext::Add(ext::Mul(m[0][0], Q.x), ext::Mul(m[1][0], Q.y)), ext::Mul(m[2][0], Q.z)));
-    uv.v = ext::ToDouble(
-        ext::Add(ext::Add(ext::Mul(m[0][1], Q.x), ext::Mul(m[1][1], Q.y)), ext::Mul(m[2][1], Q.z)));
+    if (!ToPlane<PlainOps>(ProjMatrix, Q, uv)) {
+        ToPlane<CheckedOps>(ProjMatrix, Q, uv);
+    }
 }
 
 // Both ends are projected, then both given plane coordinates, then both mapped to pixels: this

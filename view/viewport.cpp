@@ -17,11 +17,13 @@ void TDraw3D::SetScale(double X1, double X2, double Y1, double Y2) {
 }
 
 // Product and sum stay extended up to the conversion, which rounds halves to even and faults
-// outside the 32-bit range.
+// outside the 32-bit range. The product and sum need no checks of their own: products and sums of
+// doubles never overflow the extended range, and the only faults left, an invalid operation on
+// infinite operands, give a NaN that the conversion reports as the same invalid operation.
 std::int32_t TDraw3D::ScreenX(double u) const {
-    return ext::RoundToInt32(ext::Add(ext::Mul(ScaleX, u), OffsetX));
+    return ext::RoundToInt32(static_cast<ext::Extended>(ScaleX) * u + OffsetX);
 }
 
 std::int32_t TDraw3D::ScreenY(double v) const {
-    return ext::RoundToInt32(ext::Sub(OffsetY, ext::Mul(ScaleY, v)));
+    return ext::RoundToInt32(OffsetY - static_cast<ext::Extended>(ScaleY) * v);
 }
