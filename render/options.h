@@ -1,0 +1,54 @@
+#pragma once
+// The command line of surface3d-render: one option per parameter field, each taking the field's
+// text exactly as it would be typed into the edit, and one output file whose extension names the
+// image format.
+//
+//   surface3d-render --x1=-4 --x2 4 surface.png
+//     -> Render, texts = defaults with EditX1 "-4" and EditX2 "4", y2Given false, Png
+//   surface3d-render --x1 surface.png   -> Render, EditX1 "surface.png", then "no output file"
+//   surface3d-render out.jpg            -> UsageError: the name must end in .png or .ppm
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+
+enum class ImageFormat { Png, Ppm };
+
+enum class Command { Render, Help, Version };
+
+struct RenderOptions {
+    Command command = Command::Render;
+    TParameterTexts texts = kDefaultParameterTexts;
+    bool y2Given = false; // --y2 was given; otherwise the upper y limit is derived
+    std::string outputPath;
+    ImageFormat format = ImageFormat::Png;
+};
+
+// A command line that cannot be run; what() is a one-line reason.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. --help and --version end the reading at once.
+// A field option takes its value after '=' or from the next argument, whatever that holds
+// (values start with '-'); "--" ends the options. Throws UsageError.
+RenderOptions ParseCommandLine(std::span<const std::string_view> args);
+
+// The format an output name asks for, by its extension in any case: "a.png" -> Png,
+// "b.PPM" -> Ppm. Throws UsageError for any other name.
+ImageFormat FormatOfPath(std::string_view path);
+
+// The text the panel shows in EditY2 for the texts' x1, x2 and y1 and a view of the given client
+// size; the panel's stored "1.67" when one of them is not a number (the check reports it).
+// Uses `view`'s window limits as scratch. Faults as DeriveY2 does.
+//   defaults, 750 x 500 -> "1.67"     x1 "-4", x2 "4", y1 "-3" -> "2.33"
+std::string DerivedY2(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
+                      int clientHeight);
+
+// The --help text.
+std::string UsageText();

@@ -1,0 +1,88 @@
+#include "renderer.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "Sweep.h"
+#include "image_file.h"
+
+namespace {
+
+constexpr const char *kProgram = "surface3d-render";
+constexpr std::uint8_t kWhite = 255;
+
+enum ExitCode { kWritten = 0, kFailed = 1, kBadInput = 2 };
+
+void Report(const char *message) { std::fprintf(stderr, "%s: %s\n", kProgram, message); }
+
+// Standard output could not take the text (a closed pipe, a full disk).
+int FinishStdout() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Report("cannot write to standard output");
+        return kFailed;
+    }
+    return kWritten;
+}
+
+} // namespace
+
+void PrepareView(TDraw3D &view) {
+    view.SetClientWidth(kViewWidth);
+    view.SetClientHeight(kViewHeight);
+    view.SetImageSize(kViewWidth, kViewHeight);
+    view.ClearImage(kWhite, kWhite, kWhite);
+}
+
+std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
+    TParameterTexts texts = options.texts;
+    try {
+        if (!options.y2Given) {
+            texts[static_cast<std::size_t>(TParameter::EditY2)] =
+                DerivedY2(texts, view, view.ClientWidth(), view.ClientHeight());
+        }
+        CheckParameterTexts(texts);
+        RunDrawing(texts, view, {});
+    } catch (const FloatFault &fault) {
+        return fault;
+    }
+    return std::nullopt;
+}
+
+int RunRenderer(int argc, const char *const *argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    RenderOptions options;
+    try {
+        options = ParseCommandLine(args);
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, error.what(), kProgram);
+        return kBadInput;
+    }
+    switch (options.command) {
+    case Command::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return FinishStdout();
+    case Command::Version:
+        std::printf("%s %s\n", kProgram, SURFACE3D_VERSION);
+        return FinishStdout();
+    case Command::Render:
+        break;
+    }
+
+    try {
+        TDraw3D view;
+        PrepareView(view);
+        const std::optional<FloatFault> fault = Render(options, view);
+        if (fault) {
+            Report(fault->what());
+        }
+        WriteImageFile(view.Image->GetPicture().GetBitmap(), options.format, options.outputPath);
+        return fault ? kFailed : kWritten;
+    } catch (const TInvalidNumber &invalid) {
+        Report(invalid.what());
+        return kBadInput;
+    } catch (const std::exception &error) { // the file, or memory
+        Report(error.what());
+        return kFailed;
+    }
+}

@@ -1,0 +1,217 @@
+#pragma once
+// What the renderer's tests share: running the built program, a scratch folder, decoding its
+// pictures independently (PNG through libpng), and the engine's own picture for the same texts.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <png.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+#include "Sweep.h"
+#include "fault.h"
+
+extern char **environ;
+
+namespace render_test {
+
+inline constexpr int kWidth = 750;
+inline constexpr int kHeight = 500;
+
+// Pixels as R, G, B, rows top first, no padding.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    bool operator==(const Picture &) const = default;
+};
+
+struct Outcome {
+    int exitCode = -1; // the signal number, negated, when the program did not exit
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadFile(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder, removed with everything in it at the end of the test.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "s3d-render.XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a scratch folder");
+        }
+        path_ = pattern;
+    }
+
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
+
+    const std::filesystem::path &Path() const { return path_; }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Runs surface3d-render with `args`, standard output and error captured through files.
+inline Outcome RunProgram(const std::vector<std::string> &args) {
+    ScratchFolder streams;
+    const std::string outPath = streams / "stdout";
+    const std::string errPath = streams / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::vector<char *> argv;
+    std::string program = SURFACE3D_RENDER_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string &arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    outcome.out = ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
+    return outcome;
+}
+
+// Decodes any PNG to 8-bit RGB with libpng; an empty picture when it is not a valid PNG.
+inline Picture DecodePng(const std::filesystem::path &path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    return picture;
+}
+
+// Decodes a binary PPM with the header "P6\n<w> <h>\n255\n"; empty when it is not one.
+inline Picture DecodePpm(const std::filesystem::path &path) {
+    const std::string bytes = ReadFile(path);
+    Picture picture;
+    int headerLength = 0;
+    if (std::sscanf(bytes.c_str(), "P6\n%d %d\n255\n%n", &picture.width, &picture.height,
+                    &headerLength) != 2 ||
+        headerLength == 0 ||
+        bytes.size() != static_cast<std::size_t>(headerLength) +
+                            3 * static_cast<std::size_t>(picture.width * picture.height)) {
+        return {};
+    }
+    picture.rgb.assign(bytes.begin() + headerLength, bytes.end());
+    return picture;
+}
+
+inline Picture PictureOf(const tk::Bitmap &bitmap) {
+    Picture picture{bitmap.Width(), bitmap.Height(), {}};
+    for (int row = 0; row < bitmap.Height(); ++row) {
+        const std::uint8_t *bgr = bitmap.ConstScanLine(row);
+        for (int col = 0; col < bitmap.Width(); ++col, bgr += 3) {
+            picture.rgb.insert(picture.rgb.end(), {bgr[2], bgr[1], bgr[0]});
+        }
+    }
+    return picture;
+}
+
+// What one Start draws for `texts` on a view as start-up leaves it; a fault leaves the picture
+// as it stood.
+inline Picture EnginePicture(const TParameterTexts &texts) {
+    TDraw3D view;
+    view.SetClientWidth(kWidth);
+    view.SetClientHeight(kHeight);
+    view.SetImageSize(kWidth, kHeight);
+    view.ClearImage(255, 255, 255);
+    try {
+        CheckParameterTexts(texts);
+        RunDrawing(texts, view, {});
+    } catch (const FloatFault &) {
+    }
+    return PictureOf(view.Image->GetPicture().GetBitmap());
+}
+
+inline Picture WhitePicture() {
+    return {kWidth, kHeight, std::vector<std::uint8_t>(3 * kWidth * kHeight, 255)};
+}
+
+// The default texts with some fields changed.
+inline TParameterTexts Texts(std::initializer_list<std::pair<TParameter, const char *>> changes) {
+    TParameterTexts texts = kDefaultParameterTexts;
+    for (const auto &[field, text] : changes) {
+        texts[static_cast<std::size_t>(field)] = text;
+    }
+    return texts;
+}
+
+// The options that give all eleven texts.
+inline std::vector<std::string> OptionsFor(const TParameterTexts &texts) {
+    static constexpr std::pair<TParameter, const char *> kNames[] = {
+        {TParameter::EditX1,      "--x1"      },
+        {TParameter::EditX2,      "--x2"      },
+        {TParameter::EditY1,      "--y1"      },
+        {TParameter::EditY2,      "--y2"      },
+        {TParameter::EditBoundX1, "--bound-x1"},
+        {TParameter::EditBoundX2, "--bound-x2"},
+        {TParameter::EditBoundY1, "--bound-y1"},
+        {TParameter::EditBoundY2, "--bound-y2"},
+        {TParameter::EditD,       "--dist"    },
+        {TParameter::EditAlfa,    "--alfa"    },
+        {TParameter::EditBeta,    "--beta"    },
+    };
+    std::vector<std::string> args;
+    for (const auto &[field, name] : kNames) {
+        args.push_back(std::string(name) + "=" + texts[static_cast<std::size_t>(field)]);
+    }
+    return args;
+}
+
+} // namespace render_test
