@@ -1,0 +1,148 @@
+// The engine's share of one press of Start, without a window: the whole run and its parts, each
+// on the default parameters (50 x 50 grid, 100 polylines of 50 points, 9800 segment ends).
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+#include "SurfaceFunction.h"
+#include "Sweep.h"
+#include "image_file.h"
+#include "renderer.h"
+
+namespace {
+
+constexpr std::uint8_t kWhite = 255;
+
+// The default mesh as the sweep builds it: every curve's points, in drawing order.
+struct Mesh {
+    std::vector<std::vector<TPoint3D>> curves;
+};
+
+// Draws the default picture once and keeps each curve's points; leaves `view` set up for the
+// default scale and projection.
+Mesh DefaultMesh(TDraw3D &view) {
+    Mesh mesh;
+    RunDrawing(kDefaultParameterTexts, view, [&](int pointCount) {
+        mesh.curves.emplace_back(view.Points.begin(), view.Points.begin() + pointCount);
+    });
+    return mesh;
+}
+
+// Every segment end of the mesh, mapped to a pixel, two per segment.
+std::vector<TScreenPoint> ScreenEnds(const TDraw3D &view, const Mesh &mesh) {
+    std::vector<TScreenPoint> ends;
+    for (const auto &curve : mesh.curves) {
+        for (std::size_t k = 0; k + 1 < curve.size(); ++k) {
+            for (const TPoint3D &p : {curve[k], curve[k + 1]}) {
+                TPoint3D q;
+                TPlanePoint uv;
+                view.CentralProject(p, q);
+                view.PlaneCoords(q, uv);
+                ends.push_back({view.ScreenX(uv.u), view.ScreenY(uv.v)});
+            }
+        }
+    }
+    return ends;
+}
+
+void BM_DefaultStart(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    for (auto _ : state) {
+        RunDrawing(kDefaultParameterTexts, view, {});
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
+
+// The 5000 samples of the default grid: both families of 50 curves of 50 points.
+void BM_FunctionZ5000(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const Mesh mesh = DefaultMesh(view);
+    std::vector<std::pair<Real6, Real6>> samples;
+    for (const auto &curve : mesh.curves) {
+        for (const TPoint3D &p : curve) {
+            samples.emplace_back(Real6::FromDouble(p.x), Real6::FromDouble(p.y));
+        }
+    }
+    for (auto _ : state) {
+        for (const auto &[x, y] : samples) {
+            benchmark::DoNotOptimize(FunctionZ(x, y));
+        }
+    }
+    state.counters["calls"] = static_cast<double>(samples.size());
+}
+
+BENCHMARK(BM_FunctionZ5000)->Unit(benchmark::kMicrosecond);
+
+// CentralProject, PlaneCoords, ScreenX and ScreenY of every segment end.
+void BM_ProjectDefaultMesh(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const Mesh mesh = DefaultMesh(view);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ScreenEnds(view, mesh).data());
+    }
+    state.counters["ends"] = static_cast<double>(ScreenEnds(view, mesh).size());
+}
+
+BENCHMARK(BM_ProjectDefaultMesh)->Unit(benchmark::kMicrosecond);
+
+// DrawLine of the precomputed pixel pairs, into a white picture.
+void BM_RasteriseDefaultMesh(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const std::vector<TScreenPoint> ends = ScreenEnds(view, DefaultMesh(view));
+    for (auto _ : state) {
+        for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+            view.DrawLine(ends[k], ends[k + 1], 255, 0, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["lines"] = static_cast<double>(ends.size() / 2);
+}
+
+BENCHMARK(BM_RasteriseDefaultMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_ClearImage(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    for (auto _ : state) {
+        view.ClearImage(kWhite, kWhite, kWhite);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_ClearImage)->Unit(benchmark::kMicrosecond);
+
+// The renderer's encoders on the default picture.
+void BM_EncodeDefaultPicture(benchmark::State &state) {
+    const auto format = static_cast<ImageFormat>(state.range(0));
+    TDraw3D view;
+    PrepareView(view);
+    RunDrawing(kDefaultParameterTexts, view, {});
+    const tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        EncodeImage(bitmap, format, [&bytes](std::span<const std::uint8_t> piece) {
+            bytes += piece.size();
+            benchmark::DoNotOptimize(piece.data());
+        });
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    state.SetLabel(format == ImageFormat::Png ? "png" : "ppm");
+}
+
+BENCHMARK(BM_EncodeDefaultPicture)
+    ->Arg(static_cast<int>(ImageFormat::Png))
+    ->Arg(static_cast<int>(ImageFormat::Ppm))
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
