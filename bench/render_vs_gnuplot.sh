@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# surface3d-render as a whole process (start, one default drawing, PNG written) against
+# gnuplot 5 drawing the same 50 x 50 wire-frame of the surface into a 750 x 500 PNG with its
+# png terminal, side by side in one hyperfine run. The PPM output is timed too: it shows how
+# much of the renderer's time is the PNG compression.
+#
+# Usage: bench/render_vs_gnuplot.sh [BUILD_DIR]     (default: build/release)
+# RUNS=<n> sets the number of timed runs per command (default 50); the pictures go to a fresh
+# folder under TMPDIR (default /tmp).
+set -euo pipefail
+
+build=$(cd "${1:-build/release}" && pwd)
+runs=${RUNS:-50}
+render=$build/render/surface3d-render
+[[ -x $render ]] || { echo "render_vs_gnuplot.sh: $render is not built" >&2; exit 2; }
+command -v gnuplot >/dev/null || { echo "render_vs_gnuplot.sh: gnuplot not found" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 50 samples per curve and 50 curves per direction over [-2.5, 2.5]^2, lines only, red on
+# white: the renderer's default picture without axes.
+cat >"$work/surface.gp" <<'GNUPLOT'
+set terminal png size 750,500 background rgb "white"
+set output ARG1
+set samples 50, 50
+set isosamples 50, 50
+set xrange [-2.5:2.5]
+set yrange [-2.5:2.5]
+unset key
+unset border
+unset tics
+splot exp(-x**2 - y**2) * cos(4*x**2 + 2*y**2) with lines linecolor rgb "red"
+GNUPLOT
+
+# Each run writes a new file: replacing one on ext4 makes the kernel flush the new data at the
+# rename (or at the close after a truncation, as gnuplot writes), which would time the disk.
+hyperfine -N --warmup 5 --runs "$runs" \
+    --prepare "rm -f $work/render.png $work/render.ppm $work/gnuplot.png" \
+    -n "surface3d-render (PNG)" "$render $work/render.png" \
+    -n "surface3d-render (PPM)" "$render $work/render.ppm" \
+    -n "gnuplot png terminal" "gnuplot -c $work/surface.gp $work/gnuplot.png"
+
+# The files of one more run of each, for their sizes.
+"$render" "$work/render.png" && "$render" "$work/render.ppm"
+gnuplot -c "$work/surface.gp" "$work/gnuplot.png"
+for file in render.png render.ppm gnuplot.png; do
+    printf '%-12s %8d bytes\n' "$file" "$(stat -c %s "$work/$file")"
+done

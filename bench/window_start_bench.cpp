@@ -1,0 +1,35 @@
+// One press of Start in the window program: the forms created as the main block creates them,
+// then Start_Button clicked, which draws the default mesh with its 100 repaints and message
+// processing. Run it under the platform to be measured: Xvfb (xvfb-run), or
+// QT_QPA_PLATFORM=offscreen for the program's own share without an X server.
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include "ControlPanel.h"
+#include "Draw3D.h"
+#include "application.h"
+
+namespace {
+
+void BM_WindowStart(benchmark::State &state) {
+    tk::Application application;
+    std::string message;
+    application.SetErrorHandler([&message](const std::string &text) { message = text; });
+    application.CreateForm(Control_Panel);
+    application.ProcessMessages(); // both windows shown and painted
+    for (auto _ : state) {
+        Control_Panel->Start_Button->click();
+    }
+    if (!message.empty()) {
+        state.SkipWithError(message.c_str());
+    }
+    Control_Panel = nullptr;
+    Draw3D = nullptr;
+}
+
+BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
