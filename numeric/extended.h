@@ -83,15 +83,18 @@ inline double ToDouble(Extended x) {
 }
 
 // Rounds to the nearest 32-bit integer, an exact half to the even one. Out of range (or NaN) is
-// an invalid operation: 2^31 - 0.6 gives 2^31 - 1, 2^31 - 0.5 faults. The rounding mode is
-// always round-to-nearest-even here, so rint is that rounding (one x87 instruction; nearbyint
-// would save and restore the status flags on every call, twenty times slower).
+// an invalid operation: 2^31 - 0.6 gives 2^31 - 1, 2^31 - 0.5 faults.
+//
+// One x87 store does the rounding, in the unit's round-to-nearest-even mode: to a 64-bit integer,
+// which holds every in-range result exactly and turns anything it cannot hold (NaN, infinity,
+// 2^63 and beyond) into the "integer indefinite" -2^63, out of range like them.
 inline std::int32_t RoundToInt32(Extended x) {
-    const Extended r = __builtin_rintl(x);
-    if (!(r >= -0x1p31L && r <= 0x1p31L - 1.0L)) { // also catches NaN
+    std::int64_t n;
+    asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
+    if (n < -0x80000000LL || n > 0x7FFFFFFFLL) {
         Raise(FaultKind::InvalidOperation);
     }
-    return static_cast<std::int32_t>(__builtin_lrintl(r)); // r is integral: exact
+    return static_cast<std::int32_t>(n);
 }
 
 // Degrees to radians: (pi * x) * (1/180), both constants extended.

@@ -90,33 +90,61 @@ void TDraw3D::PlaneCoords(TPoint3D Q, TPlanePoint &uv) const {
     }
 }
 
-// Both ends are projected, then both given plane coordinates, then both mapped to pixels: this
-// order decides which fault surfaces when several would.
-void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G,
-                          std::uint8_t B) {
+namespace {
+
+// The pixel of one point: projected, given plane coordinates, mapped.
+TScreenPoint PixelOf(const TDraw3D &view, const TPoint3D &P) {
+    TPoint3D q;
+    view.CentralProject(P, q);
+    TPlanePoint uv;
+    view.PlaneCoords(q, uv);
+    return {view.ScreenX(uv.u), view.ScreenY(uv.v)};
+}
+
+// The pixels of a segment's ends: both projected, then both given plane coordinates, then both
+// mapped. This order decides which fault surfaces when several would.
+void PixelsOf(const TDraw3D &view, const TPoint3D &P1, const TPoint3D &P2, TScreenPoint &end1,
+              TScreenPoint &end2) {
     TPoint3D q1;
     TPoint3D q2;
-    CentralProject(P1, q1);
-    CentralProject(P2, q2);
+    view.CentralProject(P1, q1);
+    view.CentralProject(P2, q2);
     TPlanePoint uv1;
     TPlanePoint uv2;
-    PlaneCoords(q1, uv1);
-    PlaneCoords(q2, uv2);
+    view.PlaneCoords(q1, uv1);
+    view.PlaneCoords(q2, uv2);
+    end1 = {view.ScreenX(uv1.u), view.ScreenY(uv1.v)};
+    end2 = {view.ScreenX(uv2.u), view.ScreenY(uv2.v)};
+}
+
+} // namespace
+
+void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G,
+                          std::uint8_t B) {
     TScreenPoint end1;
-    end1.x = ScreenX(uv1.u);
-    end1.y = ScreenY(uv1.v);
     TScreenPoint end2;
-    end2.x = ScreenX(uv2.u);
-    end2.y = ScreenY(uv2.v);
+    PixelsOf(*this, P1, P2, end1, end2);
     DrawLine(end1, end2, R, G, B);
 }
 
-// Every inner point is projected twice, once per segment it ends; a count beyond the array's
-// capacity draws the whole array and nothing past it.
+// Draws segment after segment exactly as DrawSegment would. The first segment takes DrawSegment's
+// own order of steps; from the second on, the shared end's pixel is the one the segment before
+// computed from the same point with the same state, without a fault (or the run would have ended
+// there), so only the new end is computed: the same pixels and the same first fault, with half
+// the arithmetic. A count beyond the array's capacity draws the whole array and nothing past it.
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B) {
     const std::size_t count = N < Pts.size() ? N : Pts.size();
-    for (std::size_t k = 0; k + 1 < count; ++k) {
-        DrawSegment(Pts[k], Pts[k + 1], R, G, B);
+    if (count < 2) {
+        return;
+    }
+    TScreenPoint previous;
+    TScreenPoint next;
+    PixelsOf(*this, Pts[0], Pts[1], previous, next);
+    DrawLine(previous, next, R, G, B);
+    for (std::size_t k = 2; k < count; ++k) {
+        previous = next;
+        next = PixelOf(*this, Pts[k]);
+        DrawLine(previous, next, R, G, B);
     }
 }
