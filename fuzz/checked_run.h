@@ -1,0 +1,174 @@
+#pragma once
+// One press of Start without a window, from any eleven texts, checked for what holds whatever
+// the texts are:
+//  - the run draws, or ends with exactly one known message: `"TEXT" is not a valid number` for
+//    the first field, in reading order, that is not wholly a number, or one of the three
+//    floating-point fault texts; no other exception escapes (no std::out_of_range from a row
+//    lookup, for one);
+//  - no curve needs more than the 801 entries of Points; a run that nothing disturbed draws at
+//    most 51 curves of at most 51 points per family;
+//  - no run goes on without end: after 1000 curves the run is abandoned, as Exit would do, which
+//    is allowed only after a nested run failed and left the shared sweep state inconsistent;
+//  - the bitmap's row padding keeps its canary bytes and every pixel is white or red.
+//
+// The afterCurve hook of a run may start a nested run, as a press of Start during a run does.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+#include "Sweep.h"
+#include "fault.h"
+#include "number_grammar.h"
+
+enum class TRunEnd { Drawn, InvalidNumber, Fault, Abandoned };
+
+struct TRunOutcome {
+    TRunEnd end = TRunEnd::Drawn;
+    std::string message; // the text the user sees; empty when the run drew
+    int curves = 0;
+    std::vector<std::string> broken; // the properties that did not hold
+};
+
+// A headless view as start-up leaves it: 750 x 500, white, the padding after each row filled
+// with a canary that no drawing may touch.
+class TGuardedView {
+  public:
+    static constexpr int kWidth = 750;
+    static constexpr int kHeight = 500;
+    static constexpr std::uint8_t kCanary = 0xA5;
+
+    TGuardedView() {
+        view.SetClientWidth(kWidth);
+        view.SetClientHeight(kHeight);
+        view.SetImageSize(kWidth, kHeight);
+        Reset();
+    }
+
+    // White again, and the canaries back in place.
+    void Reset() {
+        view.ClearImage(255, 255, 255);
+        for (int row = 0; row < kHeight; ++row) {
+            std::uint8_t *line = Bitmap().ScanLine(row);
+            std::fill(line + 3 * kWidth, line + Bitmap().BytesPerLine(), kCanary);
+        }
+    }
+
+    tk::Bitmap &Bitmap() { return view.Image->GetPicture().GetBitmap(); }
+
+    void CheckBitmap(std::vector<std::string> &broken) {
+        for (int row = 0; row < kHeight; ++row) {
+            const std::uint8_t *line = Bitmap().ConstScanLine(row);
+            for (std::size_t i = 3 * kWidth; i < Bitmap().BytesPerLine(); ++i) {
+                if (line[i] != kCanary) {
+                    broken.push_back("padding byte " + std::to_string(i) + " of row " +
+                                     std::to_string(row) + " written");
+                    return;
+                }
+            }
+            for (int col = 0; col < kWidth; ++col) {
+                const std::uint8_t *p = line + 3 * col;
+                const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+                const bool red = p[0] == 0 && p[1] == 0 && p[2] == 255;
+                if (!white && !red) {
+                    broken.push_back("pixel (" + std::to_string(col) + ", " + std::to_string(row) +
+                                     ") neither white nor red");
+                    return;
+                }
+            }
+        }
+    }
+
+    TDraw3D view;
+};
+
+namespace checked_run {
+
+inline constexpr int kMaxPoints = 801;
+inline constexpr int kMaxCurvePoints = 51;
+inline constexpr int kMaxCurves = 2 * 51;
+inline constexpr int kAbandonAfter = 1000;
+inline constexpr std::array<std::string_view, 3> kFaultTexts = {"Invalid floating point operation",
+                                                                "Floating point division by zero",
+                                                                "Floating point overflow"};
+
+inline int failedRuns = 0; // runs, nested ones included, that ended with a fault
+
+struct Abandoned {};
+
+} // namespace checked_run
+
+inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &texts,
+                              const std::function<void(int curve)> &afterCurve = {}) {
+    namespace cr = checked_run;
+    TRunOutcome outcome;
+    bool disturbed = false; // a nested run failed during this one
+    int firstInvalid = -1;
+    for (int i = 0; i < kParameterCount && firstInvalid < 0; ++i) {
+        if (!IsWholeNumber(texts[static_cast<std::size_t>(i)])) {
+            firstInvalid = i;
+        }
+    }
+    const auto hook = [&](int points) {
+        ++outcome.curves;
+        const int pointLimit = disturbed ? cr::kMaxPoints : cr::kMaxCurvePoints;
+        if (points < 1 || points > pointLimit) {
+            outcome.broken.push_back("curve " + std::to_string(outcome.curves) + " has " +
+                                     std::to_string(points) + " points");
+        }
+        if (!disturbed && outcome.curves > cr::kMaxCurves) {
+            outcome.broken.push_back("more than " + std::to_string(cr::kMaxCurves) + " curves");
+        }
+        if (outcome.curves >= cr::kAbandonAfter) {
+            throw cr::Abandoned{};
+        }
+        if (afterCurve) {
+            const int failedBefore = cr::failedRuns;
+            afterCurve(outcome.curves);
+            disturbed = disturbed || cr::failedRuns != failedBefore;
+        }
+    };
+    try {
+        CheckParameterTexts(texts);
+        if (firstInvalid >= 0) {
+            outcome.broken.push_back("field " + std::to_string(firstInvalid) +
+                                     " is not a number but was accepted");
+        }
+        RunDrawing(texts, guarded.view, hook);
+    } catch (const TInvalidNumber &invalid) {
+        outcome.end = TRunEnd::InvalidNumber;
+        outcome.message = invalid.what();
+        const int field = static_cast<int>(invalid.Field());
+        const std::string expected =
+            "\"" + texts[static_cast<std::size_t>(field)] + "\" is not a valid number";
+        if (field != firstInvalid || outcome.message != expected) {
+            outcome.broken.push_back("message '" + outcome.message + "' for field " +
+                                     std::to_string(field) + ", first invalid field " +
+                                     std::to_string(firstInvalid));
+        }
+    } catch (const FloatFault &fault) {
+        outcome.end = TRunEnd::Fault;
+        outcome.message = fault.what();
+        ++cr::failedRuns;
+        if (std::find(cr::kFaultTexts.begin(), cr::kFaultTexts.end(), outcome.message) ==
+            cr::kFaultTexts.end()) {
+            outcome.broken.push_back("unknown fault text '" + outcome.message + "'");
+        }
+    } catch (const cr::Abandoned &) {
+        outcome.end = TRunEnd::Abandoned;
+        if (!disturbed) {
+            outcome.broken.push_back("the run did not end");
+        }
+    } catch (const std::exception &other) {
+        outcome.end = TRunEnd::Fault;
+        outcome.message = other.what();
+        outcome.broken.push_back(std::string("unexpected exception: ") + other.what());
+    }
+    guarded.CheckBitmap(outcome.broken);
+    return outcome;
+}
