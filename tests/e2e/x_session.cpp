@@ -1,0 +1,276 @@
+#include "x_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<Duration>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+} // namespace
+
+Child::Child(const std::vector<std::string> &argv, bool captureOutput,
+             const std::vector<std::string> &unset) {
+    int pipeFds[2] = {-1, -1};
+    if (captureOutput && pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return;
+    }
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Dies with the test; covers the parent ending before the prctl call as well.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        if (captureOutput) {
+            dup2(pipeFds[1], STDOUT_FILENO);
+        }
+        for (const std::string &name : unset) {
+            unsetenv(name.c_str());
+        }
+        std::vector<char *> args;
+        for (const std::string &arg : argv) {
+            args.push_back(const_cast<char *>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    if (captureOutput) {
+        close(pipeFds[1]);
+        output_ = pipeFds[0];
+    }
+}
+
+Child::~Child() {
+    if (pid_ > 0 && !status_) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (output_ >= 0) {
+        close(output_);
+    }
+}
+
+std::optional<int> Child::Wait(Duration limit) {
+    if (status_ || pid_ <= 0) {
+        return status_;
+    }
+    const auto deadline = Clock::now() + limit;
+    do {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            status_ = status;
+            return status_;
+        }
+        std::this_thread::sleep_for(5ms);
+    } while (Clock::now() < deadline);
+    return std::nullopt;
+}
+
+void Child::Signal(int signal) const {
+    if (pid_ > 0 && !status_) {
+        kill(pid_, signal);
+    }
+}
+
+bool Child::ReadMore(Clock::time_point deadline) {
+    pollfd fd{output_, POLLIN, 0};
+    if (output_ < 0 || poll(&fd, 1, MillisecondsLeft(deadline)) <= 0) {
+        return false;
+    }
+    char chunk[65536];
+    const ssize_t n = read(output_, chunk, sizeof chunk);
+    if (n <= 0) {
+        return false;
+    }
+    buffered_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+}
+
+std::optional<std::string> Child::ReadLine(Duration limit) {
+    const auto deadline = Clock::now() + limit;
+    std::size_t newline = buffered_.find('\n');
+    while (newline == std::string::npos && ReadMore(deadline)) {
+        newline = buffered_.find('\n');
+    }
+    if (newline == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string line = buffered_.substr(0, newline);
+    buffered_.erase(0, newline + 1);
+    return line;
+}
+
+std::optional<std::string> Child::ReadAll(Duration limit) {
+    const auto deadline = Clock::now() + limit;
+    while (ReadMore(deadline)) {
+    }
+    if (Clock::now() >= deadline) {
+        return std::nullopt;
+    }
+    return std::exchange(buffered_, {});
+}
+
+std::optional<std::string> RunCommand(const std::vector<std::string> &argv, Duration limit) {
+    Child child(argv, true);
+    const auto deadline = Clock::now() + limit;
+    const auto output = child.ReadAll(limit);
+    const auto status = child.Wait(Duration(MillisecondsLeft(deadline)));
+    if (!output || !status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        return std::nullopt;
+    }
+    return output;
+}
+
+bool WaitUntil(const std::function<bool()> &condition, Duration limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+XServer::XServer() {
+    // Xvfb picks a free display itself and writes its number to the descriptor -displayfd
+    // names; the write end stays open across exec for that.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return;
+    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
+                                             "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string number;
+    const auto deadline = Clock::now() + 20s;
+    pollfd fd{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&fd, 1, MillisecondsLeft(deadline)) > 0) {
+        char chunk[16];
+        const ssize_t n = read(fds[0], chunk, sizeof chunk);
+        if (n <= 0) {
+            break;
+        }
+        number.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        return;
+    }
+    display_ = std::atoi(number.c_str());
+    setenv("DISPLAY", (":" + std::to_string(display_)).c_str(), 1);
+}
+
+std::vector<std::string> VisibleWindows(const std::string &nameRegex) {
+    // xdotool search exits 1 when nothing matches: that is an empty list, not a failure.
+    Child child({"xdotool", "search", "--onlyvisible", "--name", nameRegex}, true);
+    std::vector<std::string> windows;
+    while (auto line = child.ReadLine(10s)) {
+        windows.push_back(*line);
+    }
+    child.Wait(10s);
+    return windows;
+}
+
+std::optional<std::string> WaitForWindow(const std::string &nameRegex, Duration limit) {
+    std::vector<std::string> windows;
+    WaitUntil(
+        [&] {
+            windows = VisibleWindows(nameRegex);
+            return windows.size() == 1;
+        },
+        limit);
+    if (windows.size() != 1) {
+        return std::nullopt;
+    }
+    return windows.front();
+}
+
+std::optional<Geometry> GeometryOf(const std::string &window) {
+    const auto info = RunCommand({"xwininfo", "-id", window});
+    if (!info) {
+        return std::nullopt;
+    }
+    Geometry g;
+    std::istringstream lines(*info);
+    std::string line;
+    const auto value = [&line](const char *label, int &target) {
+        const auto at = line.find(label);
+        if (at != std::string::npos) {
+            target = std::atoi(line.c_str() + at + std::string(label).size());
+        }
+    };
+    while (std::getline(lines, line)) {
+        value("Absolute upper-left X:", g.x);
+        value("Absolute upper-left Y:", g.y);
+        value("Width:", g.width);
+        value("Height:", g.height);
+    }
+    return g;
+}
+
+std::optional<Image> ReadPpm(const std::string &bytes) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int maxval = 0;
+    Image image;
+    in >> magic >> image.width >> image.height >> maxval;
+    in.get(); // the single blank after the header
+    if (!in || magic != "P6" || maxval != 255 || image.width <= 0 || image.height <= 0) {
+        return std::nullopt;
+    }
+    image.rgb.resize(3 * static_cast<std::size_t>(image.width) *
+                     static_cast<std::size_t>(image.height));
+    in.read(reinterpret_cast<char *>(image.rgb.data()),
+            static_cast<std::streamsize>(image.rgb.size()));
+    if (!in) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<Image> ReadPpmFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return ReadPpm(std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
+std::optional<Image> Screenshot(const std::string &window) {
+    const auto ppm = RunCommand({"import", "-window", window, "-depth", "8", "ppm:-"});
+    return ppm ? ReadPpm(*ppm) : std::nullopt;
+}
+
+void SavePpm(const Image &image, const std::string &path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    out.write(reinterpret_cast<const char *>(image.rgb.data()),
+              static_cast<std::streamsize>(image.rgb.size()));
+}
+
+} // namespace e2e

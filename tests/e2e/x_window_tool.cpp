@@ -1,0 +1,139 @@
+// What the end-to-end tests need from the X server beyond xdotool and ImageMagick:
+//
+//   x_window_tool close WINDOW
+//       Sends WINDOW the WM_DELETE_WINDOW message, as a window manager does when the user clicks
+//       the close button of the title bar.
+//   x_window_tool last-picture WINDOW OUT.ppm SECONDS
+//       Keeps the content WINDOW shows at the moment it is unmapped or destroyed, and writes it to
+//       OUT.ppm. It redirects the window off screen (Composite) and holds a pixmap of its content;
+//       the pixmap stays when the window goes, so the last picture of a program that has ended can
+//       still be read. Prints "watching" once the pixmap is held; exits 2 if the window is still
+//       there after SECONDS.
+//
+// WINDOW is a window id as xdotool prints it. Exit code 0 on success, 1 on an X error.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Close(Display *display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    return 0;
+}
+
+// The 8 bits of a colour channel whose mask is `mask` (8 bits wide in a 24-bit visual).
+unsigned char Channel(unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (shift < 32 && ((mask >> shift) & 1) == 0) {
+        ++shift;
+    }
+    return static_cast<unsigned char>((pixel & mask) >> shift);
+}
+
+bool WritePpm(const char *path, XImage *image, const Visual &visual) {
+    std::FILE *out = std::fopen(path, "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    std::fprintf(out, "P6\n%d %d\n255\n", image->width, image->height);
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned char rgb[3] = {Channel(pixel, visual.red_mask),
+                                          Channel(pixel, visual.green_mask),
+                                          Channel(pixel, visual.blue_mask)};
+            std::fwrite(rgb, 1, sizeof rgb, out);
+        }
+    }
+    return std::fclose(out) == 0;
+}
+
+int LastPicture(Display *display, Window window, const char *path, int seconds) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.depth != 24) {
+        std::fputs("x_window_tool: no such window, or not 24 bits deep\n", stderr);
+        return 1;
+    }
+    XSelectInput(display, window, StructureNotifyMask);
+    XCompositeRedirectWindow(display, window, CompositeRedirectAutomatic);
+    const Pixmap pixmap = XCompositeNameWindowPixmap(display, window);
+    XSync(display, False);
+    std::puts("watching");
+    std::fflush(stdout);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool gone = false;
+    while (!gone) {
+        while (!gone && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            gone = event.type == UnmapNotify || event.type == DestroyNotify;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (gone || left.count() <= 0) {
+            break;
+        }
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(left.count()));
+    }
+    if (!gone) {
+        std::fputs("x_window_tool: the window is still there\n", stderr);
+        return 2;
+    }
+    XImage *image = XGetImage(display, pixmap, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr || !WritePpm(path, image, *attributes.visual)) {
+        std::fputs("x_window_tool: cannot read or write the picture\n", stderr);
+        return 1;
+    }
+    XDestroyImage(image);
+    return 0;
+}
+
+int XErrorHandlerExit(Display *, XErrorEvent *error) {
+    std::fprintf(stderr, "x_window_tool: X error %d\n", error->error_code);
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::string command = argc > 2 ? argv[1] : "";
+    if (!(command == "close" && argc == 3) && !(command == "last-picture" && argc == 5)) {
+        std::fputs("usage: x_window_tool close WINDOW\n"
+                   "       x_window_tool last-picture WINDOW OUT.ppm SECONDS\n",
+                   stderr);
+        return 1;
+    }
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("x_window_tool: cannot open the display\n", stderr);
+        return 1;
+    }
+    XSetErrorHandler(XErrorHandlerExit);
+    const Window window = std::strtoul(argv[2], nullptr, 0);
+    const int result = command == "close"
+                           ? Close(display, window)
+                           : LastPicture(display, window, argv[3], std::atoi(argv[4]));
+    XCloseDisplay(display);
+    return result;
+}
