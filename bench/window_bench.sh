@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window program's own figures against a minimal Qt 6 Widgets program that shows one
-# 750 x 500 window, on a private Xvfb display:
+# 750 x 500 window (and the same window with one label, the cost of showing any text), on a
+# private Xvfb display:
 #   - start-up to all windows shown (window_probe, both programs alternately; and hyperfine,
 #     which also counts the probe's own start and the kill),
 #   - peak memory (VmHWM when shown, and /usr/bin/time -v over a run closed by its window),
@@ -43,26 +44,31 @@ unset QT_QPA_PLATFORM
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 
-echo "== Start-up to all windows shown, $runs runs each (window_probe, alternating)"
-: >"$work/s3d" && : >"$work/min"
+echo "== Start-up to all windows shown, $runs runs each (window_probe, in turn)"
+: >"$work/s3d" && : >"$work/min" && : >"$work/label"
 for _ in $(seq "$runs"); do
     "$probe" "$panel" "$view" -- "$surface3d" >>"$work/s3d"
     "$probe" Minimal -- "$minimal" >>"$work/min"
+    "$probe" Minimal -- "$minimal" --label >>"$work/label"
 done
-s3d_ms=$(field shown_ms <"$work/s3d" | median)
-min_ms=$(field shown_ms <"$work/min" | median)
-s3d_kb=$(field peak_rss_kb <"$work/s3d" | median)
-min_kb=$(field peak_rss_kb <"$work/min" | median)
-printf '%-16s shown after %7.1f ms (median)   peak RSS when shown %7d KiB\n' \
-    surface3d "$s3d_ms" "$s3d_kb" minimal_window "$min_ms" "$min_kb"
-awk -v a="$s3d_ms" -v b="$min_ms" -v c="$s3d_kb" -v d="$min_kb" \
-    'BEGIN {printf "ratio            start-up %.2fx   memory %.2fx\n", a / b, c / d}'
+report() { # name, file; sets ms and kb
+    ms=$(field shown_ms <"$2" | median)
+    kb=$(field peak_rss_kb <"$2" | median)
+    printf '%-24s shown after %7.1f ms (median)   peak RSS when shown %7.0f KiB\n' "$1" "$ms" "$kb"
+}
+report surface3d "$work/s3d" && s3d_ms=$ms && s3d_kb=$kb
+report minimal_window "$work/min" && min_ms=$ms && min_kb=$kb
+report "minimal_window --label" "$work/label" && label_ms=$ms && label_kb=$kb
+awk -v a="$s3d_ms" -v b="$min_ms" -v c="$s3d_kb" -v d="$min_kb" -v e="$label_ms" -v f="$label_kb" \
+    'BEGIN {printf "surface3d / minimal_window:          start-up %.2fx   memory %.2fx\n", a / b, c / d
+            printf "surface3d / minimal_window --label:  start-up %.2fx   memory %.2fx\n", a / e, c / f}'
 
 echo
 echo "== The same as whole probe runs (hyperfine)"
 hyperfine -N --warmup 3 --runs "$runs" \
     -n surface3d "$probe '$panel' '$view' -- $surface3d" \
-    -n minimal_window "$probe Minimal -- $minimal"
+    -n minimal_window "$probe Minimal -- $minimal" \
+    -n "minimal_window --label" "$probe Minimal -- $minimal --label"
 
 echo
 echo "== Peak memory over a run that ends by closing its window (/usr/bin/time -v)"
