@@ -13,7 +13,7 @@ namespace {
 
 // The x87 extended format, as stored in memory on x86 (little-endian, 10 of 16 bytes used).
 struct ExtendedBits {
-    std::uint64_t significand = 0; // bit 63 is the explicit integer bit
+    std::uint64_t significand = 0;  // bit 63 is the explicit integer bit
     std::uint16_t signExponent = 0; // bit 15 sign, bits 0..14 biased exponent
 };
 
@@ -22,7 +22,7 @@ constexpr std::uint16_t kExtendedExponentMask = 0x7FFF;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
 // Real6 fields inside the 40-bit number of bytes 1..5.
-constexpr int kFractionBits = Real6::kSignificantBits - 1;           // 39
+constexpr int kFractionBits = Real6::kSignificantBits - 1;              // 39
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits; // 2^39
 constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
 constexpr std::uint64_t kSignBit = kHiddenBit; // the sign takes bit 39, where the hidden bit was
@@ -31,7 +31,11 @@ constexpr int kMaxExponentByte = 255;
 // The double format, through which Real6 values are widened (all of them are normal doubles).
 constexpr std::uint64_t kDoubleBias = 1023;
 constexpr int kDoubleFractionBits = 52;
-constexpr int kDoubleExponentMask = 0x7FF;
+constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kDoubleInfinityBits = std::uint64_t{0x7FF} << kDoubleFractionBits;
+constexpr int kDoubleDroppedBits = kDoubleFractionBits - kFractionBits; // 13
+constexpr std::uint64_t kDoubleDroppedMask = (std::uint64_t{1} << kDoubleDroppedBits) - 1;
+constexpr std::uint64_t kDoubleRoundingHalf = std::uint64_t{1} << (kDoubleDroppedBits - 1);
 
 // The 64-bit significand keeps its top 40 bits; the lower 24 decide the rounding.
 constexpr int kDroppedBits = 64 - Real6::kSignificantBits;
@@ -101,18 +105,26 @@ Real6 Real6::FromExtended(long double value) {
 
 Real6 Real6::FromDouble(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto biased = static_cast<int>((bits >> kDoubleFractionBits) & kDoubleExponentMask);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
-    if (biased == kDoubleExponentMask) { // infinity or NaN
-        ext::Raise(fraction == 0 ? FaultKind::Overflow : FaultKind::InvalidOperation);
+    const std::uint64_t magnitude = bits & ~kDoubleSignBit;
+    if (magnitude >= kDoubleInfinityBits) { // infinity or NaN
+        ext::Raise(magnitude == kDoubleInfinityBits ? FaultKind::Overflow
+                                                    : FaultKind::InvalidOperation);
     }
-    if (biased == 0) { // zero or a double subnormal: far below 2^-128
+    // The 52-bit fraction rounded to 39 bits, a tie away from zero: adding half a unit of the
+    // last kept bit to the magnitude's bits carries into the exponent exactly when rounding up
+    // reaches the next power of two.
+    const std::uint64_t rounded = (magnitude + kDoubleRoundingHalf) & ~kDoubleDroppedMask;
+    const int exponent =
+        static_cast<int>(rounded >> kDoubleFractionBits) - static_cast<int>(kDoubleBias);
+    if (exponent < -kExponentBias + 1) { // below 2^-128, zero and subnormals included: +0
         return Real6{};
     }
-    // The same 64-bit significand the extended value of this double has.
-    const std::uint64_t significand64 = kIntegerBit | (fraction << (63 - kDoubleFractionBits));
-    const std::uint64_t word = Pack((bits >> 63) != 0,
-                                    biased - static_cast<int>(kDoubleBias), significand64);
+    if (exponent + kExponentBias > kMaxExponentByte) { // 2^127 or more
+        ext::Raise(FaultKind::Overflow);
+    }
+    const std::uint64_t fraction = (rounded >> kDoubleDroppedBits) & kFractionMask;
+    const std::uint64_t field = fraction | ((bits & kDoubleSignBit) != 0 ? kSignBit : 0);
+    const std::uint64_t word = static_cast<std::uint64_t>(exponent + kExponentBias) | (field << 8);
     Real6 result;
     std::memcpy(result.bytes_.data(), &word, result.bytes_.size());
     return result;
@@ -121,7 +133,7 @@ Real6 Real6::FromDouble(double value) {
 double Real6::ToDouble() const {
     // Every Real6 is a normal double: build the double's bits in a register and widen it. (Going
     // through the 80-bit memory image costs two store-forwarding stalls per call.)
-    std::uint32_t low = 0; // bytes 0..3
+    std::uint32_t low = 0;  // bytes 0..3
     std::uint16_t high = 0; // bytes 4..5
     std::memcpy(&low, bytes_.data(), sizeof low);
     std::memcpy(&high, bytes_.data() + sizeof low, sizeof high);

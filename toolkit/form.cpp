@@ -45,13 +45,6 @@ void Control::Changed() {
     }
 }
 
-Bitmap &Picture::GetBitmap() {
-    if (!bitmap_) {
-        bitmap_ = std::make_unique<Bitmap>();
-    }
-    return *bitmap_;
-}
-
 Form::Form(std::string name) : name_(std::move(name)) {}
 
 Form::~Form() = default;

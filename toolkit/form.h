@@ -95,7 +95,12 @@ class Panel : public Control {
 class Picture {
   public:
     // The bitmap, made empty first if the picture holds none.
-    Bitmap &GetBitmap();
+    Bitmap &GetBitmap() {
+        if (!bitmap_) {
+            ResetBitmap();
+        }
+        return *bitmap_;
+    }
 
     bool HasBitmap() const { return bitmap_ != nullptr; }
 
