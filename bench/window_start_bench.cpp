@@ -28,7 +28,9 @@ void BM_WindowStart(benchmark::State &state) {
     Draw3D = nullptr;
 }
 
-BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond);
+// Process CPU time: Qt converts the image for each repaint on its pooled threads, which the
+// main thread's clock would not see.
+BENCHMARK(BM_WindowStart)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
