@@ -12,10 +12,16 @@
 //  - the bitmap's row padding keeps its canary bytes and every pixel is white or red.
 //
 // The afterCurve hook of a run may start a nested run, as a press of Start during a run does.
+//
+// CheckedLeaveField does what leaving EditX1, EditX2 or EditY1 does: it derives EditY2's text,
+// which must be one that Start accepts (unless the limit is infinite), or gives up without a
+// fault when a text is not a number, or shows a known fault.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +109,41 @@ struct Abandoned {};
 
 } // namespace checked_run
 
+inline bool IsFaultText(std::string_view text) {
+    return std::find(checked_run::kFaultTexts.begin(), checked_run::kFaultTexts.end(), text) !=
+           checked_run::kFaultTexts.end();
+}
+
+// The new text of EditY2, or nullopt when it keeps its text.
+inline std::optional<std::string> CheckedLeaveField(TGuardedView &guarded,
+                                                    const TParameterTexts &texts,
+                                                    std::vector<std::string> &broken) {
+    const auto text = [&texts](TParameter field) -> const std::string & {
+        return texts[static_cast<std::size_t>(field)];
+    };
+    const bool numbers = IsWholeNumber(text(TParameter::EditX1)) &&
+                         IsWholeNumber(text(TParameter::EditX2)) &&
+                         IsWholeNumber(text(TParameter::EditY1));
+    try {
+        const auto y2 =
+            DeriveY2(guarded.view, text(TParameter::EditX1), text(TParameter::EditX2),
+                     text(TParameter::EditY1), TGuardedView::kWidth, TGuardedView::kHeight);
+        if (y2.has_value() != numbers) {
+            broken.push_back(numbers ? "no upper limit derived from numbers"
+                                     : "an upper limit derived from a text that is no number");
+        }
+        if (y2 && *y2 != "+Inf" && *y2 != "-Inf" && !IsWholeNumber(*y2)) {
+            broken.push_back("derived upper limit '" + *y2 + "' is not a number");
+        }
+        return y2;
+    } catch (const FloatFault &fault) {
+        if (!numbers || !IsFaultText(fault.what())) {
+            broken.push_back(std::string("fault '") + fault.what() + "' leaving a field");
+        }
+    }
+    return std::nullopt;
+}
+
 inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &texts,
                               const std::function<void(int curve)> &afterCurve = {}) {
     namespace cr = checked_run;
@@ -155,8 +196,7 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
         outcome.end = TRunEnd::Fault;
         outcome.message = fault.what();
         ++cr::failedRuns;
-        if (std::find(cr::kFaultTexts.begin(), cr::kFaultTexts.end(), outcome.message) ==
-            cr::kFaultTexts.end()) {
+        if (!IsFaultText(outcome.message)) {
             outcome.broken.push_back("unknown fault text '" + outcome.message + "'");
         }
     } catch (const cr::Abandoned &) {

@@ -1,5 +1,7 @@
-// One press of Start from eleven arbitrary texts, headless: the texts are checked, read and drawn
-// as the control panel does it, and every property of CheckedRun must hold.
+// Leaving a window-limit field, then one press of Start, from eleven arbitrary texts, headless:
+// the upper y limit is derived, and the texts are checked, read and drawn as the control panel
+// does it; every property of CheckedLeaveField and CheckedRun must hold. The derived text does
+// not replace EditY2's, so that the fuzzer keeps control of all eleven texts.
 //
 // Like the program, the target keeps one view for all runs (a new 750 x 500 bitmap per input
 // would cost more than the drawing); it is cleared and its canaries renewed before each input.
@@ -41,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         TextsOf(std::string_view(reinterpret_cast<const char *>(data), size));
     static TGuardedView guarded;
     guarded.Reset();
-    const TRunOutcome outcome = CheckedRun(guarded, texts);
+    std::vector<std::string> leaving;
+    CheckedLeaveField(guarded, texts, leaving);
+    TRunOutcome outcome = CheckedRun(guarded, texts);
+    outcome.broken.insert(outcome.broken.begin(), leaving.begin(), leaving.end());
     if (!outcome.broken.empty()) {
         std::string fields;
         for (const std::string &text : texts) {

@@ -101,27 +101,6 @@ class Texts {
     std::mt19937 random_;
 };
 
-// Leaving EditX1, EditX2 or EditY1 derives EditY2's text; a fault there is shown and the text
-// stays, like any other handler's.
-void LeaveWindowLimitField(TDraw3D &view, TParameterTexts &texts) {
-    const auto text = [&texts](TParameter field) -> const std::string & {
-        return texts[static_cast<std::size_t>(field)];
-    };
-    try {
-        const auto y2 =
-            DeriveY2(view, text(TParameter::EditX1), text(TParameter::EditX2),
-                     text(TParameter::EditY1), TGuardedView::kWidth, TGuardedView::kHeight);
-        if (y2) {
-            EXPECT_FALSE(y2->empty());
-            texts[static_cast<std::size_t>(TParameter::EditY2)] = *y2;
-        }
-    } catch (const FloatFault &fault) {
-        EXPECT_NE(std::find(checked_run::kFaultTexts.begin(), checked_run::kFaultTexts.end(),
-                            std::string_view(fault.what())),
-                  checked_run::kFaultTexts.end());
-    }
-}
-
 std::string Describe(const TParameterTexts &texts) {
     std::string description;
     for (const std::string &text : texts) {
@@ -139,7 +118,12 @@ TEST(Soak, EveryRunEndsInAPictureOrAKnownMessage) {
     for (; presses < kPresses && std::chrono::steady_clock::now() - start < kTimeLimit; ++presses) {
         TParameterTexts texts = random.Set();
         if (random.Chance(kLeaveFieldChance)) {
-            LeaveWindowLimitField(guarded.view, texts);
+            std::vector<std::string> broken;
+            if (const auto y2 = CheckedLeaveField(guarded, texts, broken)) {
+                texts[static_cast<std::size_t>(TParameter::EditY2)] = *y2;
+            }
+            EXPECT_TRUE(broken.empty())
+                << broken.front() << "\n  leaving a field, texts " << Describe(texts);
         }
         // Now and then Start is pressed again during the run, at a random curve.
         const int nestAt = random.Chance(kNestedRunChance) ? random.Pick(1, 100) : 0;
