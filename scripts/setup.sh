@@ -9,7 +9,8 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev fonts-liberation fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcomposite-dev
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
