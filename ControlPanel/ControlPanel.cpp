@@ -1,5 +1,6 @@
 #include "ControlPanel.h"
 
+#include <QApplication>
 #include <QFont>
 
 #include "Draw3D.h"
@@ -59,6 +60,9 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     SetTop(kTop);
     SetSize(kWidth, kHeight);
 
+    // The panel's face is the program's only one: as the application's font too, Qt's own
+    // defaults (size hints, message boxes) load no second face.
+    QApplication::setFont(PanelFont(kFormFontHeight, kFormFace));
     QWidget *client = tk::App().WindowOf(*this).Client();
     client->setFont(PanelFont(kFormFontHeight, kFormFace));
 

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +108,7 @@ void Application::ShowError(const std::string &message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                     QString::fromStdString(message), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorMessage"));
+    box.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)); // the system's own look
     box.exec();
 }
 

@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "application.h"
 
@@ -22,29 +24,38 @@ class PanelWidget : public QFrame {
 };
 
 // Shows an Image: paints the picture's bitmap at the top-left corner straight from the
-// bitmap's memory (no copy); rows are padded to four bytes, which QImage accepts as they are.
+// bitmap's memory (no copy of the whole picture). The bitmap's rows are wrapped band by band as
+// QImages (rows are padded to four bytes, which QImage accepts as they are); each band is
+// converted to the window's format on its own, so a repaint needs only a band-sized buffer and
+// no worker threads, and only the bands the paint event asks for are drawn.
 class ImageWidget : public QWidget {
   public:
     ImageWidget(Image &image, QWidget *parent) : QWidget(parent), image_(image) {}
 
   protected:
-    void paintEvent(QPaintEvent *) override {
-        const Picture &picture = image_.GetPicture();
+    void paintEvent(QPaintEvent *event) override {
+        Picture &picture = image_.GetPicture();
         if (!picture.HasBitmap()) {
             return;
         }
-        const Bitmap &bitmap = const_cast<Picture &>(picture).GetBitmap();
+        const Bitmap &bitmap = picture.GetBitmap();
         if (bitmap.GetPixelFormat() != PixelFormat::Bits24 || bitmap.Width() <= 0 ||
             bitmap.Height() <= 0) {
             return;
         }
-        const QImage view(bitmap.Bits(), bitmap.Width(), bitmap.Height(),
-                          static_cast<qsizetype>(bitmap.BytesPerLine()), QImage::Format_BGR888);
+        const QRect area = event->rect() & QRect(0, 0, bitmap.Width(), bitmap.Height());
         QPainter painter(this);
-        painter.drawImage(0, 0, view);
+        for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+            const int rows = std::min(kBandRows, area.bottom() + 1 - top);
+            const QImage band(bitmap.ConstScanLine(top), bitmap.Width(), rows,
+                              static_cast<qsizetype>(bitmap.BytesPerLine()), QImage::Format_BGR888);
+            painter.drawImage(QPoint(area.left(), top), band,
+                              QRect(area.left(), 0, area.width(), rows));
+        }
     }
 
   private:
+    static constexpr int kBandRows = 32;
     Image &image_;
 };
 
