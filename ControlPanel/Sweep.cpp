@@ -1,5 +1,8 @@
 #include "Sweep.h"
 
+#include <array>
+#include <bit>
+
 #include "SurfaceFunction.h"
 #include "extended.h"
 
@@ -17,9 +20,45 @@ double StepOf(double lower, double upper) {
 // The next sweep value: the previous stored double plus the step, rounded once.
 double Advance(double value, double step) { return ext::ToDouble(ext::Add(value, step)); }
 
-void Sample(TDraw3D &view, std::size_t n) {
-    const Real6 z = FunctionZ(Real6::FromDouble(view.SweepX), Real6::FromDouble(view.SweepY));
-    view.Points[n] = TPoint3D{view.SweepX, view.SweepY, z.ToDouble()};
+// z of the first family's samples, by (curve, sample), for the second family, which samples the
+// same grid of doubles. An entry is used only when both coordinates match bit for bit, so a run
+// started inside this one, or a grid larger than the table, at worst costs a recomputation.
+struct TGridZ {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    double z = 0.0;
+    bool valid = false;
+};
+
+constexpr std::size_t kGridSide = 51; // 50 or 51 samples per curve and curves per family
+std::array<std::array<TGridZ, kGridSide>, kGridSide> gridZ;
+
+double ZOf(double x, double y) {
+    return FunctionZ(Real6::FromDouble(x), Real6::FromDouble(y)).ToDouble();
+}
+
+// A sample of the first family; its z is kept for the second.
+void SampleAlongY(TDraw3D &view, std::size_t curve, std::size_t n) {
+    const double z = ZOf(view.SweepX, view.SweepY);
+    view.Points[n] = TPoint3D{view.SweepX, view.SweepY, z};
+    if (curve < kGridSide && n < kGridSide) {
+        gridZ[curve][n] = {std::bit_cast<std::uint64_t>(view.SweepX),
+                           std::bit_cast<std::uint64_t>(view.SweepY), z, true};
+    }
+}
+
+// A sample of the second family: sample n of curve `curve` is sample `curve` of the first
+// family's curve n.
+void SampleAlongX(TDraw3D &view, std::size_t curve, std::size_t n) {
+    double z = 0.0;
+    const TGridZ *kept = curve < kGridSide && n < kGridSide ? &gridZ[n][curve] : nullptr;
+    if (kept != nullptr && kept->valid && kept->x == std::bit_cast<std::uint64_t>(view.SweepX) &&
+        kept->y == std::bit_cast<std::uint64_t>(view.SweepY)) {
+        z = kept->z;
+    } else {
+        z = ZOf(view.SweepX, view.SweepY);
+    }
+    view.Points[n] = TPoint3D{view.SweepX, view.SweepY, z};
 }
 
 } // namespace
@@ -50,11 +89,12 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
 
     // Curves of constant x, each running in y.
     view.SweepX = BoundX1;
+    std::size_t curve = 0;
     do {
         view.SweepY = BoundY1;
         std::size_t n = 0;
         do {
-            Sample(view, n);
+            SampleAlongY(view, curve, n);
             view.SweepY = Advance(view.SweepY, view.StepY);
             ++n;
         } while (curveGoesOn(view.SweepY, view.StepY, BoundY2, n));
@@ -62,15 +102,17 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
                           view.LineB);
         view.SweepX = Advance(view.SweepX, view.StepX);
         afterEachCurve(n);
+        ++curve;
     } while (view.SweepX <= BoundX2 && view.StepX != 0.0);
 
     // Curves of constant y, each running in x.
     view.SweepY = BoundY1;
+    curve = 0;
     do {
         view.SweepX = BoundX1;
         std::size_t n = 0;
         do {
-            Sample(view, n);
+            SampleAlongX(view, curve, n);
             view.SweepX = Advance(view.SweepX, view.StepX);
             ++n;
         } while (curveGoesOn(view.SweepX, view.StepX, BoundX2, n));
@@ -78,6 +120,7 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
                           view.LineB);
         view.SweepY = Advance(view.SweepY, view.StepY);
         afterEachCurve(n);
+        ++curve;
     } while (view.SweepY <= BoundY2 && view.StepY != 0.0);
 }
 

@@ -1,5 +1,7 @@
 #include "Draw3D.h"
 
+#include <cstring>
+
 namespace {
 // The form as laid out; start-up replaces caption, client size and position.
 constexpr const char *kStoredCaption = "3-D View Window ";
@@ -58,6 +60,13 @@ void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
     for (int row = 0; row < height; ++row) {
         std::uint8_t *line = bitmap.ScanLine(row);
         const int width = Image->Width();
+        if (width <= 0) {
+            continue;
+        }
+        if (R == G && G == B) { // a grey, white included: every byte of the row the same
+            std::memset(line, B, 3 * static_cast<std::size_t>(width));
+            continue;
+        }
         for (int col = 0; col < width; ++col) {
             line[3 * col] = B;
             line[3 * col + 1] = G;
