@@ -13,12 +13,13 @@ namespace {
 
 // The projection's arithmetic is written once and run in two ways. PlainOps computes with the
 // bare extended operations; CheckedOps faults exactly where the floating-point unit would. A
-// fault always leaves a trace in the plain results: an invalid operation a NaN, an overflow or a
-// division by zero an infinity, and neither is absorbed on the way (no intermediate is ever a
-// divisor except the checked denominator). So when the plain results are all finite and the
-// denominator is not zero, no step faulted and they equal the checked ones bit for bit; in any
-// other case the checked run repeats the steps in order and raises the first fault, or returns
-// the same non-finite values where infinite inputs make them legitimate.
+// fault always leaves a trace in the plain run's stored doubles: an invalid operation a NaN, an
+// overflow or a division by zero an infinity, and the steps after it carry that on (an infinite
+// or NaN term makes its sum, and an infinite or NaN factor its product, infinite or NaN; an
+// infinite n . (P - S) makes t 0 but then Q = inf * 0 + S is NaN). So when the stored doubles
+// are all finite, no step faulted and they equal the checked run's bit for bit; in any other
+// case the checked run repeats the steps in order and raises the first fault, or returns the
+// same non-finite values where infinite inputs make them legitimate.
 struct PlainOps {
     static ext::Extended Add(ext::Extended a, ext::Extended b) { return a + b; }
 
@@ -57,13 +58,11 @@ bool Project(const TPoint3D &s, const TPoint3D &n, const TPoint3D &P, TPoint3D &
     const ext::Extended dz = Ops::Sub(P.z, s.z);
     const ext::Extended denominator =
         Ops::Add(Ops::Add(Ops::Mul(dx, n.x), Ops::Mul(dy, n.y)), Ops::Mul(dz, n.z));
-    const ext::Extended quotient = Ops::Div(k, denominator);
-    const double t = Ops::ToDouble(quotient);
+    const double t = Ops::ToDouble(Ops::Div(k, denominator));
     Q.x = Ops::ToDouble(Ops::Add(Ops::Mul(dx, t), s.x));
     Q.y = Ops::ToDouble(Ops::Add(Ops::Mul(dy, t), s.y));
     Q.z = Ops::ToDouble(Ops::Add(Ops::Mul(dz, t), s.z));
-    return denominator != 0.0L && ext::IsFinite(denominator) && ext::IsFinite(quotient) &&
-           Finite(k) && Finite(t) && Finite(Q.x) && Finite(Q.y) && Finite(Q.z);
+    return Finite(k) && Finite(t) && Finite(Q.x) && Finite(Q.y) && Finite(Q.z);
 }
 
 // u and v along the plane's axes e_u = (m11, m21, m31) and e_v = (m12, m22, m32).
