@@ -15,7 +15,8 @@
 //
 // CheckedLeaveField does what leaving EditX1, EditX2 or EditY1 does: it derives EditY2's text,
 // which must be one that Start accepts (unless the limit is infinite), or gives up without a
-// fault when a text is not a number, or shows a known fault.
+// fault when a text is not a number, or shows a known fault: an overflow of a number beyond the
+// range, or a fault of the arithmetic on three numbers.
 
 #include <algorithm>
 #include <array>
@@ -137,7 +138,13 @@ inline std::optional<std::string> CheckedLeaveField(TGuardedView &guarded,
         }
         return y2;
     } catch (const FloatFault &fault) {
-        if (!numbers || !IsFaultText(fault.what())) {
+        // Each text is read before any is judged, so a number beyond the range overflows even
+        // when another text is no number; any other fault needs three numbers.
+        const bool someNumber = IsWholeNumber(text(TParameter::EditX1)) ||
+                                IsWholeNumber(text(TParameter::EditX2)) ||
+                                IsWholeNumber(text(TParameter::EditY1));
+        const bool overflow = fault.Kind() == FaultKind::Overflow;
+        if (!IsFaultText(fault.what()) || !(numbers || (overflow && someNumber))) {
             broken.push_back(std::string("fault '") + fault.what() + "' leaving a field");
         }
     }
