@@ -30,19 +30,15 @@ double LimitOf(long double value) { return Real6::FromExtended(value).ToDouble()
 TInvalidNumber::TInvalidNumber(TParameter field, const std::string &text)
     : std::runtime_error("\"" + text + "\" is not a valid number"), field_(field) {}
 
-std::optional<long double> NumberValue(std::string_view text) {
+bool IsNumberText(std::string_view text) {
     const std::string_view trimmed = TrimBlanks(text);
-    const TTextValue result = TextToReal(trimmed);
-    if (trimmed.empty() || result.ErrorPos != 0) {
-        return std::nullopt;
-    }
-    return result.Value;
+    return !trimmed.empty() && TextErrorPos(trimmed) == 0;
 }
 
 void CheckParameterTexts(const TParameterTexts &texts) {
     for (int i = 0; i < kParameterCount; ++i) {
         const std::string &text = texts[static_cast<std::size_t>(i)];
-        if (!NumberValue(text)) {
+        if (!IsNumberText(text)) {
             throw TInvalidNumber(static_cast<TParameter>(i), text);
         }
     }
@@ -70,15 +66,12 @@ void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Re
 
 std::optional<std::string> DeriveY2(TDraw3D &view, std::string_view x1, std::string_view x2,
                                     std::string_view y1, int clientWidth, int clientHeight) {
-    const auto vx1 = NumberValue(x1);
-    const auto vx2 = NumberValue(x2);
-    const auto vy1 = NumberValue(y1);
-    if (!vx1 || !vx2 || !vy1) {
+    if (!IsNumberText(x1) || !IsNumberText(x2) || !IsNumberText(y1)) {
         return std::nullopt;
     }
-    view.WinX1 = ext::ToDouble(*vx1);
-    view.WinX2 = ext::ToDouble(*vx2);
-    view.WinY1 = ext::ToDouble(*vy1);
+    view.WinX1 = ext::ToDouble(TextToReal(TrimBlanks(x1)).Value);
+    view.WinX2 = ext::ToDouble(TextToReal(TrimBlanks(x2)).Value);
+    view.WinY1 = ext::ToDouble(TextToReal(TrimBlanks(y1)).Value);
     // WinY1 + H (WinX2 - WinX1) / W, every step extended, rounded once.
     const long double span = ext::Sub(view.WinX2, view.WinX1);
     const long double scaled = ext::Div(ext::Mul(span, clientHeight), clientWidth);

@@ -50,12 +50,13 @@ class TInvalidNumber : public std::runtime_error {
     TParameter field_;
 };
 
-// The value of a text that is wholly a number, blanks before or after it allowed:
-//   "2.5" -> 2.5   " -2.5 " -> -2.5   "-3,8" -> nullopt   "" -> nullopt   "\t1" -> nullopt
-// Throws FloatFault(Overflow) for a number beyond the extended range.
-std::optional<long double> NumberValue(std::string_view text);
+// Whether a text is wholly a number, blanks before or after it allowed; never faults:
+//   "2.5" -> true   " -2.5 " -> true   "1e5000" -> true   "-3,8" -> false   "" -> false
+//   "\t1" -> false
+bool IsNumberText(std::string_view text);
 
-// Throws TInvalidNumber for the first text, in reading order, that is not wholly a number.
+// Throws TInvalidNumber for the first text, in reading order, that is not wholly a number. Reads
+// no value, so it never faults.
 void CheckParameterTexts(const TParameterTexts &texts);
 
 // Reads every text in order into its target, each written before the next text is read:
@@ -69,7 +70,8 @@ void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Re
 // Recomputes the window limits from the lower and upper x and the lower y and the view's client
 // size, so that the window has the view's proportions; returns the text of the upper y limit.
 //   ("-3.8", "3.2", "-3", 750 x 500) -> "1.67"     ("-4", "4", "-3", 750 x 500) -> "2.33"
-// Returns nullopt and changes nothing when one of the texts is not wholly a number. Faults as
-// the arithmetic does (overflow beyond the double range, inf - inf, inf * 0, x / 0).
+// Returns nullopt and changes nothing when one of the texts is not wholly a number. Otherwise
+// reads them in order and faults as the arithmetic does (overflow beyond the double range,
+// inf - inf, inf * 0, x / 0).
 std::optional<std::string> DeriveY2(TDraw3D &view, std::string_view x1, std::string_view x2,
                                     std::string_view y1, int clientWidth, int clientHeight);

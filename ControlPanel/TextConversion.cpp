@@ -211,6 +211,11 @@ TTextValue TextToReal(std::string_view text) {
     return result;
 }
 
+std::int32_t TextErrorPos(std::string_view text) {
+    const Scan s = ScanNumber(text);
+    return s.wellFormed ? 0 : Position(s.stop);
+}
+
 // ---------------------------------------------------------------------------------------------
 // RealToText
 // ---------------------------------------------------------------------------------------------

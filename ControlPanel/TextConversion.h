@@ -6,9 +6,9 @@
 #include <string_view>
 
 struct TTextValue {
-    long double Value = 0.0L;   // extended result
-    std::int32_t ErrorPos = 0;  // 0 when the whole text was used, else the 1-based position of
-                                // the first character that could not be used
+    long double Value = 0.0L;  // extended result
+    std::int32_t ErrorPos = 0; // 0 when the whole text was used, else the 1-based position of
+                               // the first character that could not be used
 };
 
 // Reads a decimal number: leading spaces, optional sign, digits with an optional point and an
@@ -19,6 +19,10 @@ struct TTextValue {
 // On an error the value is the integer of the digits read so far, unsigned and unscaled.
 // Throws FloatFault(Overflow) for a well-formed number beyond the extended range.
 TTextValue TextToReal(std::string_view text);
+
+// The error position TextToReal gives for `text`, found without forming the value, so it never
+// faults: "1e5000" -> 0, "-3,8" -> 3, "" -> 1.
+std::int32_t TextErrorPos(std::string_view text);
 
 // Formats a value with `decimals` decimals, padded with leading blanks to `width`:
 //   RealToText(1.6666666666666667, 4, 2) -> "1.67"   RealToText(-0.004, 4, 2) -> "-0.00"

@@ -118,7 +118,7 @@ constexpr TextRow kTextRows[] = {
 TEST_F(Parameters, OnlyTextsThatAreWhollyANumberPass) {
     for (const TextRow &row : kTextRows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(NumberValue(row.text).has_value(), row.valid);
+        EXPECT_EQ(IsNumberText(row.text), row.valid);
         const TParameterTexts texts = Texts({
             {P::EditBoundY1, row.text}
         });
@@ -135,6 +135,23 @@ TEST_F(Parameters, OnlyTextsThatAreWhollyANumberPass) {
                       "\"" + std::string(row.text) + "\" is not a valid number");
         }
     }
+}
+
+TEST_F(Parameters, ANumberBeyondTheRangeIsStillANumberForTheCheck) {
+    // Checking reads no value: the text that is no number is reported, not an overflow.
+    try {
+        CheckParameterTexts(Texts({
+            {P::EditX1, "1e5000"},
+            {P::EditX2, "x"     }
+        }));
+        ADD_FAILURE() << "accepted";
+    } catch (const TInvalidNumber &invalid) {
+        EXPECT_EQ(invalid.Field(), P::EditX2);
+    }
+    EXPECT_TRUE(IsNumberText("1e5000"));
+    view.WinX1 = 11.0;
+    EXPECT_FALSE(DeriveY2(view, "1e5000", "x", "-3", 750, 500).has_value());
+    EXPECT_EQ(view.WinX1, 11.0);
 }
 
 TEST_F(Parameters, TheFirstInvalidFieldInReadingOrderIsReported) {
