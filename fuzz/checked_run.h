@@ -2,9 +2,9 @@
 // One press of Start without a window, from any eleven texts, checked for what holds whatever
 // the texts are:
 //  - the run draws, or ends with exactly one known message: `"TEXT" is not a valid number` for
-//    the first field, in reading order, that is not wholly a number, or one of the three
-//    floating-point fault texts; no other exception escapes (no std::out_of_range from a row
-//    lookup, for one);
+//    the first field, in reading order, that is not wholly a number (before any fault, as the
+//    texts are checked before any is read), or one of the three floating-point fault texts; no
+//    other exception escapes (no std::out_of_range from a row lookup, for one);
 //  - no curve needs more than the 801 entries of Points; a run that nothing disturbed draws at
 //    most 51 curves of at most 51 points per family;
 //  - no run goes on without end: after 1000 curves the run is abandoned, as Exit would do, which
@@ -14,9 +14,9 @@
 // The afterCurve hook of a run may start a nested run, as a press of Start during a run does.
 //
 // CheckedLeaveField does what leaving EditX1, EditX2 or EditY1 does: it derives EditY2's text,
-// which must be one that Start accepts (unless the limit is infinite), or gives up without a
-// fault when a text is not a number, or shows a known fault: an overflow of a number beyond the
-// range, or a fault of the arithmetic on three numbers.
+// which must be one that Start accepts (unless the limit is infinite); or it gives up without a
+// fault when a text is not a number, even beside a number beyond the range; or it shows a known
+// fault of the arithmetic on three numbers.
 
 #include <algorithm>
 #include <array>
@@ -138,13 +138,7 @@ inline std::optional<std::string> CheckedLeaveField(TGuardedView &guarded,
         }
         return y2;
     } catch (const FloatFault &fault) {
-        // Each text is read before any is judged, so a number beyond the range overflows even
-        // when another text is no number; any other fault needs three numbers.
-        const bool someNumber = IsWholeNumber(text(TParameter::EditX1)) ||
-                                IsWholeNumber(text(TParameter::EditX2)) ||
-                                IsWholeNumber(text(TParameter::EditY1));
-        const bool overflow = fault.Kind() == FaultKind::Overflow;
-        if (!IsFaultText(fault.what()) || !(numbers || (overflow && someNumber))) {
+        if (!numbers || !IsFaultText(fault.what())) {
             broken.push_back(std::string("fault '") + fault.what() + "' leaving a field");
         }
     }
@@ -205,6 +199,10 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
         ++cr::failedRuns;
         if (!IsFaultText(outcome.message)) {
             outcome.broken.push_back("unknown fault text '" + outcome.message + "'");
+        }
+        if (firstInvalid >= 0) {
+            outcome.broken.push_back("a fault, although field " + std::to_string(firstInvalid) +
+                                     " is not a number");
         }
     } catch (const cr::Abandoned &) {
         outcome.end = TRunEnd::Abandoned;
