@@ -225,7 +225,8 @@ namespace {
 // Significant digits of the decimal expansion on which the rounding decides.
 constexpr int kExpansionDigits = 18;
 constexpr int kMaxDecimals = 18;
-// Padding stops here, as in the original run time (a longer number is never cut).
+// Padding goes no wider than this, which bounds the text for any width asked (a longer number
+// is never cut).
 constexpr int kMaxWidth = 255;
 // A magnitude below this is expanded as magnitude * 10^17, rounded to an integer.
 constexpr Extended kSmallMagnitude = 10.0L;
