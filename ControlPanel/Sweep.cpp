@@ -20,9 +20,11 @@ double StepOf(double lower, double upper) {
 // The next sweep value: the previous stored double plus the step, rounded once.
 double Advance(double value, double step) { return ext::ToDouble(ext::Add(value, step)); }
 
-// z of the first family's samples, by (curve, sample), for the second family, which samples the
-// same grid of doubles. An entry is used only when both coordinates match bit for bit, so a run
-// started inside this one, or a grid larger than the table, at worst costs a recomputation.
+// z of every grid point drawn so far, by (x index, y index): the second family samples the same
+// doubles as the first, and a Start with the same limits the same doubles again. An entry
+// serves only a point whose coordinates match it bit for bit, so whatever changed in between (a
+// Start inside this one, other limits, a grid larger than the table) at worst costs the
+// evaluation again.
 struct TGridZ {
     std::uint64_t x = 0;
     std::uint64_t y = 0;
@@ -33,32 +35,59 @@ struct TGridZ {
 constexpr std::size_t kGridSide = 51; // 50 or 51 samples per curve and curves per family
 std::array<std::array<TGridZ, kGridSide>, kGridSide> gridZ;
 
-double ZOf(double x, double y) {
-    return FunctionZ(Real6::FromDouble(x), Real6::FromDouble(y)).ToDouble();
+// z = FunctionZ(x, y), through Real6 and back.
+double GridZ(double x, double y, std::size_t i, std::size_t j) {
+    TGridZ *cell = i < kGridSide && j < kGridSide ? &gridZ[i][j] : nullptr;
+    const auto xBits = std::bit_cast<std::uint64_t>(x);
+    const auto yBits = std::bit_cast<std::uint64_t>(y);
+    if (cell != nullptr && cell->valid && cell->x == xBits && cell->y == yBits) {
+        return cell->z;
+    }
+    const double z = FunctionZ(Real6::FromDouble(x), Real6::FromDouble(y)).ToDouble();
+    if (cell != nullptr) {
+        *cell = {xBits, yBits, z, true};
+    }
+    return z;
 }
 
-// A sample of the first family; its z is kept for the second.
-void SampleAlongY(TDraw3D &view, std::size_t curve, std::size_t n) {
-    const double z = ZOf(view.SweepX, view.SweepY);
-    view.Points[n] = TPoint3D{view.SweepX, view.SweepY, z};
-    if (curve < kGridSide && n < kGridSide) {
-        gridZ[curve][n] = {std::bit_cast<std::uint64_t>(view.SweepX),
-                           std::bit_cast<std::uint64_t>(view.SweepY), z, true};
-    }
-}
+// One sweep variable: its current value and step (fields of the view) and its limits.
+struct TSweepAxis {
+    double TDraw3D::*value;
+    double TDraw3D::*step;
+    const double &lower;
+    const double &upper;
+};
 
-// A sample of the second family: sample n of curve `curve` is sample `curve` of the first
-// family's curve n.
-void SampleAlongX(TDraw3D &view, std::size_t curve, std::size_t n) {
-    double z = 0.0;
-    const TGridZ *kept = curve < kGridSide && n < kGridSide ? &gridZ[n][curve] : nullptr;
-    if (kept != nullptr && kept->valid && kept->x == std::bit_cast<std::uint64_t>(view.SweepX) &&
-        kept->y == std::bit_cast<std::uint64_t>(view.SweepY)) {
-        z = kept->z;
-    } else {
-        z = ZOf(view.SweepX, view.SweepY);
-    }
-    view.Points[n] = TPoint3D{view.SweepX, view.SweepY, z};
+// One family of curves: the outer variable steps from its lower limit; at each of its values a
+// curve runs the inner variable from its lower limit. A curve or the family ends once its value,
+// as stored, passes the upper limit; a zero step (equal limits) ends it after one value, and the
+// buffer's capacity bounds a curve in any case. The tests read the shared state afresh, as a run
+// started during this one (in afterCurve) may have changed it.
+void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner, bool outerIsX,
+                const TAfterCurve &afterCurve) {
+    view.*outer.value = outer.lower;
+    std::size_t curve = 0;
+    do {
+        view.*inner.value = inner.lower;
+        std::size_t n = 0;
+        do {
+            const std::size_t i = outerIsX ? curve : n;
+            const std::size_t j = outerIsX ? n : curve;
+            view.Points[n] =
+                TPoint3D{view.SweepX, view.SweepY, GridZ(view.SweepX, view.SweepY, i, j)};
+            view.*inner.value = Advance(view.*inner.value, view.*inner.step);
+            ++n;
+        } while (view.*inner.value <= inner.upper && view.*inner.step != 0.0 &&
+                 n < static_cast<std::size_t>(kPointCapacity));
+        view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
+                          view.LineB);
+        view.*outer.value = Advance(view.*outer.value, view.*outer.step);
+        view.Image->Repaint();
+        if (afterCurve) {
+            afterCurve(static_cast<int>(n));
+        }
+        ++curve;
+    } while (view.*outer.value <= outer.upper && view.*outer.step != 0.0);
 }
 
 } // namespace
@@ -74,54 +103,10 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
     view.StepX = StepOf(BoundX1, BoundX2);
     view.StepY = StepOf(BoundY1, BoundY2);
 
-    // A curve ends once its sweep value, as stored, passes the limit; a zero step (equal limits)
-    // ends it after one sample, and the buffer's capacity bounds it in any case. The tests read
-    // the shared state afresh, as a run started during this one may have changed it.
-    const auto curveGoesOn = [](double value, double step, double limit, std::size_t n) {
-        return value <= limit && step != 0.0 && n < static_cast<std::size_t>(kPointCapacity);
-    };
-    const auto afterEachCurve = [&view, &afterCurve](std::size_t n) {
-        view.Image->Repaint();
-        if (afterCurve) {
-            afterCurve(static_cast<int>(n));
-        }
-    };
-
-    // Curves of constant x, each running in y.
-    view.SweepX = BoundX1;
-    std::size_t curve = 0;
-    do {
-        view.SweepY = BoundY1;
-        std::size_t n = 0;
-        do {
-            SampleAlongY(view, curve, n);
-            view.SweepY = Advance(view.SweepY, view.StepY);
-            ++n;
-        } while (curveGoesOn(view.SweepY, view.StepY, BoundY2, n));
-        view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
-                          view.LineB);
-        view.SweepX = Advance(view.SweepX, view.StepX);
-        afterEachCurve(n);
-        ++curve;
-    } while (view.SweepX <= BoundX2 && view.StepX != 0.0);
-
-    // Curves of constant y, each running in x.
-    view.SweepY = BoundY1;
-    curve = 0;
-    do {
-        view.SweepX = BoundX1;
-        std::size_t n = 0;
-        do {
-            SampleAlongX(view, curve, n);
-            view.SweepX = Advance(view.SweepX, view.StepX);
-            ++n;
-        } while (curveGoesOn(view.SweepX, view.StepX, BoundX2, n));
-        view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
-                          view.LineB);
-        view.SweepY = Advance(view.SweepY, view.StepY);
-        afterEachCurve(n);
-        ++curve;
-    } while (view.SweepY <= BoundY2 && view.StepY != 0.0);
+    const TSweepAxis x{&TDraw3D::SweepX, &TDraw3D::StepX, BoundX1, BoundX2};
+    const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, BoundY1, BoundY2};
+    DrawFamily(view, x, y, true, afterCurve);  // curves of constant x, each running in y
+    DrawFamily(view, y, x, false, afterCurve); // curves of constant y, each running in x
 }
 
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, const TAfterCurve &afterCurve) {
