@@ -58,6 +58,23 @@ void BM_DefaultStart(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
 
+// The same, but every Start samples other doubles than the one before (the lower x limit
+// alternates between -2.5 and the next 40-bit value below), so no Start finds z values of the
+// previous one: the cost of a first Start, or of one after the limits changed.
+void BM_DefaultStartNewLimits(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    TParameterTexts texts[2] = {kDefaultParameterTexts, kDefaultParameterTexts};
+    texts[1][static_cast<std::size_t>(TParameter::EditBoundX1)] = "-2.5000000001";
+    std::size_t k = 0;
+    for (auto _ : state) {
+        RunDrawing(texts[k++ % 2], view, {});
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultStartNewLimits)->Unit(benchmark::kMicrosecond);
+
 // The 5000 samples of the default grid: both families of 50 curves of 50 points.
 void BM_FunctionZ5000(benchmark::State &state) {
     TDraw3D view;
