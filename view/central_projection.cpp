@@ -46,13 +46,18 @@ struct CheckedOps {
 
 bool Finite(double x) { return std::fabs(x) <= std::numeric_limits<double>::max(); }
 
-// Q = S + t (P - S) with t = -(n . S) / (n . (P - S)). K and t are stored; n . (P - S) stays
-// extended, so only an exact zero (P on the eye plane) divides by zero. Returns whether the
-// results can stand without the checked run.
-template <class Ops>
-bool Project(const TPoint3D &s, const TPoint3D &n, const TPoint3D &P, TPoint3D &Q) {
-    const double k = Ops::ToDouble(
+// K = -(n . S), the eye's term: the same for every point, so a polyline forms it once. Stored as
+// a double; it faults only on an overflow of that store.
+template <class Ops> double EyeTerm(const TPoint3D &s, const TPoint3D &n) {
+    return Ops::ToDouble(
         Ops::Sub(Ops::Sub(-Ops::Mul(n.x, s.x), Ops::Mul(n.y, s.y)), Ops::Mul(n.z, s.z)));
+}
+
+// Q = S + t (P - S) with t = K / (n . (P - S)). t is stored; n . (P - S) stays extended, so only
+// an exact zero (P on the eye plane) divides by zero. Returns whether the results can stand
+// without the checked run.
+template <class Ops>
+bool Project(double k, const TPoint3D &s, const TPoint3D &n, const TPoint3D &P, TPoint3D &Q) {
     const ext::Extended dx = Ops::Sub(P.x, s.x);
     const ext::Extended dy = Ops::Sub(P.y, s.y);
     const ext::Extended dz = Ops::Sub(P.z, s.z);
@@ -62,7 +67,21 @@ bool Project(const TPoint3D &s, const TPoint3D &n, const TPoint3D &P, TPoint3D &
     Q.x = Ops::ToDouble(Ops::Add(Ops::Mul(dx, t), s.x));
     Q.y = Ops::ToDouble(Ops::Add(Ops::Mul(dy, t), s.y));
     Q.z = Ops::ToDouble(Ops::Add(Ops::Mul(dz, t), s.z));
-    return Finite(k) && Finite(t) && Finite(Q.x) && Finite(Q.y) && Finite(Q.z);
+    return Finite(t) && Finite(Q.x) && Finite(Q.y) && Finite(Q.z);
+}
+
+// K for the view's current eye, with the fault its store raises, if any.
+double EyeTermOf(const TDraw3D &view) {
+    const double k = EyeTerm<PlainOps>(view.ProjCenter, view.PlaneNormal);
+    return Finite(k) ? k : EyeTerm<CheckedOps>(view.ProjCenter, view.PlaneNormal);
+}
+
+// CentralProject with K already formed (a non-finite K makes t non-finite, so the checked run
+// is taken then too).
+void ProjectWithEyeTerm(const TDraw3D &view, double k, const TPoint3D &P, TPoint3D &Q) {
+    if (!Project<PlainOps>(k, view.ProjCenter, view.PlaneNormal, P, Q)) {
+        Project<CheckedOps>(k, view.ProjCenter, view.PlaneNormal, P, Q);
+    }
 }
 
 // u and v along the plane's axes e_u = (m11, m21, m31) and e_v = (m12, m22, m32).
@@ -78,9 +97,7 @@ bool ToPlane(const std::array<std::array<double, 2>, 3> &m, const TPoint3D &Q, T
 } // namespace
 
 void TDraw3D::CentralProject(TPoint3D P, TPoint3D &Q) const {
-    if (!Project<PlainOps>(ProjCenter, PlaneNormal, P, Q)) {
-        Project<CheckedOps>(ProjCenter, PlaneNormal, P, Q);
-    }
+    ProjectWithEyeTerm(*this, EyeTermOf(*this), P, Q);
 }
 
 void TDraw3D::PlaneCoords(TPoint3D Q, TPlanePoint &uv) const {
@@ -92,22 +109,23 @@ void TDraw3D::PlaneCoords(TPoint3D Q, TPlanePoint &uv) const {
 namespace {
 
 // The pixel of one point: projected, given plane coordinates, mapped.
-TScreenPoint PixelOf(const TDraw3D &view, const TPoint3D &P) {
+TScreenPoint PixelOf(const TDraw3D &view, double k, const TPoint3D &P) {
     TPoint3D q;
-    view.CentralProject(P, q);
+    ProjectWithEyeTerm(view, k, P, q);
     TPlanePoint uv;
     view.PlaneCoords(q, uv);
     return {view.ScreenX(uv.u), view.ScreenY(uv.v)};
 }
 
 // The pixels of a segment's ends: both projected, then both given plane coordinates, then both
-// mapped. This order decides which fault surfaces when several would.
-void PixelsOf(const TDraw3D &view, const TPoint3D &P1, const TPoint3D &P2, TScreenPoint &end1,
-              TScreenPoint &end2) {
+// mapped. This order decides which fault surfaces when several would. K comes first, as the
+// first projection forms it before anything else.
+void PixelsOf(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D &P2,
+              TScreenPoint &end1, TScreenPoint &end2) {
     TPoint3D q1;
     TPoint3D q2;
-    view.CentralProject(P1, q1);
-    view.CentralProject(P2, q2);
+    ProjectWithEyeTerm(view, k, P1, q1);
+    ProjectWithEyeTerm(view, k, P2, q2);
     TPlanePoint uv1;
     TPlanePoint uv2;
     view.PlaneCoords(q1, uv1);
@@ -122,7 +140,7 @@ void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t
                           std::uint8_t B) {
     TScreenPoint end1;
     TScreenPoint end2;
-    PixelsOf(*this, P1, P2, end1, end2);
+    PixelsOf(*this, EyeTermOf(*this), P1, P2, end1, end2);
     DrawLine(end1, end2, R, G, B);
 }
 
@@ -137,13 +155,14 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
     if (count < 2) {
         return;
     }
+    const double k = EyeTermOf(*this);
     TScreenPoint previous;
     TScreenPoint next;
-    PixelsOf(*this, Pts[0], Pts[1], previous, next);
+    PixelsOf(*this, k, Pts[0], Pts[1], previous, next);
     DrawLine(previous, next, R, G, B);
-    for (std::size_t k = 2; k < count; ++k) {
+    for (std::size_t i = 2; i < count; ++i) {
         previous = next;
-        next = PixelOf(*this, Pts[k]);
+        next = PixelOf(*this, k, Pts[i]);
         DrawLine(previous, next, R, G, B);
     }
 }
