@@ -27,8 +27,20 @@ double LimitOf(long double value) { return Real6::FromExtended(value).ToDouble()
 
 } // namespace
 
+namespace {
+// The text as the message shows it: a NUL byte (which a paste can bring) would end the message
+// early, so it is shown as the replacement character.
+std::string Printable(const std::string &text) {
+    std::string shown;
+    for (const char c : text) {
+        shown += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+    }
+    return shown;
+}
+} // namespace
+
 TInvalidNumber::TInvalidNumber(TParameter field, const std::string &text)
-    : std::runtime_error("\"" + text + "\" is not a valid number"), field_(field) {}
+    : std::runtime_error("\"" + Printable(text) + "\" is not a valid number"), field_(field) {}
 
 bool IsNumberText(std::string_view text) {
     const std::string_view trimmed = TrimBlanks(text);

@@ -60,9 +60,12 @@ struct TSweepAxis {
 
 // One family of curves: the outer variable steps from its lower limit; at each of its values a
 // curve runs the inner variable from its lower limit. A curve or the family ends once its value,
-// as stored, passes the upper limit; a zero step (equal limits) ends it after one value, and the
-// buffer's capacity bounds a curve in any case. The tests read the shared state afresh, as a run
-// started during this one (in afterCurve) may have changed it.
+// as stored, passes the upper limit; a zero step (equal limits) ends it after one value. The
+// tests read the shared state afresh, as a run started during this one (in afterCurve) may have
+// changed it. That run can also fail after reading new limits but before setting their steps, so
+// this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
+// the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
+// curve, and every run ends. Ordinary limits give 50 or 51 of each.
 void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner, bool outerIsX,
                 const TAfterCurve &afterCurve) {
     view.*outer.value = outer.lower;
@@ -87,7 +90,8 @@ void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner,
             afterCurve(static_cast<int>(n));
         }
         ++curve;
-    } while (view.*outer.value <= outer.upper && view.*outer.step != 0.0);
+    } while (view.*outer.value <= outer.upper && view.*outer.step != 0.0 &&
+             curve < static_cast<std::size_t>(kPointCapacity));
 }
 
 } // namespace

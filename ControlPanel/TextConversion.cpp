@@ -300,12 +300,12 @@ std::string RealToText(long double value, int width, int decimals) {
         integer = firstNonZero == std::string::npos ? "0" : integer.substr(firstNonZero);
 
         if (std::signbit(value)) { // even when the rounded magnitude is 0: -0.004 -> -0.00
-            text = "-";
+            text.push_back('-');
         }
-        text += integer;
+        text.append(integer);
         if (decimals > 0) {
-            text += '.';
-            text += e.digits.substr(e.pointPos);
+            text.push_back('.');
+            text.append(e.digits, e.pointPos);
         }
     }
     if (width > 0 && text.size() < static_cast<std::size_t>(width)) {

@@ -7,8 +7,9 @@
 //    other exception escapes (no std::out_of_range from a row lookup, for one);
 //  - no curve needs more than the 801 entries of Points; a run that nothing disturbed draws at
 //    most 51 curves of at most 51 points per family;
-//  - no run goes on without end: after 1000 curves the run is abandoned, as Exit would do, which
-//    is allowed only after a nested run failed and left the shared sweep state inconsistent;
+//  - no run goes on without end: even when a nested run failed and left the shared sweep state
+//    inconsistent, a family draws at most 801 curves; a run past that is abandoned, as Exit
+//    would do, and counts as broken;
 //  - the bitmap's row padding keeps its canary bytes and every pixel is white or red.
 //
 // The afterCurve hook of a run may start a nested run, as a press of Start during a run does.
@@ -99,7 +100,7 @@ namespace checked_run {
 inline constexpr int kMaxPoints = 801;
 inline constexpr int kMaxCurvePoints = 51;
 inline constexpr int kMaxCurves = 2 * 51;
-inline constexpr int kAbandonAfter = 1000;
+inline constexpr int kAbandonAfter = 2 * kMaxPoints + 1;
 inline constexpr std::array<std::string_view, 3> kFaultTexts = {"Invalid floating point operation",
                                                                 "Floating point division by zero",
                                                                 "Floating point overflow"};
@@ -206,9 +207,7 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
         }
     } catch (const cr::Abandoned &) {
         outcome.end = TRunEnd::Abandoned;
-        if (!disturbed) {
-            outcome.broken.push_back("the run did not end");
-        }
+        outcome.broken.push_back("the run did not end");
     } catch (const std::exception &other) {
         outcome.end = TRunEnd::Fault;
         outcome.message = other.what();

@@ -154,6 +154,11 @@ TEST_F(Parameters, ANumberBeyondTheRangeIsStillANumberForTheCheck) {
     EXPECT_EQ(view.WinX1, 11.0);
 }
 
+TEST_F(Parameters, ANulByteDoesNotCutTheMessageShort) {
+    const TInvalidNumber invalid(P::EditX1, std::string("-3.3", 4) + std::string(1, '\0') + "x");
+    EXPECT_EQ(std::string(invalid.what()), "\"-3.3\xEF\xBF\xBDx\" is not a valid number");
+}
+
 TEST_F(Parameters, TheFirstInvalidFieldInReadingOrderIsReported) {
     try {
         CheckParameterTexts(Texts({

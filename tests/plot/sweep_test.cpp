@@ -184,4 +184,26 @@ TEST_F(Sweep, StartDuringTheSecondFamilyEndsTheFirstRun) {
     EXPECT_EQ(curves, 60 + 100);
 }
 
+TEST_F(Sweep, AFailedStartDuringARunCannotKeepItGoingForever) {
+    // The inner Start reads limits 1e30 apart, then fails before setting their steps: the outer
+    // run resumes with its step of 0.1 against them.
+    const TParameterTexts far = Texts({
+        {P::EditX2,      "-3.8"},
+        {P::EditBoundX2, "1e30"}
+    });
+    int curves = 0;
+    std::string inner;
+    RunDrawing(kDefaultParameterTexts, view, [&](int) {
+        if (++curves == 1) {
+            try {
+                RunDrawing(far, view, {});
+            } catch (const FloatFault &fault) {
+                inner = fault.what();
+            }
+        }
+    });
+    EXPECT_EQ(inner, "Floating point division by zero");
+    EXPECT_LE(curves, 2 * kPointCapacity);
+}
+
 } // namespace
