@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "wm_close.h"
+
 extern char **environ;
 
 namespace {
@@ -111,18 +113,6 @@ long PeakRssKb(pid_t pid) {
     return -1;
 }
 
-void AskToClose(Display *display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
 int IgnoreXErrors(Display *, XErrorEvent *) { return 0; } // windows may vanish while we look
 
 } // namespace
@@ -186,7 +176,7 @@ int main(int argc, char **argv) {
 
     int status = 0;
     if (options.close) {
-        AskToClose(display, shown.front());
+        AskWindowToClose(display, shown.front());
     } else {
         kill(pid, SIGKILL);
     }

@@ -24,17 +24,12 @@
 #include <cstring>
 #include <string>
 
+#include "wm_close.h"
+
 namespace {
 
 int Close(Display *display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    AskWindowToClose(display, window);
     XSync(display, False);
     return 0;
 }
