@@ -32,8 +32,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own; Xvfb writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# A display of our own; Xvfb writes its number once it accepts clients. -noreset keeps a client
+# that is still connecting from being cut off when the previous one leaves.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")

@@ -160,14 +160,18 @@ bool WaitUntil(const std::function<bool()> &condition, Duration limit) {
 
 XServer::XServer() {
     // Xvfb picks a free display itself and writes its number to the descriptor -displayfd
-    // names; the write end stays open across exec for that.
+    // names; the write end stays open across exec for that. -noreset: by default the server
+    // resets whenever its last client leaves, and a reset drops every connection still in its
+    // handshake, so a short-lived xdotool leaving just as the program connects would cut the
+    // program off ("could not connect to display") on a loaded machine.
     int fds[2];
     if (pipe(fds) != 0) {
         return;
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                             "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+                                             "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                             "-noreset"});
     close(fds[1]);
     std::string number;
     const auto deadline = Clock::now() + 20s;
@@ -185,7 +189,9 @@ XServer::XServer() {
         return;
     }
     display_ = std::atoi(number.c_str());
-    setenv("DISPLAY", (":" + std::to_string(display_)).c_str(), 1);
+    std::string name(1, ':');
+    name += std::to_string(display_);
+    setenv("DISPLAY", name.c_str(), 1);
 }
 
 std::vector<std::string> VisibleWindows(const std::string &nameRegex) {
