@@ -37,10 +37,17 @@ std::string Printable(const std::string &text) {
     }
     return shown;
 }
+
+std::string InvalidNumberMessage(const std::string &text) {
+    std::string message(1, '"');
+    message += Printable(text);
+    message += "\" is not a valid number";
+    return message;
+}
 } // namespace
 
 TInvalidNumber::TInvalidNumber(TParameter field, const std::string &text)
-    : std::runtime_error("\"" + Printable(text) + "\" is not a valid number"), field_(field) {}
+    : std::runtime_error(InvalidNumberMessage(text)), field_(field) {}
 
 bool IsNumberText(std::string_view text) {
     const std::string_view trimmed = TrimBlanks(text);

@@ -156,7 +156,7 @@ TEST(TextToReal, HugeTexts) {
     const TTextValue big = TextToReal(std::string(10000, '9') + "x");
     EXPECT_EQ(big.Value, HUGE_VALL);
     EXPECT_EQ(big.ErrorPos, 10001);
-    const TTextValue bigNegative = TextToReal("-" + std::string(5000, '7') + ".5 ");
+    const TTextValue bigNegative = TextToReal(std::string(1, '-') + std::string(5000, '7') + ".5 ");
     EXPECT_EQ(bigNegative.Value, HUGE_VALL);
     EXPECT_EQ(bigNegative.ErrorPos, 5004);
     // The integer of the error path is the one of the digits read, point and sign dropped.
@@ -194,8 +194,9 @@ TEST(TextToReal, ShortTextsRoundOnce) {
         const int fraction = static_cast<int>(gen() % static_cast<unsigned>(digits + 1));
         const int exponent = static_cast<int>(gen() % 55) - 27 + fraction;
         std::string text = mantissa;
-        text.insert(text.size() - static_cast<std::size_t>(fraction), ".");
-        text += "e" + std::to_string(exponent);
+        text.insert(text.end() - fraction, '.');
+        text += 'e';
+        text += std::to_string(exponent);
         SCOPED_TRACE(text);
         const TTextValue r = TextToReal(text);
         EXPECT_EQ(r.ErrorPos, 0);
