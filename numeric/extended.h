@@ -88,13 +88,21 @@ inline double ToDouble(Extended x) {
 // One x87 store does the rounding, in the unit's round-to-nearest-even mode: to a 64-bit integer,
 // which holds every in-range result exactly and turns anything it cannot hold (NaN, infinity,
 // 2^63 and beyond) into the "integer indefinite" -2^63, out of range like them.
-inline std::int32_t RoundToInt32(Extended x) {
+//
+// TryRoundToInt32 is the same rounding without the fault: false where RoundToInt32 would raise.
+inline bool TryRoundToInt32(Extended x, std::int32_t &result) {
     std::int64_t n;
     asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
-    if (n < -0x80000000LL || n > 0x7FFFFFFFLL) {
+    result = static_cast<std::int32_t>(n);
+    return n >= -0x80000000LL && n <= 0x7FFFFFFFLL;
+}
+
+inline std::int32_t RoundToInt32(Extended x) {
+    std::int32_t n;
+    if (!TryRoundToInt32(x, n)) {
         Raise(FaultKind::InvalidOperation);
     }
-    return static_cast<std::int32_t>(n);
+    return n;
 }
 
 // Degrees to radians: (pi * x) * (1/180), both constants extended.

@@ -3,11 +3,13 @@
 // the next one by the line rasteriser. Nothing is clipped; a point behind the eye plane projects
 // through S to the far side, and a segment with an end off the bitmap is simply not drawn.
 
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "Draw3D.h"
 #include "extended.h"
+#include "viewport_math.h"
 
 namespace {
 
@@ -134,6 +136,17 @@ void PixelsOf(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D 
     end2 = {view.ScreenX(uv2.u), view.ScreenY(uv2.v)};
 }
 
+// The pixel of one point without any fault: false where any step of PixelOf would raise one
+// (every such step leaves a non-finite stored double or an out-of-range integer here).
+bool TryPixelOf(const TDraw3D &view, double k, const TPoint3D &P, TScreenPoint &pixel) {
+    TPoint3D q;
+    TPlanePoint uv;
+    return Project<PlainOps>(k, view.ProjCenter, view.PlaneNormal, P, q) &&
+           ToPlane<PlainOps>(view.ProjMatrix, q, uv) &&
+           ext::TryRoundToInt32(viewport::Column(view.ScaleX, view.OffsetX, uv.u), pixel.x) &&
+           ext::TryRoundToInt32(viewport::Row(view.ScaleY, view.OffsetY, uv.v), pixel.y);
+}
+
 } // namespace
 
 void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G,
@@ -144,11 +157,16 @@ void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t
     DrawLine(end1, end2, R, G, B);
 }
 
-// Draws segment after segment exactly as DrawSegment would. The first segment takes DrawSegment's
+// Draws segment after segment exactly as DrawSegment would. Drawing changes nothing the
+// projection reads, so every point's pixel is known before the first segment is drawn: the
+// pixels are computed first, in one pass with no dependence between points (which lets the
+// processor overlap them), and the segments drawn after. A point that would fault sends the whole
+// polyline down the step-by-step path instead, which draws the segments before the fault and
+// raises it where segment-by-segment drawing would. There the first segment takes DrawSegment's
 // own order of steps; from the second on, the shared end's pixel is the one the segment before
 // computed from the same point with the same state, without a fault (or the run would have ended
-// there), so only the new end is computed: the same pixels and the same first fault, with half
-// the arithmetic. A count beyond the array's capacity draws the whole array and nothing past it.
+// there), so only the new end is computed. A count beyond the array's capacity draws the whole
+// array and nothing past it.
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B) {
     const std::size_t count = N < Pts.size() ? N : Pts.size();
@@ -156,6 +174,19 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
         return;
     }
     const double k = EyeTermOf(*this);
+
+    std::array<TScreenPoint, kPointCapacity> pixels;
+    bool clean = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        clean &= TryPixelOf(*this, k, Pts[i], pixels[i]);
+    }
+    if (clean) {
+        for (std::size_t i = 1; i < count; ++i) {
+            DrawLine(pixels[i - 1], pixels[i], R, G, B);
+        }
+        return;
+    }
+
     TScreenPoint previous;
     TScreenPoint next;
     PixelsOf(*this, k, Pts[0], Pts[1], previous, next);

@@ -1,17 +1,20 @@
 // CentralProject and PlaneCoords against a step-by-step oracle that checks every operation, over
 // random inputs from ordinary to extreme (huge, tiny, zero, infinite): the same fault, or the
-// same bits.
+// same bits. DrawPolyline against drawing its segments one by one with DrawSegment: the same
+// pixels and the same fault, wherever in the polyline the fault lies.
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
 
 #include "Draw3D.h"
+#include "engine_fixture.h"
 #include "extended.h"
 
 namespace {
@@ -111,6 +114,84 @@ TEST(ProjectionOracle, SameFaultOrSameBitsOnRandomExtremeInputs) {
         }
     }
     EXPECT_GT(faults, 1000); // the inputs really reach the faults
+}
+
+// Runs `draw` and returns the fault it ended with, if any.
+template <class Action> std::optional<FaultKind> FaultOf(Action &&draw) {
+    try {
+        draw();
+    } catch (const FloatFault &fault) {
+        return fault.Kind();
+    }
+    return std::nullopt;
+}
+
+// Polylines on the default picture whose points are ordinary (on and off the bitmap) with now
+// and then one that faults somewhere in its projection or mapping: the eye plane (division by
+// zero), infinities and NaNs (invalid operations), huge values (overflow), points just off the
+// eye plane (a pixel beyond the 32-bit range). Every segment before the first fault must be drawn
+// as DrawSegment draws it.
+TEST(ProjectionOracle, PolylineDrawsWhatItsSegmentsDrawUpToTheFault) {
+    std::mt19937_64 rng(7);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    viewtest::Engine polyline(750, 500);
+    viewtest::Engine segments(750, 500);
+    for (TDraw3D *draw : {&polyline.draw, &segments.draw}) {
+        draw->SetScale(-3.8, 3.2, -3.0, 1.67);
+        draw->SetProjection(draw->ProjCenter, 30, 30, 7);
+    }
+    int faulted = 0;
+    for (int i = 0; i < 2000; ++i) {
+        polyline.draw.ClearImage(viewtest::kWhite, viewtest::kWhite, viewtest::kWhite);
+        segments.draw.ClearImage(viewtest::kWhite, viewtest::kWhite, viewtest::kWhite);
+        const auto count = static_cast<std::uint16_t>(2 + rng() % 60);
+        TPointArray points{};
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uniform_real_distribution<double> ordinary(-4.0, 4.0);
+            points[k] = {ordinary(rng), ordinary(rng), ordinary(rng) / 4};
+            switch (rng() % 160) {
+            case 0: // on the eye plane: n . (P - S) = 0 for P = S
+                points[k] = polyline.draw.ProjCenter;
+                break;
+            case 1:
+                points[k].x = kInf;
+                break;
+            case 2:
+                points[k].y = std::numeric_limits<double>::quiet_NaN();
+                break;
+            case 3:
+                points[k].z = 1e308;
+                break;
+            case 4: { // just off the eye plane along the u axis: a pixel beyond the 32-bit
+                      // range, to the left or to the right
+                const TDraw3D &view = polyline.draw;
+                const double side = rng() % 2 == 0 ? 1.0 : -1.0;
+                const double off = 1e-9;
+                points[k] = {
+                    view.ProjCenter.x + side * view.ProjMatrix[0][0] + off * view.PlaneNormal.x,
+                    view.ProjCenter.y + side * view.ProjMatrix[1][0] + off * view.PlaneNormal.y,
+                    view.ProjCenter.z + side * view.ProjMatrix[2][0] + off * view.PlaneNormal.z};
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        const auto expected = FaultOf([&] {
+            for (std::size_t k = 0; k + 1 < count; ++k) {
+                segments.draw.DrawSegment(points[k], points[k + 1], 255, 0, 0);
+            }
+        });
+        const auto actual = FaultOf([&] { polyline.draw.DrawPolyline(points, count, 255, 0, 0); });
+        ASSERT_EQ(actual, expected) << "polyline " << i;
+        const tk::Bitmap &drawn = polyline.Surface();
+        const std::size_t size = drawn.BytesPerLine() * static_cast<std::size_t>(drawn.Height());
+        ASSERT_EQ(std::memcmp(drawn.Bits(), segments.Surface().Bits(), size), 0)
+            << "polyline " << i;
+        faulted += expected.has_value();
+    }
+    EXPECT_GT(faulted, 500);  // faults really occur, at many places
+    EXPECT_LT(faulted, 1500); // and many polylines are drawn whole
 }
 
 } // namespace
