@@ -2,6 +2,8 @@
 // on the default parameters (50 x 50 grid, 100 polylines of 50 points, 9800 segment ends).
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "Draw3D.h"
@@ -96,15 +98,30 @@ void BM_FunctionZ5000(benchmark::State &state) {
 
 BENCHMARK(BM_FunctionZ5000)->Unit(benchmark::kMicrosecond);
 
-// CentralProject, PlaneCoords, ScreenX and ScreenY of every segment end.
+// The default curves drawn as a Start draws them (DrawPolyline: each point projected, given plane
+// coordinates and mapped once), onto an image shrunk to one pixel after the default scale and
+// projection were set: every segment is then dropped by the rasteriser's first test, so what is
+// timed is the projection of the mesh.
 void BM_ProjectDefaultMesh(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);
     const Mesh mesh = DefaultMesh(view);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ScreenEnds(view, mesh).data());
+    std::vector<TPointArray> curves(mesh.curves.size());
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        std::copy(mesh.curves[c].begin(), mesh.curves[c].end(), curves[c].begin());
     }
-    state.counters["ends"] = static_cast<double>(ScreenEnds(view, mesh).size());
+    view.SetImageSize(1, 1);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        points = 0;
+        for (std::size_t c = 0; c < curves.size(); ++c) {
+            const auto n = static_cast<std::uint16_t>(mesh.curves[c].size());
+            view.DrawPolyline(curves[c], n, 255, 0, 0);
+            points += n;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["points"] = static_cast<double>(points);
 }
 
 BENCHMARK(BM_ProjectDefaultMesh)->Unit(benchmark::kMicrosecond);
