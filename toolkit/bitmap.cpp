@@ -31,6 +31,15 @@ void Bitmap::Reallocate() {
         format_ == PixelFormat::Bits24 ? kBytesPerPixel24 : kBytesPerPixelDevice;
     stride_ = (w * bpp + 3) / 4 * 4; // rows start on 4-byte boundaries
     pixels_.assign(stride_ * h, 0);
+    changedFirst_ = 0;
+    changedLast_ = static_cast<int>(h) - 1;
+}
+
+Bitmap::RowSpan Bitmap::TakeChangedRows() {
+    const RowSpan changed{changedFirst_, changedLast_};
+    changedFirst_ = height_;
+    changedLast_ = -1;
+    return changed;
 }
 
 void Bitmap::RowOutOfRange() { throw std::out_of_range("Scan line index out of range"); }

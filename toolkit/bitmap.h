@@ -26,15 +26,29 @@ class Bitmap {
     void SetWidth(int width);
     void SetHeight(int height);
 
-    // Address of the first byte of row `row` (0 = top). Every call counts as one lookup.
-    // Throws std::out_of_range for a row outside 0..Height()-1.
+    // Address of the first byte of row `row` (0 = top), to write it. Every call counts as one
+    // lookup, and the row as changed. Throws std::out_of_range for a row outside 0..Height()-1.
     std::uint8_t *ScanLine(int row) {
         ++lookups_;
         if (row < 0 || row >= height_) {
             RowOutOfRange();
         }
+        changedFirst_ = row < changedFirst_ ? row : changedFirst_;
+        changedLast_ = row > changedLast_ ? row : changedLast_;
         return pixels_.data() + static_cast<std::size_t>(row) * stride_;
     }
+
+    // The rows that may have changed since the last call: every row handed out by ScanLine, and
+    // all of them after a change of size or format. Forgets them, so that a window showing the
+    // bitmap repaints only what is new.
+    struct RowSpan {
+        int first = 0;
+        int last = -1; // empty when last < first
+
+        bool Empty() const { return last < first; }
+    };
+
+    RowSpan TakeChangedRows();
 
     const std::uint8_t *ConstScanLine(int row) const;
 
@@ -57,6 +71,8 @@ class Bitmap {
     std::size_t stride_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t lookups_ = 0;
+    int changedFirst_ = 0; // the changed rows, first > last when none
+    int changedLast_ = -1;
 };
 
 } // namespace tk

@@ -138,9 +138,23 @@ void FormWindow::FormChanged(FormProperty property) {
 void FormWindow::ControlChanged(Control &) { LayoutControls(); }
 
 void FormWindow::RepaintControl(Control &control) {
-    if (QWidget *widget = WidgetOf(control)) {
-        widget->repaint();
+    QWidget *widget = WidgetOf(control);
+    if (widget == nullptr) {
+        return;
     }
+    // An image whose picture is a bitmap repaints the rows written since its last repaint (a
+    // curve of the mesh touches a part of the picture; the rest is on the screen already).
+    // Anything else the window system covers or uncovers has paint events of its own.
+    if (auto *image = dynamic_cast<Image *>(&control);
+        image != nullptr && image->GetPicture().HasBitmap()) {
+        Bitmap &bitmap = image->GetPicture().GetBitmap();
+        const Bitmap::RowSpan changed = bitmap.TakeChangedRows();
+        if (!changed.Empty()) {
+            widget->repaint(0, changed.first, bitmap.Width(), changed.last - changed.first + 1);
+        }
+        return;
+    }
+    widget->repaint();
 }
 
 void FormWindow::closeEvent(QCloseEvent *event) {
