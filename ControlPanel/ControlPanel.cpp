@@ -6,6 +6,7 @@
 #include "Draw3D.h"
 #include "Sweep.h"
 #include "application.h"
+#include "fault.h"
 #include "form_window.h"
 
 TControl_Panel *Control_Panel = nullptr;
@@ -190,5 +191,12 @@ void TControl_Panel::Plocha(QObject *) {
         edit->selectAll();
         throw;
     }
-    RunDrawing(texts, *Draw3D, [](int) { tk::App().ProcessMessages(); });
+    try {
+        RunDrawing(texts, *Draw3D, [](int) { tk::App().ProcessMessages(); });
+    } catch (const FloatFault &) {
+        // The segments drawn before the fault stay, and are shown beside its message: the run
+        // repaints after whole curves only.
+        Draw3D->Image->Repaint();
+        throw;
+    }
 }

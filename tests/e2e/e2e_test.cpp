@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Draw3D.h"
 #include "Parameters.h"
 #include "Sweep.h"
+#include "fault.h"
 #include "x_session.h"
 
 namespace {
@@ -42,6 +44,7 @@ constexpr Control kStart{293, 85, 39, 20};
 constexpr Control kExit{338, 85, 40, 20};
 constexpr Control kEditX1{176, 33, 39, 21};
 constexpr Control kEditAlfa{104, 33, 40, 21};
+constexpr Control kEditD{104, 85, 40, 21};
 
 // The engine's picture for the given texts, drawn headless as one press of Start draws it.
 tk::Bitmap Expected(const TParameterTexts &texts) {
@@ -52,6 +55,21 @@ tk::Bitmap Expected(const TParameterTexts &texts) {
     view.ClearImage(255, 255, 255);
     RunDrawing(texts, view, {});
     return view.Image->GetPicture().GetBitmap();
+}
+
+// The picture as it stands where a run with these texts faults; nothing when it does not fault.
+std::optional<tk::Bitmap> ExpectedAtFault(const TParameterTexts &texts) {
+    TDraw3D view;
+    view.SetClientWidth(kImageWidth);
+    view.SetClientHeight(kImageHeight);
+    view.SetImageSize(kImageWidth, kImageHeight);
+    view.ClearImage(255, 255, 255);
+    try {
+        RunDrawing(texts, view, {});
+    } catch (const FloatFault &) {
+        return view.Image->GetPicture().GetBitmap();
+    }
+    return std::nullopt;
 }
 
 bool IsRed(const std::uint8_t *rgb) { return rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 0; }
@@ -241,6 +259,26 @@ TEST_F(RealProgram, MalformedTextShowsItsMessageAndKeepsThePicture) {
         << "the message box did not close";
     reference.Signal(SIGKILL);
     ExpectViewShows(picture, "after the message");
+}
+
+// The eye 0.5 from the origin, inside the mesh: points near its plane map to pixels beyond the
+// 32-bit range, an invalid operation after thousands of pixels were drawn. All of them are shown
+// once the message is answered, not only those of the curves finished before the fault or under
+// the message box.
+TEST_F(RealProgram, AFaultDuringARunLeavesWhatWasDrawnShown) {
+    const auto picture = ExpectedAtFault(Texts(TParameter::EditD, "0.5"));
+    ASSERT_TRUE(picture) << "these texts no longer fault during the run";
+
+    Type(kEditD, "0.5");
+    Xdotool({ClickOn(kStart)});
+    const auto box = WaitForWindow(kMessageBoxName);
+    ASSERT_TRUE(box) << "no message box";
+    Xdotool({
+        {"windowfocus", "--sync", *box, "key", "Return"}
+    });
+    EXPECT_TRUE(WaitUntil([&] { return VisibleWindows(kMessageBoxName).empty(); }, 20s))
+        << "the message box did not close";
+    ExpectViewShows(*picture, "after the fault's message");
 }
 
 TEST_F(RealProgram, ExitDuringARunEndsTheProgramAtOnce) {
