@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,30 +45,34 @@ constexpr Control kEditX1{176, 33, 39, 21};
 constexpr Control kEditAlfa{104, 33, 40, 21};
 constexpr Control kEditD{104, 85, 40, 21};
 
-// The engine's picture for the given texts, drawn headless as one press of Start draws it.
-tk::Bitmap Expected(const TParameterTexts &texts) {
-    TDraw3D view;
-    view.SetClientWidth(kImageWidth);
-    view.SetClientHeight(kImageHeight);
-    view.SetImageSize(kImageWidth, kImageHeight);
-    view.ClearImage(255, 255, 255);
-    RunDrawing(texts, view, {});
-    return view.Image->GetPicture().GetBitmap();
-}
+// What one press of Start draws for the given texts, headless: the picture, as it stands at the
+// fault if one ends the run.
+struct Drawn {
+    tk::Bitmap picture;
+    bool faulted = false;
+};
 
-// The picture as it stands where a run with these texts faults; nothing when it does not fault.
-std::optional<tk::Bitmap> ExpectedAtFault(const TParameterTexts &texts) {
+Drawn Draw(const TParameterTexts &texts) {
     TDraw3D view;
     view.SetClientWidth(kImageWidth);
     view.SetClientHeight(kImageHeight);
     view.SetImageSize(kImageWidth, kImageHeight);
     view.ClearImage(255, 255, 255);
+    Drawn drawn;
     try {
         RunDrawing(texts, view, {});
     } catch (const FloatFault &) {
-        return view.Image->GetPicture().GetBitmap();
+        drawn.faulted = true;
     }
-    return std::nullopt;
+    drawn.picture = view.Image->GetPicture().GetBitmap();
+    return drawn;
+}
+
+// The engine's picture for texts that draw without a fault.
+tk::Bitmap Expected(const TParameterTexts &texts) {
+    Drawn drawn = Draw(texts);
+    EXPECT_FALSE(drawn.faulted) << "these texts fault";
+    return drawn.picture;
 }
 
 bool IsRed(const std::uint8_t *rgb) { return rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 0; }
@@ -266,8 +269,8 @@ TEST_F(RealProgram, MalformedTextShowsItsMessageAndKeepsThePicture) {
 // once the message is answered, not only those of the curves finished before the fault or under
 // the message box.
 TEST_F(RealProgram, AFaultDuringARunLeavesWhatWasDrawnShown) {
-    const auto picture = ExpectedAtFault(Texts(TParameter::EditD, "0.5"));
-    ASSERT_TRUE(picture) << "these texts no longer fault during the run";
+    const Drawn drawn = Draw(Texts(TParameter::EditD, "0.5"));
+    ASSERT_TRUE(drawn.faulted) << "these texts no longer fault during the run";
 
     Type(kEditD, "0.5");
     Xdotool({ClickOn(kStart)});
@@ -278,7 +281,7 @@ TEST_F(RealProgram, AFaultDuringARunLeavesWhatWasDrawnShown) {
     });
     EXPECT_TRUE(WaitUntil([&] { return VisibleWindows(kMessageBoxName).empty(); }, 20s))
         << "the message box did not close";
-    ExpectViewShows(*picture, "after the fault's message");
+    ExpectViewShows(drawn.picture, "after the fault's message");
 }
 
 TEST_F(RealProgram, ExitDuringARunEndsTheProgramAtOnce) {
