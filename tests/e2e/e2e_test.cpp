@@ -113,11 +113,24 @@ class RealProgram : public ::testing::Test {
         ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
         program_.emplace(std::vector<std::string>{SURFACE3D_PROGRAM}, false,
                          std::vector<std::string>{"QT_QPA_PLATFORM"});
-        const auto panel = WaitForWindow(kPanelName);
-        const auto view = WaitForWindow(kViewName);
-        ASSERT_TRUE(panel && view) << "the program's windows did not appear";
-        panel_ = *panel;
-        view_ = *view;
+        // Both windows shown, or the program ended before showing them (said at once, with its
+        // wait status, rather than after the whole wait).
+        std::vector<std::string> panel;
+        std::vector<std::string> view;
+        std::optional<int> ended;
+        WaitUntil(
+            [&] {
+                ended = program_->Wait(0ms);
+                panel = VisibleWindows(kPanelName);
+                view = VisibleWindows(kViewName);
+                return ended || (panel.size() == 1 && view.size() == 1);
+            },
+            20s);
+        ASSERT_FALSE(ended) << "the program ended at start-up, wait status " << *ended;
+        ASSERT_TRUE(panel.size() == 1 && view.size() == 1)
+            << "the program's windows did not appear";
+        panel_ = panel.front();
+        view_ = view.front();
     }
 
     // xdotool commands that put the pointer on a control of the panel and click it.
