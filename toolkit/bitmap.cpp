@@ -1,5 +1,6 @@
 #include "bitmap.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tk {
@@ -31,14 +32,18 @@ void Bitmap::Reallocate() {
         format_ == PixelFormat::Bits24 ? kBytesPerPixel24 : kBytesPerPixelDevice;
     stride_ = (w * bpp + 3) / 4 * 4; // rows start on 4-byte boundaries
     pixels_.assign(stride_ * h, 0);
-    changedFirst_ = 0;
-    changedLast_ = static_cast<int>(h) - 1;
+    rowChanged_.assign(h, 1);
 }
 
 Bitmap::RowSpan Bitmap::TakeChangedRows() {
-    const RowSpan changed{changedFirst_, changedLast_};
-    changedFirst_ = height_;
-    changedLast_ = -1;
+    const auto first = std::find(rowChanged_.begin(), rowChanged_.end(), 1);
+    if (first == rowChanged_.end()) {
+        return {};
+    }
+    const auto last = std::find(rowChanged_.rbegin(), rowChanged_.rend(), 1).base() - 1;
+    const RowSpan changed{static_cast<int>(first - rowChanged_.begin()),
+                          static_cast<int>(last - rowChanged_.begin())};
+    std::fill(first, last + 1, 0);
     return changed;
 }
 

@@ -28,13 +28,13 @@ class Bitmap {
 
     // Address of the first byte of row `row` (0 = top), to write it. Every call counts as one
     // lookup, and the row as changed. Throws std::out_of_range for a row outside 0..Height()-1.
-    std::uint8_t *ScanLine(int row) {
+    // Always inline: the rasteriser asks for a row once per pixel on steep lines.
+    [[gnu::always_inline]] std::uint8_t *ScanLine(int row) {
         ++lookups_;
         if (row < 0 || row >= height_) {
             RowOutOfRange();
         }
-        changedFirst_ = row < changedFirst_ ? row : changedFirst_;
-        changedLast_ = row > changedLast_ ? row : changedLast_;
+        rowChanged_[static_cast<std::size_t>(row)] = 1;
         return pixels_.data() + static_cast<std::size_t>(row) * stride_;
     }
 
@@ -71,8 +71,7 @@ class Bitmap {
     std::size_t stride_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t lookups_ = 0;
-    int changedFirst_ = 0; // the changed rows, first > last when none
-    int changedLast_ = -1;
+    std::vector<std::uint8_t> rowChanged_; // 1 for each row that may have changed
 };
 
 } // namespace tk
