@@ -3,6 +3,9 @@
 //   x_window_tool close WINDOW
 //       Sends WINDOW the WM_DELETE_WINDOW message, as a window manager does when the user clicks
 //       the close button of the title bar.
+//   x_window_tool wm-close WINDOW
+//       Asks the window manager to close WINDOW (_NET_CLOSE_WINDOW to the root window), as a
+//       pager or task bar does; the window manager then sends WINDOW its WM_DELETE_WINDOW.
 //   x_window_tool last-picture WINDOW OUT.ppm SECONDS
 //       Keeps the content WINDOW shows at the moment it is unmapped or destroyed, and writes it to
 //       OUT.ppm. It redirects the window off screen (Composite) and holds a pixmap of its content;
@@ -30,6 +33,20 @@ namespace {
 
 int Close(Display *display, Window window) {
     AskWindowToClose(display, window);
+    XSync(display, False);
+    return 0;
+}
+
+int AskWindowManagerToClose(Display *display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // source: a pager, which window managers always obey
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
     return 0;
 }
@@ -113,8 +130,10 @@ int XErrorHandlerExit(Display *, XErrorEvent *error) {
 
 int main(int argc, char **argv) {
     const std::string command = argc > 2 ? argv[1] : "";
-    if (!(command == "close" && argc == 3) && !(command == "last-picture" && argc == 5)) {
+    const bool oneWindow = (command == "close" || command == "wm-close") && argc == 3;
+    if (!oneWindow && !(command == "last-picture" && argc == 5)) {
         std::fputs("usage: x_window_tool close WINDOW\n"
+                   "       x_window_tool wm-close WINDOW\n"
                    "       x_window_tool last-picture WINDOW OUT.ppm SECONDS\n",
                    stderr);
         return 1;
@@ -126,9 +145,14 @@ int main(int argc, char **argv) {
     }
     XSetErrorHandler(XErrorHandlerExit);
     const Window window = std::strtoul(argv[2], nullptr, 0);
-    const int result = command == "close"
-                           ? Close(display, window)
-                           : LastPicture(display, window, argv[3], std::atoi(argv[4]));
+    int result = 0;
+    if (command == "close") {
+        result = Close(display, window);
+    } else if (command == "wm-close") {
+        result = AskWindowManagerToClose(display, window);
+    } else {
+        result = LastPicture(display, window, argv[3], std::atoi(argv[4]));
+    }
     XCloseDisplay(display);
     return result;
 }

@@ -6,18 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "form_window.h"
+#include "platform_choice.h"
 
 namespace tk {
 
 namespace {
 Application *instance = nullptr;
-
-// The program takes no command-line arguments; Qt sees only the program name.
-int qtArgc = 1;
-char qtProgramName[] = "surface3d";
-char *qtArgv[] = {qtProgramName, nullptr};
 } // namespace
 
 Application::Application() {
@@ -26,7 +23,19 @@ Application::Application() {
     }
     instance = this;
     if (QApplication::instance() == nullptr) {
-        qtApp_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        // The program takes no command-line arguments; Qt sees the program name and, where the
+        // session calls for it, the platform chosen for it.
+        qtArgs_ = {"surface3d"};
+        if (const std::string platform = ChosenPlatform(CurrentSessionEnvironment());
+            !platform.empty()) {
+            qtArgs_.insert(qtArgs_.end(), {"-platform", platform});
+        }
+        for (std::string &arg : qtArgs_) {
+            qtArgv_.push_back(arg.data());
+        }
+        qtArgv_.push_back(nullptr);
+        qtArgc_ = static_cast<int>(qtArgs_.size());
+        qtApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
     }
     QApplication::setApplicationName(QStringLiteral("surface3d"));
     // The program decides itself when to end: only the main window's closing ends it.
@@ -62,9 +71,19 @@ void Application::FinishCreation(Form &form) {
     if (mainForm_ == nullptr) {
         mainForm_ = &form;
     }
-    if (form.Visible()) {
-        window.show();
+    if (!form.Visible()) {
+        return;
     }
+    if (creating_ > 0) {
+        showWhenCreated_.push_back(&form);
+        return;
+    }
+    for (Form *inner : std::exchange(showWhenCreated_, {})) {
+        if (inner->Visible()) {
+            WindowOf(*inner).show();
+        }
+    }
+    window.show();
 }
 
 int Application::Run() {

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 
 #include "application.h"
@@ -92,7 +93,7 @@ FormWindow::FormWindow(Form &form) : form_(form), client_(new QWidget) {
     }
     form.AttachPeer(this);
     setWindowTitle(QString::fromStdString(form.Caption()));
-    move(form.Left(), form.Top());
+    ApplyPosition();
     if (form.ClientWidth() > 0 && form.ClientHeight() > 0) {
         resize(form.ClientWidth(), form.ClientHeight());
     } else {
@@ -116,7 +117,7 @@ void FormWindow::FormChanged(FormProperty property) {
         setWindowTitle(QString::fromStdString(form_.Caption()));
         break;
     case FormProperty::Position:
-        move(form_.Left(), form_.Top());
+        ApplyPosition();
         break;
     case FormProperty::OuterSize:
         outerSizeWanted_ = true;
@@ -196,6 +197,21 @@ void FormWindow::changeEvent(QEvent *event) {
 void FormWindow::showEvent(QShowEvent *event) {
     QScrollArea::showEvent(event);
     form_.PeerVisibility(true);
+}
+
+void FormWindow::ApplyPosition() {
+    // The form's position is that of the window's outer corner, whatever frame the window
+    // manager gives it. Before the window exists, QWidget::move records a frame position; once
+    // it exists, move() turns the position into a client position with the frame Qt knows at
+    // that moment, which is none until the window manager has decorated the window. Handing
+    // the frame position itself to the window system (on X11: win_gravity NorthWest) lets the
+    // window manager place the frame there, and without one the client area stands there.
+    const QPoint corner(form_.Left(), form_.Top());
+    if (QWindow *handle = windowHandle()) {
+        handle->setFramePosition(corner);
+    } else {
+        move(corner);
+    }
 }
 
 void FormWindow::ApplyOuterSize() {
