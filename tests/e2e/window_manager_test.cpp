@@ -24,13 +24,18 @@ struct ManagerRow {
     const char *name;
     std::vector<std::string> argv;
     std::vector<HomeFile> files;
+    // Whether it tells a window's frame before the window is shown (_NET_REQUEST_FRAME_EXTENTS).
+    // Where it does not, the panel learns its frame only once shown, and takes its outer size
+    // then.
+    bool tellsFrameBeforeShowing;
 };
 
+// fluxbox: its Debian style would set a wallpaper that is not installed and cover the middle of
+// the screen with a message box saying so. It lists _NET_REQUEST_FRAME_EXTENTS as supported but
+// leaves the request unanswered.
 const ManagerRow kManagers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, {}                                          },
- // Its Debian style would set a wallpaper that is not installed and cover the middle of the
-  // screen with a message box saying so.
-    {"fluxbox", {"fluxbox"},                 {{".fluxbox/overlay", "background: none\n"}}},
+    {"openbox", {"openbox", "--sm-disable"}, {},                                           true },
+    {"fluxbox", {"fluxbox"},                 {{".fluxbox/overlay", "background: none\n"}}, false},
 };
 
 void PrintTo(const ManagerRow &row, std::ostream *out) { *out << row.name; }
@@ -76,7 +81,24 @@ class UnderWindowManager : public ProgramTest, public ::testing::WithParamInterf
         ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
         manager_.emplace(GetParam().argv, GetParam().files);
         ASSERT_TRUE(manager_->Running()) << GetParam().name << " did not start";
+        placements_.emplace(std::vector<std::string>{X_WINDOW_TOOL, "placements"}, true);
+        ASSERT_EQ(placements_->ReadLine(20s), "watching");
         StartProgram();
+    }
+
+    // Every placement of the window called `name` since it was first mapped, as
+    // "X Y WIDTH HEIGHT" of its client area.
+    std::vector<std::string> PlacementsOf(const std::string &name) {
+        while (auto line = placements_->ReadLine(300ms)) {
+            placementLines_.push_back(*line);
+        }
+        std::vector<std::string> placements;
+        for (const std::string &line : placementLines_) {
+            if (line.rfind(name + ' ', 0) == 0) {
+                placements.push_back(line.substr(name.size() + 1));
+            }
+        }
+        return placements;
     }
 
     // Asks the window manager to close a window, as its title-bar button does.
@@ -88,8 +110,23 @@ class UnderWindowManager : public ProgramTest, public ::testing::WithParamInterf
     void ExpectStillRunning() { EXPECT_FALSE(program_->Wait(500ms)) << "the program ended"; }
 
     std::optional<WindowManager> manager_;
+    std::optional<Child> placements_;
+    std::vector<std::string> placementLines_;
 };
 
+// A window that the window manager or the program moves or resizes after it has appeared
+// visibly jumps.
+void ExpectNoJump(const std::vector<std::string> &placements, const char *window) {
+    ASSERT_FALSE(placements.empty()) << window << " never seen mapped";
+    for (const std::string &placement : placements) {
+        EXPECT_EQ(placement, placements.back())
+            << window << " moved or changed its size after it appeared";
+    }
+}
+
+// Both windows appear there at once: neither moves nor changes its size once it is shown
+// (the panel, whose client size follows from its frame, where the window manager tells the frame
+// before the panel is shown).
 TEST_P(UnderWindowManager, OuterCornersStandWhereTheLayoutPutsThem) {
     std::optional<Outer> panel;
     std::optional<Outer> view;
@@ -116,6 +153,11 @@ TEST_P(UnderWindowManager, OuterCornersStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(view->rect.y, 165);
     EXPECT_EQ(viewClient->width, kImageWidth);
     EXPECT_EQ(viewClient->height, kImageHeight);
+
+    ExpectNoJump(PlacementsOf("Center Projection of z=f(x,y)"), "the view");
+    if (GetParam().tellsFrameBeforeShowing) {
+        ExpectNoJump(PlacementsOf("Control Panel"), "the panel");
+    }
 }
 
 TEST_P(UnderWindowManager, ClosingTheViewEndsTheProgram) {

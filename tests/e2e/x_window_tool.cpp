@@ -6,6 +6,10 @@
 //   x_window_tool wm-close WINDOW
 //       Asks the window manager to close WINDOW (_NET_CLOSE_WINDOW to the root window), as a
 //       pager or task bar does; the window manager then sends WINDOW its WM_DELETE_WINDOW.
+//   x_window_tool placements
+//       Prints "watching", then for every top-level window created from then on, once it is
+//       viewable and at every change of its geometry after, one line "NAME X Y WIDTH HEIGHT":
+//       the client area's absolute position and size. Runs until it is killed.
 //   x_window_tool last-picture WINDOW OUT.ppm SECONDS
 //       Keeps the content WINDOW shows at the moment it is unmapped or destroyed, and writes it to
 //       OUT.ppm. It redirects the window off screen (Composite) and holds a pixmap of its content;
@@ -49,6 +53,52 @@ int AskWindowManagerToClose(Display *display, Window window) {
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
     return 0;
+}
+
+void PrintPlacement(Display *display, Window window) {
+    XWindowAttributes attributes;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    char *name = nullptr;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+        attributes.map_state != IsViewable ||
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) ==
+            0 ||
+        XFetchName(display, window, &name) == 0 || name == nullptr) {
+        return;
+    }
+    std::printf("%s %d %d %d %d\n", name, x, y, attributes.width, attributes.height);
+    std::fflush(stdout);
+    XFree(name);
+}
+
+int Placements(Display *display) {
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    std::puts("watching");
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case CreateNotify:
+            if (event.xcreatewindow.parent == DefaultRootWindow(display) &&
+                !event.xcreatewindow.override_redirect) {
+                // Its own events follow it when a window manager reparents it into a frame.
+                XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+            }
+            break;
+        case MapNotify:
+            PrintPlacement(display, event.xmap.window);
+            break;
+        case ConfigureNotify:
+            PrintPlacement(display, event.xconfigure.window);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 // The 8 bits of a colour channel whose mask is `mask` (8 bits wide in a 24-bit visual).
@@ -129,11 +179,13 @@ int XErrorHandlerExit(Display *, XErrorEvent *error) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const std::string command = argc > 2 ? argv[1] : "";
+    const std::string command = argc > 1 ? argv[1] : "";
     const bool oneWindow = (command == "close" || command == "wm-close") && argc == 3;
-    if (!oneWindow && !(command == "last-picture" && argc == 5)) {
+    if (!oneWindow && !(command == "placements" && argc == 2) &&
+        !(command == "last-picture" && argc == 5)) {
         std::fputs("usage: x_window_tool close WINDOW\n"
                    "       x_window_tool wm-close WINDOW\n"
+                   "       x_window_tool placements\n"
                    "       x_window_tool last-picture WINDOW OUT.ppm SECONDS\n",
                    stderr);
         return 1;
@@ -142,6 +194,11 @@ int main(int argc, char **argv) {
     if (display == nullptr) {
         std::fputs("x_window_tool: cannot open the display\n", stderr);
         return 1;
+    }
+    if (command == "placements") {
+        // A window may go between its event and the questions about it: not an error here.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        return Placements(display);
     }
     XSetErrorHandler(XErrorHandlerExit);
     const Window window = std::strtoul(argv[2], nullptr, 0);

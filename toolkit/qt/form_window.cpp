@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "application.h"
+#include "frame_extents.h"
 
 namespace tk {
 
@@ -201,21 +202,27 @@ void FormWindow::showEvent(QShowEvent *event) {
 
 void FormWindow::ApplyPosition() {
     // The form's position is that of the window's outer corner, whatever frame the window
-    // manager gives it. Before the window exists, QWidget::move records a frame position; once
-    // it exists, move() turns the position into a client position with the frame Qt knows at
-    // that moment, which is none until the window manager has decorated the window. Handing
-    // the frame position itself to the window system (on X11: win_gravity NorthWest) lets the
-    // window manager place the frame there, and without one the client area stands there.
+    // manager gives it. For a window not shown, QWidget::move records a frame position, which
+    // Qt hands to the window system when it shows the window (on X11: win_gravity NorthWest, so
+    // the window manager puts the frame's corner there; without one the client area stands
+    // there). For a shown window, move() would turn it into a client position with the frame Qt
+    // knows at that moment, none until the window manager has decorated the window: the frame
+    // position goes to the window system as it is instead.
     const QPoint corner(form_.Left(), form_.Top());
-    if (QWindow *handle = windowHandle()) {
-        handle->setFramePosition(corner);
+    if (isVisible()) {
+        windowHandle()->setFramePosition(corner);
     } else {
         move(corner);
     }
 }
 
 void FormWindow::ApplyOuterSize() {
-    lastFrame_ = FrameOf(*this);
+    // Before the window is shown, the window manager may tell the frame it will draw.
+    std::optional<QMargins> frame;
+    if (!isVisible()) {
+        frame = FrameOfANewWindow(devicePixelRatioF());
+    }
+    lastFrame_ = frame.value_or(FrameOf(*this));
     const int w = form_.Width() - lastFrame_.left() - lastFrame_.right();
     const int h = form_.Height() - lastFrame_.top() - lastFrame_.bottom();
     if (w > 0 && h > 0) {
