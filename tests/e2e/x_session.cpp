@@ -163,7 +163,7 @@ bool WaitUntil(const std::function<bool()> &condition, Duration limit) {
     return true;
 }
 
-XServer::XServer() {
+XServer::XServer(const std::string &screen) {
     // Xvfb picks a free display itself and writes its number to the descriptor -displayfd
     // names; the write end stays open across exec for that. -noreset: by default the server
     // resets whenever its last client leaves, and a reset drops every connection still in its
@@ -175,7 +175,7 @@ XServer::XServer() {
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                             "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                             "-screen", "0", screen, "-nolisten", "tcp",
                                              "-noreset"});
     close(fds[1]);
     std::string number;

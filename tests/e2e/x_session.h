@@ -61,11 +61,11 @@ std::optional<std::string> RunCommand(const std::vector<std::string> &argv, Dura
 // Calls `condition` every 20 ms until it holds or `limit` has passed; returns its last result.
 bool WaitUntil(const std::function<bool()> &condition, Duration limit);
 
-// An Xvfb server on a free display (24-bit, 1280 x 1024, no TCP, no reset), made the DISPLAY of
-// this process and of every child started after it.
+// An Xvfb server on a free display (24-bit, 1280 x 1024 unless `screen` says otherwise, no TCP,
+// no reset), made the DISPLAY of this process and of every child started after it.
 class XServer {
   public:
-    XServer();
+    explicit XServer(const std::string &screen = "1280x1024x24");
 
     bool Running() const { return display_ >= 0; }
 

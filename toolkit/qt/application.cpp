@@ -35,6 +35,13 @@ Application::Application() {
         }
         qtArgv_.push_back(nullptr);
         qtArgc_ = static_cast<int>(qtArgs_.size());
+        // On a high-density screen every layout pixel becomes a whole number of screen pixels
+        // (1.5 becomes 2, 1.25 becomes 1): the picture's pixels stay square blocks of one size,
+        // so its lines stay crisp and even, and the windows keep the layout's proportions, such
+        // as the view overlapping exactly the panel's last row. A factor the user sets in
+        // QT_SCALE_FACTOR still applies as set.
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::Round);
         qtApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
     }
     QApplication::setApplicationName(QStringLiteral("surface3d"));
