@@ -44,6 +44,7 @@ Application::Application() {
             Qt::HighDpiScaleFactorRoundingPolicy::Round);
         qtApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
     }
+    frameProbe_ = std::make_unique<FrameProbe>();
     QApplication::setApplicationName(QStringLiteral("surface3d"));
     // The program decides itself when to end: only the main window's closing ends it.
     QApplication::setQuitOnLastWindowClosed(false);

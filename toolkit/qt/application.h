@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "form.h"
+#include "frame_extents.h"
 
 class QApplication;
 
@@ -85,6 +86,8 @@ class Application {
     // For the form windows.
     void MainWindowMinimised(bool minimised);
 
+    FrameProbe &Frames() { return *frameProbe_; }
+
   private:
     void AdoptForm(std::unique_ptr<Form> form);
     void FinishCreation(Form &form);
@@ -95,7 +98,8 @@ class Application {
     std::vector<char *> qtArgv_;
     int qtArgc_ = 0;
     std::unique_ptr<QApplication> qtApp_;
-    std::vector<std::unique_ptr<Form>> forms_;         // in creation order
+    std::unique_ptr<FrameProbe> frameProbe_;   // asked at once, read when a form is laid out
+    std::vector<std::unique_ptr<Form>> forms_; // in creation order
     std::vector<std::unique_ptr<FormWindow>> windows_; // one per shown form
     std::vector<Form *> hiddenByMinimise_;
     std::vector<Form *> showWhenCreated_; // visible forms waiting for the outer creation

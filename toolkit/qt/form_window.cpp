@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "application.h"
-#include "frame_extents.h"
 
 namespace tk {
 
@@ -220,7 +219,7 @@ void FormWindow::ApplyOuterSize() {
     // Before the window is shown, the window manager may tell the frame it will draw.
     std::optional<QMargins> frame;
     if (!isVisible()) {
-        frame = FrameOfANewWindow(devicePixelRatioF());
+        frame = App().Frames().Frame(devicePixelRatioF());
     }
     lastFrame_ = frame.value_or(FrameOf(*this));
     const int w = form_.Width() - lastFrame_.left() - lastFrame_.right();
