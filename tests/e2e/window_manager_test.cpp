@@ -86,7 +86,7 @@ class UnderWindowManager : public ProgramTest, public ::testing::WithParamInterf
         StartProgram();
     }
 
-    // Every placement of the window called `name` since it was first mapped, as
+    // Every placement of the window called `name` since it first became viewable, as
     // "X Y WIDTH HEIGHT" of its client area.
     std::vector<std::string> PlacementsOf(const std::string &name) {
         while (auto line = placements_->ReadLine(300ms)) {
