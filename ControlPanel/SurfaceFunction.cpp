@@ -10,7 +10,7 @@
 // finite for every Real6 argument (at most 6 * (2^127)^2 < DBL_MAX); |r| <= 1 fits in Real6.
 // Every step is symmetric in the sign of x and of y, so f(-x, y) = f(x, y) = f(x, -y) exactly.
 Real6 FunctionZ(Real6 x, Real6 y) {
-    constexpr double kCosLimit = 0x1p63; // cos of |b| >= 2^63 is 0 (Overview: sine and cosine)
+    constexpr double kCosLimit = 0x1p63; // cos(b) is 0 whenever |b| >= 2^63
 
     const double xd = x.ToDouble(); // exact: every Real6 is a double
     const double yd = y.ToDouble();

@@ -9,7 +9,8 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev fonts-liberation fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcomposite-dev
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev libxcomposite-dev
+    openbox fluxbox weston xwayland qt6-wayland
     clang libclang-rt-14-dev
 )
 missing=()
@@ -21,7 +22,7 @@ if ((${#missing[@]})); then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 cmake --preset "$preset" >/dev/null

@@ -19,194 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "Draw3D.h"
-#include "Parameters.h"
-#include "Sweep.h"
-#include "fault.h"
-#include "x_session.h"
+#include "program_fixture.h"
 
 namespace {
 
 using namespace e2e;
 
-constexpr int kImageWidth = 750;
-constexpr int kImageHeight = 500;
-constexpr const char *kPanelName = "^Control Panel$";
-constexpr const char *kViewName = "^Center Projection of z=f";
-constexpr const char *kMessageBoxName = "^surface3d$";
-
-struct Control {
-    int left, top, width, height; // in the control panel's client area
-};
-
-constexpr Control kStart{293, 85, 39, 20};
-constexpr Control kExit{338, 85, 40, 20};
-constexpr Control kEditX1{176, 33, 39, 21};
-constexpr Control kEditAlfa{104, 33, 40, 21};
-constexpr Control kEditD{104, 85, 40, 21};
-
-// What one press of Start draws for the given texts, headless: the picture, as it stands at the
-// fault if one ends the run.
-struct Drawn {
-    tk::Bitmap picture;
-    bool faulted = false;
-};
-
-Drawn Draw(const TParameterTexts &texts) {
-    TDraw3D view;
-    view.SetClientWidth(kImageWidth);
-    view.SetClientHeight(kImageHeight);
-    view.SetImageSize(kImageWidth, kImageHeight);
-    view.ClearImage(255, 255, 255);
-    Drawn drawn;
-    try {
-        RunDrawing(texts, view, {});
-    } catch (const FloatFault &) {
-        drawn.faulted = true;
-    }
-    drawn.picture = view.Image->GetPicture().GetBitmap();
-    return drawn;
-}
-
-// The engine's picture for texts that draw without a fault.
-tk::Bitmap Expected(const TParameterTexts &texts) {
-    Drawn drawn = Draw(texts);
-    EXPECT_FALSE(drawn.faulted) << "these texts fault";
-    return drawn.picture;
-}
-
-bool IsRed(const std::uint8_t *rgb) { return rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 0; }
-
-bool IsBitmapRed(const tk::Bitmap &bitmap, int col, int row) {
-    const std::uint8_t *bgr = bitmap.ConstScanLine(row) + 3 * col;
-    return bgr[0] == 0 && bgr[1] == 0 && bgr[2] == 255;
-}
-
-// How many of the bitmap's visible pixels the window shows differently. The image control sits
-// one pixel inside the panel's bevel: window pixel (c + 1, r + 1) shows bitmap pixel (c, r), and
-// the bitmap's last column and row fall outside the window.
-long DifferingPixels(const Image &window, const tk::Bitmap &bitmap) {
-    if (window.width != kImageWidth || window.height != kImageHeight) {
-        return -1;
-    }
-    long differing = 0;
-    for (int row = 0; row + 1 < kImageHeight; ++row) {
-        const std::uint8_t *bgr = bitmap.ConstScanLine(row);
-        for (int col = 0; col + 1 < kImageWidth; ++col) {
-            const std::uint8_t *rgb = window.At(col + 1, row + 1);
-            const std::uint8_t *p = bgr + 3 * col;
-            differing += rgb[0] != p[2] || rgb[1] != p[1] || rgb[2] != p[0];
-        }
-    }
-    return differing;
-}
-
-TParameterTexts Texts(TParameter field, const char *text) {
-    TParameterTexts texts = kDefaultParameterTexts;
-    texts[static_cast<std::size_t>(field)] = text;
-    return texts;
-}
-
-class RealProgram : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
-        program_.emplace(std::vector<std::string>{SURFACE3D_PROGRAM}, false,
-                         std::vector<std::string>{"QT_QPA_PLATFORM"});
-        // Both windows shown, or the program ended before showing them (said at once, with its
-        // wait status, rather than after the whole wait).
-        std::vector<std::string> panel;
-        std::vector<std::string> view;
-        std::optional<int> ended;
-        WaitUntil(
-            [&] {
-                ended = program_->Wait(0ms);
-                panel = VisibleWindows(kPanelName);
-                view = VisibleWindows(kViewName);
-                return ended || (panel.size() == 1 && view.size() == 1);
-            },
-            20s);
-        ASSERT_FALSE(ended) << "the program ended at start-up, wait status " << *ended;
-        ASSERT_TRUE(panel.size() == 1 && view.size() == 1)
-            << "the program's windows did not appear";
-        panel_ = panel.front();
-        view_ = view.front();
-    }
-
-    // xdotool commands that put the pointer on a control of the panel and click it.
-    std::vector<std::string> ClickOn(Control c) const {
-        return {"mousemove",
-                "--window",
-                panel_,
-                std::to_string(c.left + c.width / 2),
-                std::to_string(c.top + c.height / 2),
-                "click",
-                "1"};
-    }
-
-    // Runs one xdotool chain; the closing round trip makes sure the server has made its events.
-    void Xdotool(std::vector<std::vector<std::string>> steps) const {
-        std::vector<std::string> argv{"xdotool"};
-        for (auto &step : steps) {
-            argv.insert(argv.end(), step.begin(), step.end());
-        }
-        argv.push_back("getmouselocation");
-        ASSERT_TRUE(RunCommand(argv)) << "xdotool failed";
-    }
-
-    // Selects the edit's text and types over it, one key per character (xdotool's type would
-    // take the rest of the chain for text).
-    void Type(Control edit, const std::string &text) const {
-        std::vector<std::string> keys{"key", "ctrl+a"};
-        for (const char c : text) {
-            keys.push_back(KeyOf(c));
-        }
-        Xdotool({ClickOn(edit), keys});
-    }
-
-    static std::string KeyOf(char c) {
-        switch (c) {
-        case '-':
-            return "minus";
-        case ',':
-            return "comma";
-        case '.':
-            return "period";
-        default:
-            return std::string(1, c); // digits and letters are their own key names
-        }
-    }
-
-    // Waits until the view window shows `expected`; on failure keeps the last screenshot.
-    void ExpectViewShows(const tk::Bitmap &expected, const std::string &what) const {
-        long differing = -1;
-        std::optional<Image> shot;
-        WaitUntil(
-            [&] {
-                shot = Screenshot(view_);
-                differing = shot ? DifferingPixels(*shot, expected) : -1;
-                return differing == 0;
-            },
-            30s);
-        if (differing != 0 && shot) {
-            SavePpm(*shot, ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                               std::string(".ppm"));
-        }
-        EXPECT_EQ(differing, 0) << what << ": pixels differing from the engine's bitmap";
-    }
-
-    // Expects the program to end by itself with exit code 0.
-    void ExpectEndsWithCodeZero() {
-        const auto status = program_->Wait(30s);
-        ASSERT_TRUE(status) << "the program did not end";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    }
-
-    XServer server_;
-    std::optional<Child> program_;
-    std::string panel_;
-    std::string view_;
-};
+// On a bare X server: no window manager, so a window's client area and outer corner are one.
+using RealProgram = ProgramTest;
 
 TEST_F(RealProgram, WindowsStartAtTheirPlacesWithAWhitePicture) {
     const auto panel = GeometryOf(panel_);
@@ -247,7 +67,8 @@ TEST_F(RealProgram, MalformedTextShowsItsMessageAndKeepsThePicture) {
     ASSERT_TRUE(box) << "no message box";
 
     // The same box drawn by Qt with the expected text.
-    Child reference({REFERENCE_MESSAGE_BOX, "\"-3,8\" is not a valid number"});
+    Child reference({REFERENCE_MESSAGE_BOX, "\"-3,8\" is not a valid number"}, false,
+                    QtProgramEnvironment(server_.Display()));
     std::string referenceBox;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -326,20 +147,7 @@ TEST_F(RealProgram, ExitDuringARunEndsTheProgramAtOnce) {
 }
 
 TEST_F(RealProgram, ClosingTheViewDuringARunLetsItFinishThenEnds) {
-    Child watcher({X_WINDOW_TOOL, "last-picture", view_, "close_last.ppm", "60"}, true);
-    ASSERT_EQ(watcher.ReadLine(20s), "watching");
-
-    program_->Signal(SIGSTOP);
-    Xdotool({ClickOn(kStart)});
-    ASSERT_TRUE(RunCommand({X_WINDOW_TOOL, "close", view_}));
-    program_->Signal(SIGCONT);
-    ExpectEndsWithCodeZero();
-
-    ASSERT_EQ(watcher.Wait(20s), 0);
-    const auto last = ReadPpmFile("close_last.ppm");
-    ASSERT_TRUE(last);
-    EXPECT_EQ(DifferingPixels(*last, Expected(kDefaultParameterTexts)), 0)
-        << "the program ended before the run had drawn the whole picture";
+    ExpectClosingDuringARunLetsItFinish({X_WINDOW_TOOL, "close", view_});
 }
 
 TEST_F(RealProgram, StartPressedFiveTimesDuringARunEndsWithTheRightPicture) {

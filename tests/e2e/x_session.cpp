@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,7 +31,7 @@ int MillisecondsLeft(Clock::time_point deadline) {
 } // namespace
 
 Child::Child(const std::vector<std::string> &argv, bool captureOutput,
-             const std::vector<std::string> &unset) {
+             const std::vector<std::string> &environment) {
     int pipeFds[2] = {-1, -1};
     if (captureOutput && pipe2(pipeFds, O_CLOEXEC) != 0) {
         return;
@@ -46,8 +47,12 @@ Child::Child(const std::vector<std::string> &argv, bool captureOutput,
         if (captureOutput) {
             dup2(pipeFds[1], STDOUT_FILENO);
         }
-        for (const std::string &name : unset) {
-            unsetenv(name.c_str());
+        for (const std::string &change : environment) {
+            if (change.find('=') == std::string::npos) {
+                unsetenv(change.c_str());
+            } else {
+                putenv(const_cast<char *>(change.c_str())); // lives until exec
+            }
         }
         std::vector<char *> args;
         for (const std::string &arg : argv) {
@@ -158,7 +163,7 @@ bool WaitUntil(const std::function<bool()> &condition, Duration limit) {
     return true;
 }
 
-XServer::XServer() {
+XServer::XServer(const std::string &screen) {
     // Xvfb picks a free display itself and writes its number to the descriptor -displayfd
     // names; the write end stays open across exec for that. -noreset: by default the server
     // resets whenever its last client leaves, and a reset drops every connection still in its
@@ -170,7 +175,7 @@ XServer::XServer() {
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                             "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                             "-screen", "0", screen, "-nolisten", "tcp",
                                              "-noreset"});
     close(fds[1]);
     std::string number;
@@ -192,6 +197,15 @@ XServer::XServer() {
     std::string name(1, ':');
     name += std::to_string(display_);
     setenv("DISPLAY", name.c_str(), 1);
+}
+
+std::vector<std::string> QtProgramEnvironment(int display) {
+    return {"QT_QPA_PLATFORM=xcb",
+            "DISPLAY=:" + std::to_string(display),
+            "QT_SCALE_FACTOR",
+            "QT_SCREEN_SCALE_FACTORS",
+            "QT_AUTO_SCREEN_SCALE_FACTOR",
+            "QT_ENABLE_HIGHDPI_SCALING"};
 }
 
 std::vector<std::string> VisibleWindows(const std::string &nameRegex) {
@@ -217,6 +231,51 @@ std::optional<std::string> WaitForWindow(const std::string &nameRegex, Duration 
         return std::nullopt;
     }
     return windows.front();
+}
+
+WindowManager::WindowManager(const std::vector<std::string> &argv,
+                             const std::vector<HomeFile> &files) {
+    char home[] = "/tmp/surface3d-wm-XXXXXX";
+    if (mkdtemp(home) == nullptr) {
+        return;
+    }
+    home_ = home;
+    for (const HomeFile &file : files) {
+        const std::filesystem::path path = std::filesystem::path(home_) / file.path;
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        std::ofstream(path) << file.text;
+    }
+    manager_.emplace(argv, false,
+                     std::vector<std::string>{"HOME=" + home_, "XDG_CONFIG_HOME=" + home_});
+    ready_ = WaitUntil(
+        [&] {
+            const auto check = RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+            return !manager_->Wait(0ms) && check && check->find("window id") != std::string::npos;
+        },
+        20s);
+}
+
+WindowManager::~WindowManager() {
+    manager_.reset(); // killed and reaped before its files go
+    if (!home_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+}
+
+std::optional<FrameExtents> FrameExtentsOf(const std::string &window) {
+    // xprop prints "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 21, 4": left, right, top, bottom.
+    const auto text = RunCommand({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
+    if (!text) {
+        return std::nullopt;
+    }
+    FrameExtents e;
+    if (std::sscanf(text->c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &e.left,
+                    &e.right, &e.top, &e.bottom) != 4) {
+        return std::nullopt;
+    }
+    return e;
 }
 
 std::optional<Geometry> GeometryOf(const std::string &window) {

@@ -21,10 +21,11 @@ using Duration = std::chrono::milliseconds;
 // (SIGKILL) and reaps it when it goes, so no path leaves a server or a program behind.
 class Child {
   public:
-    // Runs argv[0] (searched in PATH) with the test's environment less the variables in
-    // `unset`. With captureOutput, the child's standard output can be read with ReadLine.
+    // Runs argv[0] (searched in PATH) with the test's environment changed by `environment`:
+    // "NAME=value" sets a variable, a bare "NAME" removes it. With captureOutput, the child's
+    // standard output can be read with ReadLine.
     explicit Child(const std::vector<std::string> &argv, bool captureOutput = false,
-                   const std::vector<std::string> &unset = {});
+                   const std::vector<std::string> &environment = {});
     ~Child();
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
@@ -60,11 +61,11 @@ std::optional<std::string> RunCommand(const std::vector<std::string> &argv, Dura
 // Calls `condition` every 20 ms until it holds or `limit` has passed; returns its last result.
 bool WaitUntil(const std::function<bool()> &condition, Duration limit);
 
-// An Xvfb server on a free display (24-bit, 1280 x 1024, no TCP, no reset), made the DISPLAY of
-// this process and of every child started after it.
+// An Xvfb server on a free display (24-bit, 1280 x 1024 unless `screen` says otherwise, no TCP,
+// no reset), made the DISPLAY of this process and of every child started after it.
 class XServer {
   public:
-    XServer();
+    explicit XServer(const std::string &screen = "1280x1024x24");
 
     bool Running() const { return display_ >= 0; }
 
@@ -75,9 +76,45 @@ class XServer {
     std::optional<Child> server_;
 };
 
+// What a Qt program started by a test gets, whatever the caller's environment holds: the X
+// platform on the given display, and none of the variables that would rescale its windows.
+std::vector<std::string> QtProgramEnvironment(int display);
+
+// A file of a window manager's configuration: its path in the home directory, its text.
+struct HomeFile {
+    std::string path;
+    std::string text;
+};
+
+// A window manager on this process's DISPLAY, with a home directory of its own (so that no
+// configuration of the caller's changes its frames) holding `files`, ready once it has announced
+// itself on the root window (_NET_SUPPORTING_WM_CHECK).
+class WindowManager {
+  public:
+    WindowManager(const std::vector<std::string> &argv, const std::vector<HomeFile> &files);
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+    bool Running() const { return ready_; }
+
+  private:
+    std::string home_;
+    std::optional<Child> manager_;
+    bool ready_ = false;
+};
+
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// The frame a window manager gives a window, as it reports it in _NET_FRAME_EXTENTS.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// nullopt while the window manager has not (yet) set the property.
+std::optional<FrameExtents> FrameExtentsOf(const std::string &window);
 
 // The visible windows whose name matches an extended regular expression.
 std::vector<std::string> VisibleWindows(const std::string &nameRegex);

@@ -3,6 +3,13 @@
 //   x_window_tool close WINDOW
 //       Sends WINDOW the WM_DELETE_WINDOW message, as a window manager does when the user clicks
 //       the close button of the title bar.
+//   x_window_tool wm-close WINDOW
+//       Asks the window manager to close WINDOW (_NET_CLOSE_WINDOW to the root window), as a
+//       pager or task bar does; the window manager then sends WINDOW its WM_DELETE_WINDOW.
+//   x_window_tool placements
+//       Prints "watching", then for every top-level window created from then on, once it is
+//       viewable and at every change of its geometry after, one line "NAME X Y WIDTH HEIGHT":
+//       the client area's absolute position and size. Runs until it is killed.
 //   x_window_tool last-picture WINDOW OUT.ppm SECONDS
 //       Keeps the content WINDOW shows at the moment it is unmapped or destroyed, and writes it to
 //       OUT.ppm. It redirects the window off screen (Composite) and holds a pixmap of its content;
@@ -32,6 +39,66 @@ int Close(Display *display, Window window) {
     AskWindowToClose(display, window);
     XSync(display, False);
     return 0;
+}
+
+int AskWindowManagerToClose(Display *display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // source: a pager, which window managers always obey
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    return 0;
+}
+
+void PrintPlacement(Display *display, Window window) {
+    XWindowAttributes attributes;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    char *name = nullptr;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+        attributes.map_state != IsViewable ||
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) ==
+            0 ||
+        XFetchName(display, window, &name) == 0 || name == nullptr) {
+        return;
+    }
+    std::printf("%s %d %d %d %d\n", name, x, y, attributes.width, attributes.height);
+    std::fflush(stdout);
+    XFree(name);
+}
+
+int Placements(Display *display) {
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    std::puts("watching");
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case CreateNotify:
+            if (event.xcreatewindow.parent == DefaultRootWindow(display) &&
+                !event.xcreatewindow.override_redirect) {
+                // Its own events follow it when a window manager reparents it into a frame.
+                XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+            }
+            break;
+        case MapNotify:
+            PrintPlacement(display, event.xmap.window);
+            break;
+        case ConfigureNotify:
+            PrintPlacement(display, event.xconfigure.window);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 // The 8 bits of a colour channel whose mask is `mask` (8 bits wide in a 24-bit visual).
@@ -112,9 +179,13 @@ int XErrorHandlerExit(Display *, XErrorEvent *error) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const std::string command = argc > 2 ? argv[1] : "";
-    if (!(command == "close" && argc == 3) && !(command == "last-picture" && argc == 5)) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    const bool oneWindow = (command == "close" || command == "wm-close") && argc == 3;
+    if (!oneWindow && !(command == "placements" && argc == 2) &&
+        !(command == "last-picture" && argc == 5)) {
         std::fputs("usage: x_window_tool close WINDOW\n"
+                   "       x_window_tool wm-close WINDOW\n"
+                   "       x_window_tool placements\n"
                    "       x_window_tool last-picture WINDOW OUT.ppm SECONDS\n",
                    stderr);
         return 1;
@@ -124,11 +195,21 @@ int main(int argc, char **argv) {
         std::fputs("x_window_tool: cannot open the display\n", stderr);
         return 1;
     }
+    if (command == "placements") {
+        // A window may go between its event and the questions about it: not an error here.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        return Placements(display);
+    }
     XSetErrorHandler(XErrorHandlerExit);
     const Window window = std::strtoul(argv[2], nullptr, 0);
-    const int result = command == "close"
-                           ? Close(display, window)
-                           : LastPicture(display, window, argv[3], std::atoi(argv[4]));
+    int result = 0;
+    if (command == "close") {
+        result = Close(display, window);
+    } else if (command == "wm-close") {
+        result = AskWindowManagerToClose(display, window);
+    } else {
+        result = LastPicture(display, window, argv[3], std::atoi(argv[4]));
+    }
     XCloseDisplay(display);
     return result;
 }

@@ -1,6 +1,7 @@
 // The checked extended operations: which operand pairs fault and how, and the rounding rules
 // (to double: nearest, ties to even; to a 32-bit integer: nearest, ties to even; Sin and Cos of
-// 2^63 and more: 0; Rad as the Overview defines it).
+// 2^63 and more: 0; Rad(x) = (pi * x) * (1/180), pi first, both constants with a 64-bit
+// significand).
 
 #include <cfloat>
 #include <cmath>

@@ -6,18 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "form_window.h"
+#include "platform_choice.h"
 
 namespace tk {
 
 namespace {
 Application *instance = nullptr;
-
-// The program takes no command-line arguments; Qt sees only the program name.
-int qtArgc = 1;
-char qtProgramName[] = "surface3d";
-char *qtArgv[] = {qtProgramName, nullptr};
 } // namespace
 
 Application::Application() {
@@ -26,8 +23,28 @@ Application::Application() {
     }
     instance = this;
     if (QApplication::instance() == nullptr) {
-        qtApp_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        // The program takes no command-line arguments; Qt sees the program name and, where the
+        // session calls for it, the platform chosen for it.
+        qtArgs_ = {"surface3d"};
+        if (const std::string platform = ChosenPlatform(CurrentSessionEnvironment());
+            !platform.empty()) {
+            qtArgs_.insert(qtArgs_.end(), {"-platform", platform});
+        }
+        for (std::string &arg : qtArgs_) {
+            qtArgv_.push_back(arg.data());
+        }
+        qtArgv_.push_back(nullptr);
+        qtArgc_ = static_cast<int>(qtArgs_.size());
+        // On a high-density screen every layout pixel becomes a whole number of screen pixels
+        // (1.5 becomes 2, 1.25 becomes 1): the picture's pixels stay square blocks of one size,
+        // so its lines stay crisp and even, and the windows keep the layout's proportions, such
+        // as the view overlapping exactly the panel's last row. A factor the user sets in
+        // QT_SCALE_FACTOR still applies as set.
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        qtApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
     }
+    frameProbe_ = std::make_unique<FrameProbe>();
     QApplication::setApplicationName(QStringLiteral("surface3d"));
     // The program decides itself when to end: only the main window's closing ends it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -62,9 +79,19 @@ void Application::FinishCreation(Form &form) {
     if (mainForm_ == nullptr) {
         mainForm_ = &form;
     }
-    if (form.Visible()) {
-        window.show();
+    if (!form.Visible()) {
+        return;
     }
+    if (creating_ > 0) {
+        showWhenCreated_.push_back(&form);
+        return;
+    }
+    for (Form *inner : std::exchange(showWhenCreated_, {})) {
+        if (inner->Visible()) {
+            WindowOf(*inner).show();
+        }
+    }
+    window.show();
 }
 
 int Application::Run() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "form.h"
+#include "frame_extents.h"
 
 class QApplication;
 
@@ -38,14 +39,18 @@ class Application {
     // Creates a form of class T, stores it in `reference` and runs its creation event
     // (Form::OnCreate); an error there is shown and creation goes on. The first form whose
     // creation completes becomes the main window. A form visible by its layout is shown at the
-    // end of its creation.
+    // end of its creation; one created inside another form's creation event is shown when that
+    // outer creation ends (or when the event makes it visible), so that the window first appears
+    // with the caption, size and place the event gives it rather than jumping there.
     template <class T> void CreateForm(T *&reference) {
         auto form = std::make_unique<T>();
         T *raw = form.get();
         reference = raw;
         AdoptForm(std::move(form));
         if (raw->OnCreate) {
+            ++creating_;
             Guard(raw->OnCreate);
+            --creating_;
         }
         FinishCreation(*raw);
     }
@@ -81,15 +86,24 @@ class Application {
     // For the form windows.
     void MainWindowMinimised(bool minimised);
 
+    FrameProbe &Frames() { return *frameProbe_; }
+
   private:
     void AdoptForm(std::unique_ptr<Form> form);
     void FinishCreation(Form &form);
     void DestroyForms();
 
+    // Qt keeps references to its argument count and vector: they live as long as Qt does.
+    std::vector<std::string> qtArgs_;
+    std::vector<char *> qtArgv_;
+    int qtArgc_ = 0;
     std::unique_ptr<QApplication> qtApp_;
-    std::vector<std::unique_ptr<Form>> forms_;         // in creation order
+    std::unique_ptr<FrameProbe> frameProbe_;   // asked at once, read when a form is laid out
+    std::vector<std::unique_ptr<Form>> forms_; // in creation order
     std::vector<std::unique_ptr<FormWindow>> windows_; // one per shown form
     std::vector<Form *> hiddenByMinimise_;
+    std::vector<Form *> showWhenCreated_; // visible forms waiting for the outer creation
+    int creating_ = 0;                    // creation events running, nested
     Form *mainForm_ = nullptr;
     bool terminated_ = false;
     ErrorHandler errorHandler_;

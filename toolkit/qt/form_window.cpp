@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 
 #include "application.h"
@@ -92,7 +93,7 @@ FormWindow::FormWindow(Form &form) : form_(form), client_(new QWidget) {
     }
     form.AttachPeer(this);
     setWindowTitle(QString::fromStdString(form.Caption()));
-    move(form.Left(), form.Top());
+    ApplyPosition();
     if (form.ClientWidth() > 0 && form.ClientHeight() > 0) {
         resize(form.ClientWidth(), form.ClientHeight());
     } else {
@@ -116,7 +117,7 @@ void FormWindow::FormChanged(FormProperty property) {
         setWindowTitle(QString::fromStdString(form_.Caption()));
         break;
     case FormProperty::Position:
-        move(form_.Left(), form_.Top());
+        ApplyPosition();
         break;
     case FormProperty::OuterSize:
         outerSizeWanted_ = true;
@@ -198,8 +199,29 @@ void FormWindow::showEvent(QShowEvent *event) {
     form_.PeerVisibility(true);
 }
 
+void FormWindow::ApplyPosition() {
+    // The form's position is that of the window's outer corner, whatever frame the window
+    // manager gives it. For a window not shown, QWidget::move records a frame position, which
+    // Qt hands to the window system when it shows the window (on X11: win_gravity NorthWest, so
+    // the window manager puts the frame's corner there; without one the client area stands
+    // there). For a shown window, move() would turn it into a client position with the frame Qt
+    // knows at that moment, none until the window manager has decorated the window: the frame
+    // position goes to the window system as it is instead.
+    const QPoint corner(form_.Left(), form_.Top());
+    if (isVisible()) {
+        windowHandle()->setFramePosition(corner);
+    } else {
+        move(corner);
+    }
+}
+
 void FormWindow::ApplyOuterSize() {
-    lastFrame_ = FrameOf(*this);
+    // Before the window is shown, the window manager may tell the frame it will draw.
+    std::optional<QMargins> frame;
+    if (!isVisible()) {
+        frame = App().Frames().Frame(devicePixelRatioF());
+    }
+    lastFrame_ = frame.value_or(FrameOf(*this));
     const int w = form_.Width() - lastFrame_.left() - lastFrame_.right();
     const int h = form_.Height() - lastFrame_.top() - lastFrame_.bottom();
     if (w > 0 && h > 0) {

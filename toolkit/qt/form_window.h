@@ -35,6 +35,7 @@ class FormWindow : public QScrollArea, public FormPeer {
     void showEvent(QShowEvent *event) override;
 
   private:
+    void ApplyPosition();
     void ApplyOuterSize();
     void ApplyColor();
     void LayoutControls();

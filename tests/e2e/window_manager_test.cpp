@@ -1,0 +1,261 @@
+// The real program under a real window manager, each test on its own Xvfb: the window manager
+// frames both windows, so a window's outer corner and its client area are different points, and
+// closing, iconifying and restoring go through the window manager as a person's clicks on the
+// title bar do. Every test runs under each window manager of the table.
+//
+// Positions and sizes are read as the window manager reports them: the client area's absolute
+// position and size from the X server, the frame around it from _NET_FRAME_EXTENTS.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_fixture.h"
+
+namespace {
+
+using namespace e2e;
+
+struct ManagerRow {
+    const char *name;
+    std::vector<std::string> argv;
+    std::vector<HomeFile> files;
+    // Whether it tells a window's frame before the window is shown (_NET_REQUEST_FRAME_EXTENTS).
+    // Where it does not, the panel learns its frame only once shown, and takes its outer size
+    // then.
+    bool tellsFrameBeforeShowing;
+};
+
+// fluxbox: its Debian style would set a wallpaper that is not installed and cover the middle of
+// the screen with a message box saying so. It lists _NET_REQUEST_FRAME_EXTENTS as supported but
+// leaves the request unanswered.
+const ManagerRow kManagers[] = {
+    {"openbox", {"openbox", "--sm-disable"}, {},                                           true },
+    {"fluxbox", {"fluxbox"},                 {{".fluxbox/overlay", "background: none\n"}}, false},
+};
+
+void PrintTo(const ManagerRow &row, std::ostream *out) { *out << row.name; }
+
+// A window's outer rectangle (frame included) and the frame the window manager reports.
+struct Outer {
+    Geometry rect;
+    FrameExtents frame;
+};
+
+std::optional<Outer> OuterOf(const std::string &window) {
+    const auto client = GeometryOf(window);
+    const auto frame = FrameExtentsOf(window);
+    if (!client || !frame) {
+        return std::nullopt;
+    }
+    return Outer{
+        {client->x - frame->left, client->y - frame->top,
+         client->width + frame->left + frame->right, client->height + frame->top + frame->bottom},
+        *frame
+    };
+}
+
+std::ostream &operator<<(std::ostream &out, const Outer &o) {
+    return out << "outer (" << o.rect.x << ", " << o.rect.y << ") " << o.rect.width << " x "
+               << o.rect.height << ", frame left " << o.frame.left << " right " << o.frame.right
+               << " top " << o.frame.top << " bottom " << o.frame.bottom;
+}
+
+bool Shown(const char *nameRegex) { return VisibleWindows(nameRegex).size() == 1; }
+
+// Whether window pixel (x, y) of the view shows the bitmap pixel that belongs there (the image
+// control sits one pixel inside the panel's bevel).
+bool ShowsPicture(const Image &shot, const tk::Bitmap &picture, int x, int y) {
+    const std::uint8_t *rgb = shot.At(x, y);
+    const std::uint8_t *bgr = picture.ConstScanLine(y - 1) + 3 * (x - 1);
+    return rgb[0] == bgr[2] && rgb[1] == bgr[1] && rgb[2] == bgr[0];
+}
+
+class UnderWindowManager : public ProgramTest, public ::testing::WithParamInterface<ManagerRow> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
+        manager_.emplace(GetParam().argv, GetParam().files);
+        ASSERT_TRUE(manager_->Running()) << GetParam().name << " did not start";
+        placements_.emplace(std::vector<std::string>{X_WINDOW_TOOL, "placements"}, true);
+        ASSERT_EQ(placements_->ReadLine(20s), "watching");
+        StartProgram();
+    }
+
+    // Every placement of the window called `name` since it first became viewable, as
+    // "X Y WIDTH HEIGHT" of its client area.
+    std::vector<std::string> PlacementsOf(const std::string &name) {
+        while (auto line = placements_->ReadLine(300ms)) {
+            placementLines_.push_back(*line);
+        }
+        std::vector<std::string> placements;
+        for (const std::string &line : placementLines_) {
+            if (line.rfind(name + ' ', 0) == 0) {
+                placements.push_back(line.substr(name.size() + 1));
+            }
+        }
+        return placements;
+    }
+
+    // Asks the window manager to close a window, as its title-bar button does.
+    static void CloseThroughManager(const std::string &window) {
+        ASSERT_TRUE(RunCommand({X_WINDOW_TOOL, "wm-close", window}));
+    }
+
+    // The program goes on after a window action that must not end it.
+    void ExpectStillRunning() { EXPECT_FALSE(program_->Wait(500ms)) << "the program ended"; }
+
+    std::optional<WindowManager> manager_;
+    std::optional<Child> placements_;
+    std::vector<std::string> placementLines_;
+};
+
+// A window that the window manager or the program moves or resizes after it has appeared
+// visibly jumps.
+void ExpectNoJump(const std::vector<std::string> &placements, const char *window) {
+    ASSERT_FALSE(placements.empty()) << window << " never seen mapped";
+    for (const std::string &placement : placements) {
+        EXPECT_EQ(placement, placements.back())
+            << window << " moved or changed its size after it appeared";
+    }
+}
+
+// Both windows appear there at once: neither moves nor changes its size once it is shown
+// (the panel, whose client size follows from its frame, where the window manager tells the frame
+// before the panel is shown).
+TEST_P(UnderWindowManager, OuterCornersStandWhereTheLayoutPutsThem) {
+    std::optional<Outer> panel;
+    std::optional<Outer> view;
+    std::optional<Geometry> viewClient;
+    // The window manager frames the windows, and the panel takes its outer size, just after
+    // they are mapped.
+    WaitUntil(
+        [&] {
+            panel = OuterOf(panel_);
+            view = OuterOf(view_);
+            viewClient = GeometryOf(view_);
+            return panel && view && viewClient && panel->rect.x == 21 && panel->rect.y == 1 &&
+                   panel->rect.width == 402 && panel->rect.height == 165 && view->rect.x == 20 &&
+                   view->rect.y == 165 && viewClient->width == 750 && viewClient->height == 500;
+        },
+        10s);
+    ASSERT_TRUE(panel && view && viewClient) << GetParam().name << " reports no frame";
+    std::cout << GetParam().name << ": panel " << *panel << "; view " << *view << '\n';
+    EXPECT_EQ(panel->rect.x, 21);
+    EXPECT_EQ(panel->rect.y, 1);
+    EXPECT_EQ(panel->rect.width, 402);
+    EXPECT_EQ(panel->rect.height, 165);
+    EXPECT_EQ(view->rect.x, 20);
+    EXPECT_EQ(view->rect.y, 165);
+    EXPECT_EQ(viewClient->width, kImageWidth);
+    EXPECT_EQ(viewClient->height, kImageHeight);
+
+    ExpectNoJump(PlacementsOf("Center Projection of z=f(x,y)"), "the view");
+    if (GetParam().tellsFrameBeforeShowing) {
+        ExpectNoJump(PlacementsOf("Control Panel"), "the panel");
+    }
+}
+
+TEST_P(UnderWindowManager, ClosingTheViewEndsTheProgram) {
+    CloseThroughManager(view_);
+    ExpectEndsWithCodeZero();
+}
+
+TEST_P(UnderWindowManager, ClosingTheViewDuringARunLetsItFinishThenEnds) {
+    ExpectClosingDuringARunLetsItFinish({X_WINDOW_TOOL, "wm-close", view_});
+}
+
+TEST_P(UnderWindowManager, ClosingThePanelHidesOnlyThePanel) {
+    CloseThroughManager(panel_);
+    EXPECT_TRUE(WaitUntil([] { return !Shown(kPanelName); }, 20s)) << "the panel stays";
+    ExpectStillRunning();
+    EXPECT_TRUE(Shown(kViewName)) << "the view went with the panel";
+
+    CloseThroughManager(view_);
+    ExpectEndsWithCodeZero();
+}
+
+TEST_P(UnderWindowManager, IconifyingTheViewHidesBothAndRestoringBringsBothBack) {
+    Xdotool({
+        {"windowminimize", view_}
+    });
+    EXPECT_TRUE(WaitUntil([] { return !Shown(kViewName) && !Shown(kPanelName); }, 20s))
+        << "view shown: " << Shown(kViewName) << ", panel shown: " << Shown(kPanelName);
+
+    Xdotool({
+        {"windowactivate", view_}
+    });
+    EXPECT_TRUE(WaitUntil([] { return Shown(kViewName) && Shown(kPanelName); }, 20s))
+        << "view shown: " << Shown(kViewName) << ", panel shown: " << Shown(kPanelName);
+}
+
+TEST_P(UnderWindowManager, IconifyingThePanelLeavesTheView) {
+    Xdotool({
+        {"windowminimize", panel_}
+    });
+    EXPECT_TRUE(WaitUntil([] { return !Shown(kPanelName); }, 20s)) << "the panel stays";
+    ExpectStillRunning();
+    EXPECT_TRUE(Shown(kViewName)) << "the view went with the panel";
+}
+
+// The picture stays 750 x 500 at the client area's top-left corner; scroll bars take the right
+// and bottom edges of the smaller window.
+TEST_P(UnderWindowManager, ASmallerViewShowsScrollBarsAndThePictureAtTheTopLeft) {
+    const tk::Bitmap picture = Expected(kDefaultParameterTexts);
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(picture, "after Start");
+
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    constexpr int kBars = 30; // wider than any scroll bar
+    Xdotool({
+        {"windowsize", view_, std::to_string(kWidth), std::to_string(kHeight)}
+    });
+    std::optional<Geometry> client;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            client = GeometryOf(view_);
+            return client && client->width == kWidth && client->height == kHeight;
+        },
+        20s))
+        << GetParam().name << " did not resize the view";
+
+    // Along the right and bottom edges, one column and one row in from the border, the window
+    // would show the picture were there no scroll bars.
+    long covered = -1;
+    int barPixels = 0;
+    const int edgePixels = (kWidth - kBars) + (kHeight - kBars);
+    std::optional<Image> shot;
+    WaitUntil(
+        [&] {
+            shot = Screenshot(view_);
+            if (!shot || shot->width != kWidth || shot->height != kHeight) {
+                return false;
+            }
+            covered = DifferingPixelsIn(*shot, picture, kWidth - kBars, kHeight - kBars);
+            barPixels = 0;
+            for (int y = 1; y <= kHeight - kBars; ++y) {
+                barPixels += !ShowsPicture(*shot, picture, kWidth - 2, y);
+            }
+            for (int x = 1; x <= kWidth - kBars; ++x) {
+                barPixels += !ShowsPicture(*shot, picture, x, kHeight - 2);
+            }
+            return covered == 0 && 2 * barPixels > edgePixels;
+        },
+        20s);
+    if (shot && covered != 0) {
+        SavePpm(*shot, std::string("smaller_view_") + GetParam().name + ".ppm");
+    }
+    EXPECT_EQ(covered, 0) << "the picture does not stand at the top-left corner";
+    EXPECT_GT(2 * barPixels, edgePixels) << "no scroll bars along the right and bottom edges";
+}
+
+std::string ManagerName(const ::testing::TestParamInfo<ManagerRow> &row) { return row.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Managers, UnderWindowManager, ::testing::ValuesIn(kManagers), ManagerName);
+
+} // namespace
