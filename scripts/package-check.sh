@@ -116,8 +116,9 @@ apt_get purge -y -qq surface3d >/dev/null
 installed_by_us=false
 left=()
 for f in "${package_files[@]}"; do
-    # Folders such as /usr/bin are shared with other packages; the package's own files and its
-    # own folders (those no other package has) must be gone.
+    # Folders such as /usr/bin are shared with other packages (dpkg lists / as "/."); the
+    # package's own files and its own folders (those no other package has) must be gone.
+    [ "$f" != /. ] || continue
     if [ -e "$f" ] && { [ ! -d "$f" ] || [ -z "$(dpkg-query -S "$f" 2>/dev/null)" ]; }; then
         left+=("$f")
     fi
