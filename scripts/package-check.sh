@@ -24,14 +24,17 @@ apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=
 
 # Installing and purging the package needs root anyway; packages already there cost a second.
 apt_get install -y -qq --no-install-recommends \
-    dpkg-dev debhelper fakeroot lintian desktop-file-utils man-db xvfb xauth xdotool git >/dev/null
+    dpkg-dev debhelper fakeroot lintian desktop-file-utils man-db xvfb xauth xdotool x11-utils \
+    openbox git >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 installed_by_us=false
 cleanup() {
     [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     if $installed_by_us; then
         apt_get purge -y -qq surface3d >/dev/null || true
@@ -81,7 +84,7 @@ for ext in png ppm; do
         fail "the installed renderer's default .$ext differs from the build tree's"
 done
 
-step "the menu entry starts the window program, which shows both windows"
+step "the menu entry starts the window program: both windows, bare and under openbox"
 entry=/usr/share/applications/surface3d.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate reports the problems above"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
@@ -98,18 +101,43 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 display=:$(head -n 1 "$work/display")
 
+# The program under the given window manager ("" for none) shows both its windows.
+shows_both_windows() {
+    local wm=$1
+    if [ -n "$wm" ]; then
+        DISPLAY=$display "$wm" >"$work/$wm.log" 2>&1 &
+        wm_pid=$!
+        local running=false
+        for _ in $(seq 100); do
+            DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" &&
+                running=true && break
+            sleep 0.1
+        done
+        $running || fail "$wm did not start: $(cat "$work/$wm.log")"
+    fi
+    env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+        "$exec_line" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    for title in '^Control Panel$' '^Center Projection of z=f\(x,y\)$'; do
+        DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name "$title" \
+            >/dev/null ||
+            fail "no window \"$title\" within 30 s (window manager: ${wm:-none});" \
+                "the program said: $(cat "$work/app.log")"
+    done
+    kill -0 "$app_pid" 2>/dev/null || fail "surface3d ended right after showing its windows"
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid"
+        wait "$wm_pid" 2>/dev/null || true
+        wm_pid=""
+    fi
+}
+
 mkdir "$work/home"
-env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    "$exec_line" >"$work/app.log" 2>&1 &
-app_pid=$!
-for title in '^Control Panel$' '^Center Projection of z=f\(x,y\)$'; do
-    DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name "$title" >/dev/null ||
-        fail "no window \"$title\" within 30 s; the program said: $(cat "$work/app.log")"
-done
-kill -0 "$app_pid" 2>/dev/null || fail "surface3d ended right after showing its windows"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+shows_both_windows ""
+shows_both_windows openbox
 
 step "purging the package"
 apt_get purge -y -qq surface3d >/dev/null
