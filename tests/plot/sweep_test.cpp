@@ -53,18 +53,19 @@ struct CurveRow {
     std::vector<int> counts; // points of each curve, first family then second
 };
 
+// clang-format off
 const CurveRow kCurveRows[] = {
-    {"defaults: 100 curves of 50 points", "-2.5", "2.5","-2.5","2.5",                                           Repeat(100, 50)},
-    {"0 to 10: 51 curves of 51 points",                                   "0",         "10","0","10",Repeat(102,                                                                                                                                       51)},
-    {"x reversed: only the curve x = BoundX1",                                "2.5",                                      "-2.5","-2.5","2.5",
-     Concat({50},Repeat(50, 1))},
-    {"y reversed: only the curve y = BoundY1",                         "-2.5",                      "2.5","2.5","-2.5",
-     Concat(Repeat(50,                                                                                                                  1), {50})},
-    {"both reversed: nothing drawn",                              "2.5",                              "-2.5","2.5","-2.5",{1, 1}},
-    {"equal y limits: one sample in y", "-2.5","2.5","1","1",                                               Concat(Repeat(50,                                                                                                                                                                                                              1), {50})},
-    {"equal x limits: one sample in x",                             "1",                                                           "1",                                                                "-2.5",                                          "2.5",                           Concat({50},Repeat(50, 1))},
-    {"equal after rounding to 40 bits",                                   "1",         "1.0000000000001","1","1",{1, 1}},
+    {"defaults: 100 curves of 50 points",      "-2.5", "2.5",  "-2.5", "2.5",  Repeat(100, 50)},
+    {"0 to 10: 51 curves of 51 points",        "0",    "10",   "0",    "10",   Repeat(102, 51)},
+    {"x reversed: only the curve x = BoundX1", "2.5",  "-2.5", "-2.5", "2.5",  Concat({50}, Repeat(50, 1))},
+    {"y reversed: only the curve y = BoundY1", "-2.5", "2.5",  "2.5",  "-2.5", Concat(Repeat(50, 1), {50})},
+    {"both reversed: nothing drawn",           "2.5",  "-2.5", "2.5",  "-2.5", {1, 1}},
+    {"equal y limits: one sample in y",        "-2.5", "2.5",  "1",    "1",    Concat(Repeat(50, 1), {50})},
+    {"equal x limits: one sample in x",        "1",    "1",    "-2.5", "2.5",  Concat({50}, Repeat(50, 1))},
+    {"equal after rounding to 40 bits",        "1",    "1.0000000000001", "1", "1", {1, 1}},
 };
+
+// clang-format on
 
 TEST_F(Sweep, CurveCountsAndSizes) {
     for (const CurveRow &row : kCurveRows) {

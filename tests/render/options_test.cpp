@@ -26,28 +26,38 @@ struct ParseRow {
     ImageFormat format;
 };
 
+// clang-format off
 const ParseRow kParseRows[] = {
-    {"defaults",                                             Args({"out.png"}),                   kDefaultParameterTexts,              false, "out.png", ImageFormat::Png},
-    {"value after '='",                                      Args({"--x1=-4", "out.png"}),        Texts({{TParameter::EditX1, "-4"}}), false,
-     "out.png",                                                                                                                                          ImageFormat::Png},
-    {"value in the next argument, starting with '-'",        Args({"--x1", "-3.8e0", "out.ppm"}),
-     Texts({{TParameter::EditX1, "-3.8e0"}}),                                                                                          false, "out.ppm", ImageFormat::Ppm},
-    {"a value that looks like an option is still the value", Args({"--alfa", "--beta", "o.png"}),
-     Texts({{TParameter::EditAlfa, "--beta"}}),                                                                                        false, "o.png",   ImageFormat::Png},
+    {"defaults",
+     Args({"out.png"}),
+     kDefaultParameterTexts, false, "out.png", ImageFormat::Png},
+    {"value after '='",
+     Args({"--x1=-4", "out.png"}),
+     Texts({{TParameter::EditX1, "-4"}}), false, "out.png", ImageFormat::Png},
+    {"value in the next argument, starting with '-'",
+     Args({"--x1", "-3.8e0", "out.ppm"}),
+     Texts({{TParameter::EditX1, "-3.8e0"}}), false, "out.ppm", ImageFormat::Ppm},
+    {"a value that looks like an option is still the value",
+     Args({"--alfa", "--beta", "o.png"}),
+     Texts({{TParameter::EditAlfa, "--beta"}}), false, "o.png", ImageFormat::Png},
     {"text kept exactly: blanks, comma, empty",
      Args({"--dist= 7", "--beta", "3,5", "--alfa=", "o.png"}),
      Texts({{TParameter::EditD, " 7"}, {TParameter::EditBeta, "3,5"}, {TParameter::EditAlfa, ""}}),
-     false,                                                                                                                                   "o.png",   ImageFormat::Png},
+     false, "o.png", ImageFormat::Png},
     {"every field has its option",
      Args({"--x1=1", "--x2=2", "--y1=3", "--y2=4", "--bound-x1=5", "--bound-x2=6", "--bound-y1=7",
            "--bound-y2=8", "--dist=9", "--alfa=10", "--beta=11", "o.png"}),
-     TParameterTexts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},                                                         true,  "o.png",
-     ImageFormat::Png                                                                                                                                                    },
-    {"output before the options, extension in capitals",     Args({"OUT.PNG", "--y2", "2"}),
-     Texts({{TParameter::EditY2, "2"}}),                                                                                               true,  "OUT.PNG", ImageFormat::Png},
-    {"after -- a name may start with '-'",                   Args({"--", "-out.ppm"}),            kDefaultParameterTexts,              false,
-     "-out.ppm",                                                                                                                                         ImageFormat::Ppm},
+     TParameterTexts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+     true, "o.png", ImageFormat::Png},
+    {"output before the options, extension in capitals",
+     Args({"OUT.PNG", "--y2", "2"}),
+     Texts({{TParameter::EditY2, "2"}}), true, "OUT.PNG", ImageFormat::Png},
+    {"after -- a name may start with '-'",
+     Args({"--", "-out.ppm"}),
+     kDefaultParameterTexts, false, "-out.ppm", ImageFormat::Ppm},
 };
+
+// clang-format on
 
 TEST(ParseCommandLine, ReadsBothFormsOfEveryOption) {
     for (const ParseRow &row : kParseRows) {
