@@ -46,6 +46,25 @@ TEST_F(Parameters, DistanceKeepsFullDoublePrecision) {
     EXPECT_EQ(view.WinX1, 0.10000000000002274);
 }
 
+TEST_F(Parameters, EachFieldIsReadIntoItsOwnTarget) {
+    Real6 alfa;
+    Real6 beta;
+    std::int32_t errorPos = 0;
+    ReadParameters({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, view, alfa, beta,
+                   errorPos);
+    EXPECT_EQ(view.WinX1, 1.0);
+    EXPECT_EQ(view.WinX2, 2.0);
+    EXPECT_EQ(view.WinY1, 3.0);
+    EXPECT_EQ(view.WinY2, 4.0);
+    EXPECT_EQ(BoundX1, 5.0);
+    EXPECT_EQ(BoundX2, 6.0);
+    EXPECT_EQ(BoundY1, 7.0);
+    EXPECT_EQ(BoundY2, 8.0);
+    EXPECT_EQ(view.Dist, 9.0);
+    EXPECT_EQ(alfa.ToDouble(), 10.0);
+    EXPECT_EQ(beta.ToDouble(), 11.0);
+}
+
 struct OverflowRow {
     const char *why;
     P field;
@@ -157,6 +176,20 @@ TEST_F(Parameters, ANumberBeyondTheRangeIsStillANumberForTheCheck) {
 TEST_F(Parameters, ANulByteDoesNotCutTheMessageShort) {
     const TInvalidNumber invalid(P::EditX1, std::string("-3.3", 4) + std::string(1, '\0') + "x");
     EXPECT_EQ(std::string(invalid.what()), "\"-3.3\xEF\xBF\xBDx\" is not a valid number");
+}
+
+TEST_F(Parameters, EveryFieldIsChecked) {
+    for (int i = 0; i < kParameterCount; ++i) {
+        SCOPED_TRACE(i);
+        TParameterTexts texts = kDefaultParameterTexts;
+        texts[static_cast<std::size_t>(i)].assign(1, 'x');
+        try {
+            CheckParameterTexts(texts);
+            ADD_FAILURE() << "accepted";
+        } catch (const TInvalidNumber &invalid) {
+            EXPECT_EQ(invalid.Field(), static_cast<P>(i));
+        }
+    }
 }
 
 TEST_F(Parameters, TheFirstInvalidFieldInReadingOrderIsReported) {

@@ -63,6 +63,18 @@ const CurveRow kCurveRows[] = {
     {"equal y limits: one sample in y",        "-2.5", "2.5",  "1",    "1",    Concat(Repeat(50, 1), {50})},
     {"equal x limits: one sample in x",        "1",    "1",    "-2.5", "2.5",  Concat({50}, Repeat(50, 1))},
     {"equal after rounding to 40 bits",        "1",    "1.0000000000001", "1", "1", {1, 1}},
+    // The counts below come from exact rational arithmetic rounded as the sweep rounds (limits to
+    // 40 bits, step and sums to 64 then 53 bits), not from this code.
+    {"x lands exactly on 1.5625: 51 samples",  "-1.5625", "1.5625", "-2.5", "2.5",
+     Concat(Repeat(51, 50), Repeat(50, 51))},
+    {"y lands exactly on 3.125: 51 samples",   "-2.5", "2.5", "-3.125", "3.125",
+     Concat(Repeat(50, 51), Repeat(51, 50))},
+    // A step formed with the double nearest 0.02 would be larger by its last bit and end these
+    // sweeps one sample earlier.
+    {"x -2.99 to 1.2: 51 samples, the step's last bit counts", "-2.99", "1.20", "-2.5", "2.5",
+     Concat(Repeat(51, 50), Repeat(50, 51))},
+    {"y -1.46 to 0.87: 51 samples, the step's last bit counts", "-2.5", "2.5", "-1.46", "0.87",
+     Concat(Repeat(50, 51), Repeat(51, 50))},
 };
 
 // clang-format on
