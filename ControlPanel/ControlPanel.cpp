@@ -18,8 +18,6 @@ constexpr int kTop = 1;
 constexpr int kWidth = 402;
 constexpr int kHeight = 165;
 
-constexpr int kViewWidth = 750;
-constexpr int kViewHeight = 500;
 constexpr int kViewLeft = 20;
 constexpr int kViewTop = 165;
 constexpr const char *kViewCaption = "Center Projection of z=f(x,y)";
@@ -152,12 +150,9 @@ tk::Edit *TControl_Panel::EditOf(TParameter field) const {
 void TControl_Panel::SetDraw3D(tk::Form *) {
     tk::App().CreateForm(Draw3D);
     Draw3D->SetCaption(kViewCaption);
-    Draw3D->SetClientWidth(kViewWidth);
-    Draw3D->SetClientHeight(kViewHeight);
+    PrepareView(*Draw3D);
     Draw3D->SetTop(kViewTop);
     Draw3D->SetLeft(kViewLeft);
-    Draw3D->SetImageSize(kViewWidth, kViewHeight);
-    Draw3D->ClearImage(255, 255, 255);
     Draw3D->Show();
 }
 

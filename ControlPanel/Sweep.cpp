@@ -10,7 +10,6 @@ namespace {
 
 // Each limit range is divided into 50 steps; the factor is the extended value nearest to 0.02.
 constexpr long double kStepFactor = 0.02L;
-constexpr std::uint8_t kWhite = 255;
 
 // step = (upper - lower) * 0.02, both operations extended, rounded once.
 double StepOf(double lower, double upper) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint8_t kWhite = 255;
-
 // The default mesh as the sweep builds it: every curve's points, in drawing order.
 struct Mesh {
     std::vector<std::vector<TPoint3D>> curves;

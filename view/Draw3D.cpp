@@ -10,7 +10,7 @@ constexpr int kStoredTop = 91;
 constexpr int kStoredWidth = 508;
 constexpr int kStoredHeight = 527;
 constexpr int kStoredClient = 500;
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kWhiteRgb = kWhite << 16 | kWhite << 8 | kWhite; // the form's 0xRRGGBB
 } // namespace
 
 TDraw3D *Draw3D = nullptr;
@@ -20,7 +20,7 @@ TDraw3D::TDraw3D() : tk::Form("Draw3D") {
     SetLeft(kStoredLeft);
     SetTop(kStoredTop);
     SetSize(kStoredWidth, kStoredHeight);
-    SetColor(kWhite);
+    SetColor(kWhiteRgb);
 
     Panel = AddControl<tk::Panel>("Panel", nullptr);
     Panel->SetBounds(0, 0, kStoredClient, kStoredClient);
@@ -73,4 +73,11 @@ void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
             line[3 * col + 2] = R;
         }
     }
+}
+
+void PrepareView(TDraw3D &view) {
+    view.SetClientWidth(kViewWidth);
+    view.SetClientHeight(kViewHeight);
+    view.SetImageSize(kViewWidth, kViewHeight);
+    view.ClearImage(kWhite, kWhite, kWhite);
 }

@@ -32,7 +32,7 @@ class Sweep : public HeadlessView {
 
     bool AllWhite() {
         for (std::uint8_t byte : Pixels()) {
-            if (byte != 255) {
+            if (byte != kWhite) {
                 return false;
             }
         }
