@@ -44,7 +44,9 @@ Extended CheckSum(Extended result, Extended a, Extended b);
 Extended CheckProduct(Extended result, Extended a, Extended b);
 Extended CheckQuotient(Extended result, Extended a, Extended b);
 
-inline bool IsFinite(Extended x) { return std::fabs(x) <= LDBL_MAX; }
+// x - x is 0 for every finite x and NaN for an infinity or a NaN. (Comparing |x| with LDBL_MAX
+// reloads that 80-bit constant from memory at every check.)
+inline bool IsFinite(Extended x) { return x - x == 0.0L; }
 
 inline Extended Add(Extended a, Extended b) {
     const Extended r = a + b;
