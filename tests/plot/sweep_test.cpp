@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SurfaceFunction.h"
 #include "Sweep.h"
 #include "fault.h"
 #include "plot_fixture.h"
@@ -182,6 +183,30 @@ TEST_F(Sweep, StartDuringTheFirstFamilyRedrawsTheSecondFamilyOnce) {
     });
     // first curve, the whole nested run, then the outer run's second family again
     EXPECT_EQ(counts.size(), 1u + 100u + 50u);
+}
+
+TEST_F(Sweep, EveryPointCarriesTheZOfItsOwnCoordinates) {
+    // A Start with other limits during the first curve: the outer run's second family then
+    // samples that Start's grid, not the one its first family evaluated.
+    const TParameterTexts other = Texts({
+        {P::EditBoundX1, "-2"},
+        {P::EditBoundY2, "1" }
+    });
+    bool nested = false;
+    int wrong = 0;
+    RunDrawing(kDefaultParameterTexts, view, [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            const TPoint3D &p = view.Points[static_cast<std::size_t>(k)];
+            const double z =
+                FunctionZ(Real6::FromExtended(p.x), Real6::FromExtended(p.y)).ToDouble();
+            wrong += p.z == z ? 0 : 1;
+        }
+        if (!nested) {
+            nested = true;
+            RunDrawing(other, view, {});
+        }
+    });
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Sweep, StartDuringTheSecondFamilyEndsTheFirstRun) {
