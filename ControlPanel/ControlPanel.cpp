@@ -173,9 +173,9 @@ void TControl_Panel::Exit(QObject *) {
 }
 
 void TControl_Panel::SetY2(QObject *) {
-    const auto text =
-        DeriveY2(*Draw3D, EditX1->text().toStdString(), EditX2->text().toStdString(),
-                 EditY1->text().toStdString(), Draw3D->ClientWidth(), Draw3D->ClientHeight());
+    const auto text = UpdateWindowLimits(*Draw3D, EditX1->text().toStdString(),
+                                         EditX2->text().toStdString(), EditY1->text().toStdString(),
+                                         Draw3D->ClientWidth(), Draw3D->ClientHeight());
     if (!text) {
         return; // a limit that is not a number: Start will say so
     }

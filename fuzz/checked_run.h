@@ -123,8 +123,9 @@ inline std::optional<std::string> CheckedLeaveField(TGuardedView &guarded,
                          IsWholeNumber(text(TParameter::EditX2)) &&
                          IsWholeNumber(text(TParameter::EditY1));
     try {
-        const auto y2 = DeriveY2(guarded.view, text(TParameter::EditX1), text(TParameter::EditX2),
-                                 text(TParameter::EditY1), kViewWidth, kViewHeight);
+        const auto y2 =
+            UpdateWindowLimits(guarded.view, text(TParameter::EditX1), text(TParameter::EditX2),
+                               text(TParameter::EditY1), kViewWidth, kViewHeight);
         if (y2.has_value() != numbers) {
             broken.push_back(numbers ? "no upper limit derived from numbers"
                                      : "an upper limit derived from a text that is no number");

@@ -26,12 +26,22 @@ int FinishStdout() {
 
 } // namespace
 
+std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
+                        int clientHeight) {
+    const auto text = [&texts](TParameter field) -> const std::string & {
+        return texts[static_cast<std::size_t>(field)];
+    };
+    const auto y2 = UpdateWindowLimits(view, text(TParameter::EditX1), text(TParameter::EditX2),
+                                       text(TParameter::EditY1), clientWidth, clientHeight);
+    return y2 ? *y2 : kDefaultParameterTexts[static_cast<std::size_t>(TParameter::EditY2)];
+}
+
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
     TParameterTexts texts = options.texts;
     try {
         if (!options.y2Given) {
             texts[static_cast<std::size_t>(TParameter::EditY2)] =
-                DerivedY2(texts, view, view.ClientWidth(), view.ClientHeight());
+                PanelY2Text(texts, view, view.ClientWidth(), view.ClientHeight());
         }
         CheckParameterTexts(texts);
         RunDrawing(texts, view, {});

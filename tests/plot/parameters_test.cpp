@@ -169,7 +169,7 @@ TEST_F(Parameters, ANumberBeyondTheRangeIsStillANumberForTheCheck) {
     }
     EXPECT_TRUE(IsNumberText("1e5000"));
     view.WinX1 = 11.0;
-    EXPECT_FALSE(DeriveY2(view, "1e5000", "x", "-3", 750, 500).has_value());
+    EXPECT_FALSE(UpdateWindowLimits(view, "1e5000", "x", "-3", 750, 500).has_value());
     EXPECT_EQ(view.WinX1, 11.0);
 }
 
@@ -228,14 +228,14 @@ constexpr Y2Row kY2Rows[] = {
 TEST_F(Parameters, DeriveY2KeepsTheViewsProportions) {
     for (const Y2Row &row : kY2Rows) {
         SCOPED_TRACE(row.why);
-        const auto text = DeriveY2(view, row.x1, row.x2, row.y1, row.width, row.height);
+        const auto text = UpdateWindowLimits(view, row.x1, row.x2, row.y1, row.width, row.height);
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(*text, row.text);
     }
 }
 
 TEST_F(Parameters, DeriveY2OfTheDefaultsIsTwoThirdsOfTheWidth) {
-    ASSERT_TRUE(DeriveY2(view, "-3.8", "3.2", "-3", 750, 500));
+    ASSERT_TRUE(UpdateWindowLimits(view, "-3.8", "3.2", "-3", 750, 500));
     EXPECT_EQ(view.WinX1, -3.8);
     EXPECT_EQ(view.WinY2, 1.6666666666666667);
 }
@@ -243,8 +243,8 @@ TEST_F(Parameters, DeriveY2OfTheDefaultsIsTwoThirdsOfTheWidth) {
 TEST_F(Parameters, DeriveY2WithATextThatIsNotANumberChangesNothing) {
     view.WinX1 = 11.0;
     view.WinY2 = 12.0;
-    EXPECT_FALSE(DeriveY2(view, "-3,8", "3.2", "-3", 750, 500).has_value());
-    EXPECT_FALSE(DeriveY2(view, "-3.8", "3.2", "", 750, 500).has_value());
+    EXPECT_FALSE(UpdateWindowLimits(view, "-3,8", "3.2", "-3", 750, 500).has_value());
+    EXPECT_FALSE(UpdateWindowLimits(view, "-3.8", "3.2", "", 750, 500).has_value());
     EXPECT_EQ(view.WinX1, 11.0);
     EXPECT_EQ(view.WinY2, 12.0);
 }
@@ -268,7 +268,7 @@ TEST_F(Parameters, DeriveY2Faults) {
     for (const Y2FaultRow &row : kY2FaultRows) {
         SCOPED_TRACE(row.why);
         try {
-            DeriveY2(view, row.x1, row.x2, "-3", 750, row.height);
+            UpdateWindowLimits(view, row.x1, row.x2, "-3", 750, row.height);
             ADD_FAILURE() << "no fault";
         } catch (const FloatFault &fault) {
             EXPECT_EQ(fault.Kind(), row.kind);

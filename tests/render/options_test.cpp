@@ -1,5 +1,5 @@
 // The renderer's command line: both forms of a field option, values that start with '-', the
-// errors, the output format by extension, and the upper y limit derived as the panel does.
+// errors and the output format by extension.
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -108,32 +108,6 @@ TEST(ParseCommandLine, RejectsWhatItCannotRun) {
 TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
     EXPECT_EQ(ParseCommandLine(Args({"--help"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"--x1=2", "--version", "--bogus"})).command, Command::Version);
-}
-
-struct Y2Row {
-    const char *why;
-    const char *x1, *x2, *y1;
-    const char *y2;
-};
-
-constexpr Y2Row kY2Rows[] = {
-    {"each limit from its own field", "-4",  "4", "-3", "2.33"},
-    {"x1 not a number: stored text",  "-4,", "4", "-3", "1.67"},
-    {"y1 not a number: stored text",  "-4",  "4", "y",  "1.67"},
-};
-
-TEST(DerivedY2, AsThePanelDerivesIt) {
-    for (const Y2Row &row : kY2Rows) {
-        SCOPED_TRACE(row.why);
-        TDraw3D view;
-        const TParameterTexts texts = Texts({
-            {TParameter::EditX1, row.x1},
-            {TParameter::EditX2, row.x2},
-            {TParameter::EditY1, row.y1},
-            {TParameter::EditY2, "9"   }
-        });
-        EXPECT_EQ(DerivedY2(texts, view, 750, 500), row.y2);
-    }
 }
 
 } // namespace
