@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev fonts-liberation fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcomposite-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
