@@ -94,7 +94,7 @@ void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t
 // computed from the same point with the same state, so only the new end is computed. Drawing
 // changes nothing the projection reads, so every pixel can be computed before the first segment
 // is drawn, in one pass with no dependence between points that lets the processor overlap them
-// (a default Start 0.54 -> 0.29 ms). A fault in that pass sends the polyline down the
+// (a default Start 0.77-0.89 -> 0.63-0.80 ms). A fault in that pass sends the polyline down the
 // step-by-step order, which draws the segments before the fault and raises it where
 // segment-by-segment drawing would. A count beyond the array's capacity draws the whole array
 // and nothing past it.
