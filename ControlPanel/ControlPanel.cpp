@@ -18,8 +18,6 @@ constexpr int kTop = 1;
 constexpr int kWidth = 402;
 constexpr int kHeight = 165;
 
-constexpr int kViewWidth = 750;
-constexpr int kViewHeight = 500;
 constexpr int kViewLeft = 20;
 constexpr int kViewTop = 165;
 constexpr const char *kViewCaption = "Center Projection of z=f(x,y)";
@@ -42,6 +40,11 @@ constexpr const char *kLabelFace = "Liberation Sans Narrow";
 
 constexpr int kFormFontHeight = 10;
 constexpr int kLabelFontHeight = 15;
+
+// The text a parameter's edit starts with.
+const char *DefaultText(TParameter field) {
+    return kDefaultParameterTexts[static_cast<std::size_t>(field)].c_str();
+}
 
 template <class W>
 W *Place(QWidget *parent, const char *name, int left, int top, int width, int height,
@@ -72,25 +75,31 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     StaticText14 = Place<tk::Label>(client, "StaticText14", 195, 7, 39, 20, "Scale");
     StaticText15 = Place<tk::Label>(client, "StaticText15", 150, 33, 20, 20, "x =");
     StaticText16 = Place<tk::Label>(client, "StaticText16", 150, 59, 21, 20, "y =");
-    EditX1 = Place<tk::Edit>(client, "EditX1", 176, 33, 39, 21, "-3.8");
-    EditX2 = Place<tk::Edit>(client, "EditX2", 221, 33, 40, 21, "3.2");
-    EditY1 = Place<tk::Edit>(client, "EditY1", 176, 59, 39, 21, "-3");
-    EditY2 = Place<tk::Edit>(client, "EditY2", 221, 59, 40, 21, "1.67");
+    EditX1 = Place<tk::Edit>(client, "EditX1", 176, 33, 39, 21, DefaultText(TParameter::EditX1));
+    EditX2 = Place<tk::Edit>(client, "EditX2", 221, 33, 40, 21, DefaultText(TParameter::EditX2));
+    EditY1 = Place<tk::Edit>(client, "EditY1", 176, 59, 39, 21, DefaultText(TParameter::EditY1));
+    EditY2 = Place<tk::Edit>(client, "EditY2", 221, 59, 40, 21, DefaultText(TParameter::EditY2));
     Exit_Button = Place<tk::Button>(client, "Exit_Button", 338, 85, 40, 20, "Exit");
     StaticText1 = Place<tk::Label>(client, "StaticText1", 293, 7, 87, 20, "Function limits");
-    EditBoundX1 = Place<tk::Edit>(client, "EditBoundX1", 293, 33, 39, 21, "-2.5");
-    EditBoundX2 = Place<tk::Edit>(client, "EditBoundX2", 338, 33, 40, 21, "2.5");
-    EditBoundY1 = Place<tk::Edit>(client, "EditBoundY1", 293, 59, 39, 21, "-2.5");
-    EditBoundY2 = Place<tk::Edit>(client, "EditBoundY2", 338, 59, 40, 21, "2.5");
+    EditBoundX1 = Place<tk::Edit>(client, "EditBoundX1", 293, 33, 39, 21,
+                                  DefaultText(TParameter::EditBoundX1));
+    EditBoundX2 = Place<tk::Edit>(client, "EditBoundX2", 338, 33, 40, 21,
+                                  DefaultText(TParameter::EditBoundX2));
+    EditBoundY1 = Place<tk::Edit>(client, "EditBoundY1", 293, 59, 39, 21,
+                                  DefaultText(TParameter::EditBoundY1));
+    EditBoundY2 = Place<tk::Edit>(client, "EditBoundY2", 338, 59, 40, 21,
+                                  DefaultText(TParameter::EditBoundY2));
     StaticText2 = Place<tk::Label>(client, "StaticText2", 267, 33, 20, 20, "x =");
     StaticText3 = Place<tk::Label>(client, "StaticText3", 267, 59, 21, 20, "y =");
     StaticText10 = Place<tk::Label>(client, "StaticText10", 20, 7, 76, 20, "Perspective");
     StaticText5 = Place<tk::Label>(client, "StaticText5", 13, 33, 93, 20, "Horizont. angle");
     StaticText6 = Place<tk::Label>(client, "StaticText6", 13, 59, 86, 20, "Vertical angle");
-    EditAlfa = Place<tk::Edit>(client, "EditAlfa", 104, 33, 40, 21, "30");
-    EditBeta = Place<tk::Edit>(client, "EditBeta", 104, 59, 40, 21, "30");
+    EditAlfa =
+        Place<tk::Edit>(client, "EditAlfa", 104, 33, 40, 21, DefaultText(TParameter::EditAlfa));
+    EditBeta =
+        Place<tk::Edit>(client, "EditBeta", 104, 59, 40, 21, DefaultText(TParameter::EditBeta));
     StaticText7 = Place<tk::Label>(client, "StaticText7", 13, 85, 72, 20, "Center Dist.");
-    EditD = Place<tk::Edit>(client, "EditD", 104, 85, 40, 21, "7");
+    EditD = Place<tk::Edit>(client, "EditD", 104, 85, 40, 21, DefaultText(TParameter::EditD));
 
     for (tk::Label *label : {StaticText14, StaticText15, StaticText16, StaticText1, StaticText2,
                              StaticText3, StaticText10, StaticText5, StaticText6, StaticText7}) {
@@ -152,12 +161,9 @@ tk::Edit *TControl_Panel::EditOf(TParameter field) const {
 void TControl_Panel::SetDraw3D(tk::Form *) {
     tk::App().CreateForm(Draw3D);
     Draw3D->SetCaption(kViewCaption);
-    Draw3D->SetClientWidth(kViewWidth);
-    Draw3D->SetClientHeight(kViewHeight);
+    PrepareView(*Draw3D);
     Draw3D->SetTop(kViewTop);
     Draw3D->SetLeft(kViewLeft);
-    Draw3D->SetImageSize(kViewWidth, kViewHeight);
-    Draw3D->ClearImage(255, 255, 255);
     Draw3D->Show();
 }
 
@@ -167,9 +173,9 @@ void TControl_Panel::Exit(QObject *) {
 }
 
 void TControl_Panel::SetY2(QObject *) {
-    const auto text =
-        DeriveY2(*Draw3D, EditX1->text().toStdString(), EditX2->text().toStdString(),
-                 EditY1->text().toStdString(), Draw3D->ClientWidth(), Draw3D->ClientHeight());
+    const auto text = UpdateWindowLimits(*Draw3D, EditX1->text().toStdString(),
+                                         EditX2->text().toStdString(), EditY1->text().toStdString(),
+                                         Draw3D->ClientWidth(), Draw3D->ClientHeight());
     if (!text) {
         return; // a limit that is not a number: Start will say so
     }

@@ -25,9 +25,6 @@ std::string_view TrimBlanks(std::string_view text) {
 // A limit: extended, rounded to 40 significant bits, widened to double.
 double LimitOf(long double value) { return Real6::FromExtended(value).ToDouble(); }
 
-} // namespace
-
-namespace {
 // The text as the message shows it: a NUL byte (which a paste can bring) would end the message
 // early, so it is shown as the replacement character.
 std::string Printable(const std::string &text) {
@@ -44,6 +41,7 @@ std::string InvalidNumberMessage(const std::string &text) {
     message += "\" is not a valid number";
     return message;
 }
+
 } // namespace
 
 TInvalidNumber::TInvalidNumber(TParameter field, const std::string &text)
@@ -83,8 +81,9 @@ void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Re
     Beta = Real6::FromExtended(read(TParameter::EditBeta));
 }
 
-std::optional<std::string> DeriveY2(TDraw3D &view, std::string_view x1, std::string_view x2,
-                                    std::string_view y1, int clientWidth, int clientHeight) {
+std::optional<std::string> UpdateWindowLimits(TDraw3D &view, std::string_view x1,
+                                              std::string_view x2, std::string_view y1,
+                                              int clientWidth, int clientHeight) {
     if (!IsNumberText(x1) || !IsNumberText(x2) || !IsNumberText(y1)) {
         return std::nullopt;
     }

@@ -73,5 +73,6 @@ void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Re
 // Returns nullopt and changes nothing when one of the texts is not wholly a number. Otherwise
 // reads them in order and faults as the arithmetic does (overflow beyond the double range,
 // inf - inf, inf * 0, x / 0).
-std::optional<std::string> DeriveY2(TDraw3D &view, std::string_view x1, std::string_view x2,
-                                    std::string_view y1, int clientWidth, int clientHeight);
+std::optional<std::string> UpdateWindowLimits(TDraw3D &view, std::string_view x1,
+                                              std::string_view x2, std::string_view y1,
+                                              int clientWidth, int clientHeight);

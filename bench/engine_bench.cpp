@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint8_t kWhite = 255;
-
 // The default mesh as the sweep builds it: every curve's points, in drawing order.
 struct Mesh {
     std::vector<std::vector<TPoint3D>> curves;
@@ -61,8 +59,8 @@ void BM_DefaultStart(benchmark::State &state) {
 BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
 
 // The same, but every Start samples other doubles than the one before (the lower x limit
-// alternates between -2.5 and the next 40-bit value below), so no Start finds z values of the
-// previous one: the cost of a first Start, or of one after the limits changed.
+// alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the
+// next, so this costs what BM_DefaultStart costs; it stays to show that.
 void BM_DefaultStartNewLimits(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);

@@ -4,12 +4,12 @@
 # png terminal, side by side in one hyperfine run. The PPM output is timed too: it shows how
 # much of the renderer's time is the PNG compression.
 #
-# Usage: bench/render_vs_gnuplot.sh [BUILD_DIR]     (default: build/release)
+# Usage: bench/render_vs_gnuplot.sh [BUILD_DIR]     (default: build/bench, from cmake --preset bench)
 # RUNS=<n> sets the number of timed runs per command (default 50); the pictures go to a fresh
 # folder under TMPDIR (default /tmp).
 set -euo pipefail
 
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 runs=${RUNS:-50}
 render=$build/render/surface3d-render
 [[ -x $render ]] || { echo "render_vs_gnuplot.sh: $render is not built" >&2; exit 2; }

@@ -7,12 +7,12 @@
 #   - peak memory (VmHWM when shown, and /usr/bin/time -v over a run closed by its window),
 #   - one Start with its 100 repaints (window_start_bench, under Xvfb and offscreen).
 #
-# Usage: bench/window_bench.sh [BUILD_DIR]     (default: build/release)
+# Usage: bench/window_bench.sh [BUILD_DIR]     (default: build/bench, from cmake --preset bench)
 # The build needs the targets surface3d, minimal_window, window_probe and window_start_bench
 # (SURFACE3D_BUILD_BENCH=ON). RUNS=<n> sets the number of start-ups per program (default 20).
 set -euo pipefail
 
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 runs=${RUNS:-20}
 surface3d=$build/app/surface3d
 minimal=$build/bench/minimal_window

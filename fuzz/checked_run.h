@@ -47,41 +47,37 @@ struct TRunOutcome {
 // with a canary that no drawing may touch.
 class TGuardedView {
   public:
-    static constexpr int kWidth = 750;
-    static constexpr int kHeight = 500;
     static constexpr std::uint8_t kCanary = 0xA5;
 
     TGuardedView() {
-        view.SetClientWidth(kWidth);
-        view.SetClientHeight(kHeight);
-        view.SetImageSize(kWidth, kHeight);
+        PrepareView(view);
         Reset();
     }
 
     // White again, and the canaries back in place.
     void Reset() {
-        view.ClearImage(255, 255, 255);
-        for (int row = 0; row < kHeight; ++row) {
+        view.ClearImage(kWhite, kWhite, kWhite);
+        for (int row = 0; row < kViewHeight; ++row) {
             std::uint8_t *line = Bitmap().ScanLine(row);
-            std::fill(line + 3 * kWidth, line + Bitmap().BytesPerLine(), kCanary);
+            std::fill(line + 3 * kViewWidth, line + Bitmap().BytesPerLine(), kCanary);
         }
     }
 
     tk::Bitmap &Bitmap() { return view.Image->GetPicture().GetBitmap(); }
 
     void CheckBitmap(std::vector<std::string> &broken) {
-        for (int row = 0; row < kHeight; ++row) {
+        for (int row = 0; row < kViewHeight; ++row) {
             const std::uint8_t *line = Bitmap().ConstScanLine(row);
-            for (std::size_t i = 3 * kWidth; i < Bitmap().BytesPerLine(); ++i) {
+            for (std::size_t i = 3 * kViewWidth; i < Bitmap().BytesPerLine(); ++i) {
                 if (line[i] != kCanary) {
                     broken.push_back("padding byte " + std::to_string(i) + " of row " +
                                      std::to_string(row) + " written");
                     return;
                 }
             }
-            for (int col = 0; col < kWidth; ++col) {
+            for (int col = 0; col < kViewWidth; ++col) {
                 const std::uint8_t *p = line + 3 * col;
-                const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+                const bool white = p[0] == kWhite && p[1] == kWhite && p[2] == kWhite;
                 const bool red = p[0] == 0 && p[1] == 0 && p[2] == 255;
                 if (!white && !red) {
                     broken.push_back("pixel (" + std::to_string(col) + ", " + std::to_string(row) +
@@ -128,8 +124,8 @@ inline std::optional<std::string> CheckedLeaveField(TGuardedView &guarded,
                          IsWholeNumber(text(TParameter::EditY1));
     try {
         const auto y2 =
-            DeriveY2(guarded.view, text(TParameter::EditX1), text(TParameter::EditX2),
-                     text(TParameter::EditY1), TGuardedView::kWidth, TGuardedView::kHeight);
+            UpdateWindowLimits(guarded.view, text(TParameter::EditX1), text(TParameter::EditX2),
+                               text(TParameter::EditY1), kViewWidth, kViewHeight);
         if (y2.has_value() != numbers) {
             broken.push_back(numbers ? "no upper limit derived from numbers"
                                      : "an upper limit derived from a text that is no number");

@@ -31,11 +31,8 @@ constexpr int kMaxExponentByte = 255;
 // The double format, through which Real6 values are widened (all of them are normal doubles).
 constexpr std::uint64_t kDoubleBias = 1023;
 constexpr int kDoubleFractionBits = 52;
-constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kDoubleInfinityBits = std::uint64_t{0x7FF} << kDoubleFractionBits;
-constexpr int kDoubleDroppedBits = kDoubleFractionBits - kFractionBits; // 13
-constexpr std::uint64_t kDoubleDroppedMask = (std::uint64_t{1} << kDoubleDroppedBits) - 1;
-constexpr std::uint64_t kDoubleRoundingHalf = std::uint64_t{1} << (kDoubleDroppedBits - 1);
+constexpr std::uint64_t kDoubleFractionMask = (std::uint64_t{1} << kDoubleFractionBits) - 1;
+constexpr int kDoubleExponentAll = 0x7FF; // infinity or NaN
 
 // The 64-bit significand keeps its top 40 bits; the lower 24 decide the rounding.
 constexpr int kDroppedBits = 64 - Real6::kSignificantBits;
@@ -80,6 +77,14 @@ std::uint64_t Pack(bool negative, int exponent, std::uint64_t significand64) {
     return static_cast<std::uint64_t>(exponentByte) | (field << 8);
 }
 
+// The Real6 of a word Pack made, copied in one piece: byte-wise stores read back as a word stall
+// store forwarding.
+Real6 FromWord(std::uint64_t word) {
+    Real6::Bytes bytes;
+    std::memcpy(bytes.data(), &word, bytes.size());
+    return Real6::FromBytes(bytes);
+}
+
 } // namespace
 
 Real6 Real6::FromExtended(long double value) {
@@ -95,39 +100,24 @@ Real6 Real6::FromExtended(long double value) {
     if ((bits.significand & kIntegerBit) == 0) { // unnormal: an invalid operand on the x87
         ext::Raise(FaultKind::InvalidOperation);
     }
-    const std::uint64_t word =
-        Pack((bits.signExponent & 0x8000) != 0, biased - kExtendedBias, bits.significand);
-    // Copied in one piece: byte-wise stores read back as a word stall store forwarding.
-    Real6 result;
-    std::memcpy(result.bytes_.data(), &word, result.bytes_.size());
-    return result;
+    return FromWord(
+        Pack((bits.signExponent & 0x8000) != 0, biased - kExtendedBias, bits.significand));
 }
 
+// The same rounding from a double's bits, which widen exactly to the extended format: the
+// 52-bit fraction below the hidden bit, made explicit, is the top of a 64-bit significand.
 Real6 Real6::FromDouble(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    const std::uint64_t magnitude = bits & ~kDoubleSignBit;
-    if (magnitude >= kDoubleInfinityBits) { // infinity or NaN
-        ext::Raise(magnitude == kDoubleInfinityBits ? FaultKind::Overflow
-                                                    : FaultKind::InvalidOperation);
+    const int biased = static_cast<int>(bits >> kDoubleFractionBits) & kDoubleExponentAll;
+    const std::uint64_t fraction = bits & kDoubleFractionMask;
+    if (biased == kDoubleExponentAll) {
+        ext::Raise(fraction == 0 ? FaultKind::Overflow : FaultKind::InvalidOperation);
     }
-    // The 52-bit fraction rounded to 39 bits, a tie away from zero: adding half a unit of the
-    // last kept bit to the magnitude's bits carries into the exponent exactly when rounding up
-    // reaches the next power of two.
-    const std::uint64_t rounded = (magnitude + kDoubleRoundingHalf) & ~kDoubleDroppedMask;
-    const int exponent =
-        static_cast<int>(rounded >> kDoubleFractionBits) - static_cast<int>(kDoubleBias);
-    if (exponent < -kExponentBias + 1) { // below 2^-128, zero and subnormals included: +0
+    if (biased == 0) { // zero or a double subnormal: far below 2^-128
         return Real6{};
     }
-    if (exponent + kExponentBias > kMaxExponentByte) { // 2^127 or more
-        ext::Raise(FaultKind::Overflow);
-    }
-    const std::uint64_t fraction = (rounded >> kDoubleDroppedBits) & kFractionMask;
-    const std::uint64_t field = fraction | ((bits & kDoubleSignBit) != 0 ? kSignBit : 0);
-    const std::uint64_t word = static_cast<std::uint64_t>(exponent + kExponentBias) | (field << 8);
-    Real6 result;
-    std::memcpy(result.bytes_.data(), &word, result.bytes_.size());
-    return result;
+    const std::uint64_t significand = kIntegerBit | (fraction << (63 - kDoubleFractionBits));
+    return FromWord(Pack((bits >> 63) != 0, biased - static_cast<int>(kDoubleBias), significand));
 }
 
 double Real6::ToDouble() const {

@@ -27,7 +27,8 @@ class Real6 {
     // (infinity included) and FloatFault(InvalidOperation) for NaN.
     static Real6 FromExtended(long double value);
 
-    // The same rounding straight from a double's bits (no trip through the x87 unit).
+    // The same rounding of a double, read from its bits (no trip through the x87 unit's memory
+    // image, which stalls store forwarding).
     static Real6 FromDouble(double value);
 
     // The stored bytes, taken as they are (any exponent byte of 0 means zero).

@@ -127,14 +127,6 @@ ImageFormat FormatOfPath(std::string_view path) {
                      ": the name must end in .png or .ppm");
 }
 
-std::string DerivedY2(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
-                      int clientHeight) {
-    const auto text =
-        DeriveY2(view, texts[IndexOf(TParameter::EditX1)], texts[IndexOf(TParameter::EditX2)],
-                 texts[IndexOf(TParameter::EditY1)], clientWidth, clientHeight);
-    return text ? *text : kDefaultParameterTexts[IndexOf(TParameter::EditY2)];
-}
-
 std::string UsageText() {
     std::string text = "Usage: surface3d-render [OPTION]... FILE\n"
                        "Draws z = exp(-x^2 - y^2) cos(4x^2 + 2y^2) as a red wire-frame in central\n"

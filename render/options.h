@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "Draw3D.h"
 #include "Parameters.h"
 
 enum class ImageFormat { Png, Ppm };
@@ -42,13 +41,6 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args);
 // The format an output name asks for, by its extension in any case: "a.png" -> Png,
 // "b.PPM" -> Ppm. Throws UsageError for any other name.
 ImageFormat FormatOfPath(std::string_view path);
-
-// The text the panel shows in EditY2 for the texts' x1, x2 and y1 and a view of the given client
-// size; the panel's stored "1.67" when one of them is not a number (the check reports it).
-// Uses `view`'s window limits as scratch. Faults as DeriveY2 does.
-//   defaults, 750 x 500 -> "1.67"     x1 "-4", x2 "4", y1 "-3" -> "2.33"
-std::string DerivedY2(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
-                      int clientHeight);
 
 // The --help text.
 std::string UsageText();

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char *kProgram = "surface3d-render";
-constexpr std::uint8_t kWhite = 255;
 
 enum ExitCode { kWritten = 0, kFailed = 1, kBadInput = 2 };
 
@@ -27,11 +26,14 @@ int FinishStdout() {
 
 } // namespace
 
-void PrepareView(TDraw3D &view) {
-    view.SetClientWidth(kViewWidth);
-    view.SetClientHeight(kViewHeight);
-    view.SetImageSize(kViewWidth, kViewHeight);
-    view.ClearImage(kWhite, kWhite, kWhite);
+std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
+                        int clientHeight) {
+    const auto text = [&texts](TParameter field) -> const std::string & {
+        return texts[static_cast<std::size_t>(field)];
+    };
+    const auto y2 = UpdateWindowLimits(view, text(TParameter::EditX1), text(TParameter::EditX2),
+                                       text(TParameter::EditY1), clientWidth, clientHeight);
+    return y2 ? *y2 : kDefaultParameterTexts[static_cast<std::size_t>(TParameter::EditY2)];
 }
 
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
@@ -39,7 +41,7 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
     try {
         if (!options.y2Given) {
             texts[static_cast<std::size_t>(TParameter::EditY2)] =
-                DerivedY2(texts, view, view.ClientWidth(), view.ClientHeight());
+                PanelY2Text(texts, view, view.ClientWidth(), view.ClientHeight());
         }
         CheckParameterTexts(texts);
         RunDrawing(texts, view, {});

@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev libxcomposite-dev
     openbox fluxbox weston xwayland qt6-wayland
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,7 @@ constexpr int kStoredTop = 91;
 constexpr int kStoredWidth = 508;
 constexpr int kStoredHeight = 527;
 constexpr int kStoredClient = 500;
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kWhiteRgb = kWhite << 16 | kWhite << 8 | kWhite; // the form's 0xRRGGBB
 } // namespace
 
 TDraw3D *Draw3D = nullptr;
@@ -20,7 +20,7 @@ TDraw3D::TDraw3D() : tk::Form("Draw3D") {
     SetLeft(kStoredLeft);
     SetTop(kStoredTop);
     SetSize(kStoredWidth, kStoredHeight);
-    SetColor(kWhite);
+    SetColor(kWhiteRgb);
 
     Panel = AddControl<tk::Panel>("Panel", nullptr);
     Panel->SetBounds(0, 0, kStoredClient, kStoredClient);
@@ -54,17 +54,17 @@ void TDraw3D::SetImageSize(std::int32_t W, std::int32_t H) {
     Image->SetVisible(true);
 }
 
+// The first row is filled pixel by pixel and copied into every other row.
 void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
     tk::Bitmap &bitmap = Image->GetPicture().GetBitmap();
     const int height = Image->Height();
+    const int width = Image->Width();
+    const std::size_t rowBytes = width > 0 ? 3 * static_cast<std::size_t>(width) : 0;
+    const std::uint8_t *first = nullptr;
     for (int row = 0; row < height; ++row) {
         std::uint8_t *line = bitmap.ScanLine(row);
-        const int width = Image->Width();
-        if (width <= 0) {
-            continue;
-        }
-        if (R == G && G == B) { // a grey, white included: every byte of the row the same
-            std::memset(line, B, 3 * static_cast<std::size_t>(width));
+        if (first != nullptr) {
+            std::memcpy(line, first, rowBytes);
             continue;
         }
         for (int col = 0; col < width; ++col) {
@@ -72,5 +72,13 @@ void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
             line[3 * col + 1] = G;
             line[3 * col + 2] = R;
         }
+        first = line;
     }
+}
+
+void PrepareView(TDraw3D &view) {
+    view.SetClientWidth(kViewWidth);
+    view.SetClientHeight(kViewHeight);
+    view.SetImageSize(kViewWidth, kViewHeight);
+    view.ClearImage(kWhite, kWhite, kWhite);
 }

@@ -94,3 +94,12 @@ class TDraw3D : public tk::Form {
 
 // The view window of the running program (null until start-up creates it).
 extern TDraw3D *Draw3D;
+
+// The view as start-up leaves it: client area and bitmap kViewWidth x kViewHeight, every pixel
+// white (kWhite in red, green and blue).
+inline constexpr int kViewWidth = 750;
+inline constexpr int kViewHeight = 500;
+inline constexpr std::uint8_t kWhite = 255;
+
+// Sizes the view's client area and bitmap to kViewWidth x kViewHeight and clears it white.
+void PrepareView(TDraw3D &view);

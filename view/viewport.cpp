@@ -3,7 +3,6 @@
 
 #include "Draw3D.h"
 #include "extended.h"
-#include "viewport_math.h"
 
 // Coefficients in pixels per unit; each is formed in extended precision and rounded once when
 // stored. A zero-width window divides by zero before its own coefficient is stored, so X1 = X2
@@ -22,9 +21,10 @@ void TDraw3D::SetScale(double X1, double X2, double Y1, double Y2) {
 // doubles never overflow the extended range, and the only faults left, an invalid operation on
 // infinite operands, give a NaN that the conversion reports as the same invalid operation.
 std::int32_t TDraw3D::ScreenX(double u) const {
-    return ext::RoundToInt32(viewport::Column(ScaleX, OffsetX, u));
+    return ext::RoundToInt32(static_cast<ext::Extended>(ScaleX) * u + OffsetX);
 }
 
+// Rows grow downwards, against v.
 std::int32_t TDraw3D::ScreenY(double v) const {
-    return ext::RoundToInt32(viewport::Row(ScaleY, OffsetY, v));
+    return ext::RoundToInt32(OffsetY - static_cast<ext::Extended>(ScaleY) * v);
 }

@@ -46,6 +46,25 @@ TEST_F(Parameters, DistanceKeepsFullDoublePrecision) {
     EXPECT_EQ(view.WinX1, 0.10000000000002274);
 }
 
+TEST_F(Parameters, EachFieldIsReadIntoItsOwnTarget) {
+    Real6 alfa;
+    Real6 beta;
+    std::int32_t errorPos = 0;
+    ReadParameters({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, view, alfa, beta,
+                   errorPos);
+    EXPECT_EQ(view.WinX1, 1.0);
+    EXPECT_EQ(view.WinX2, 2.0);
+    EXPECT_EQ(view.WinY1, 3.0);
+    EXPECT_EQ(view.WinY2, 4.0);
+    EXPECT_EQ(BoundX1, 5.0);
+    EXPECT_EQ(BoundX2, 6.0);
+    EXPECT_EQ(BoundY1, 7.0);
+    EXPECT_EQ(BoundY2, 8.0);
+    EXPECT_EQ(view.Dist, 9.0);
+    EXPECT_EQ(alfa.ToDouble(), 10.0);
+    EXPECT_EQ(beta.ToDouble(), 11.0);
+}
+
 struct OverflowRow {
     const char *why;
     P field;
@@ -150,13 +169,27 @@ TEST_F(Parameters, ANumberBeyondTheRangeIsStillANumberForTheCheck) {
     }
     EXPECT_TRUE(IsNumberText("1e5000"));
     view.WinX1 = 11.0;
-    EXPECT_FALSE(DeriveY2(view, "1e5000", "x", "-3", 750, 500).has_value());
+    EXPECT_FALSE(UpdateWindowLimits(view, "1e5000", "x", "-3", 750, 500).has_value());
     EXPECT_EQ(view.WinX1, 11.0);
 }
 
 TEST_F(Parameters, ANulByteDoesNotCutTheMessageShort) {
     const TInvalidNumber invalid(P::EditX1, std::string("-3.3", 4) + std::string(1, '\0') + "x");
     EXPECT_EQ(std::string(invalid.what()), "\"-3.3\xEF\xBF\xBDx\" is not a valid number");
+}
+
+TEST_F(Parameters, EveryFieldIsChecked) {
+    for (int i = 0; i < kParameterCount; ++i) {
+        SCOPED_TRACE(i);
+        TParameterTexts texts = kDefaultParameterTexts;
+        texts[static_cast<std::size_t>(i)].assign(1, 'x');
+        try {
+            CheckParameterTexts(texts);
+            ADD_FAILURE() << "accepted";
+        } catch (const TInvalidNumber &invalid) {
+            EXPECT_EQ(invalid.Field(), static_cast<P>(i));
+        }
+    }
 }
 
 TEST_F(Parameters, TheFirstInvalidFieldInReadingOrderIsReported) {
@@ -195,14 +228,14 @@ constexpr Y2Row kY2Rows[] = {
 TEST_F(Parameters, DeriveY2KeepsTheViewsProportions) {
     for (const Y2Row &row : kY2Rows) {
         SCOPED_TRACE(row.why);
-        const auto text = DeriveY2(view, row.x1, row.x2, row.y1, row.width, row.height);
+        const auto text = UpdateWindowLimits(view, row.x1, row.x2, row.y1, row.width, row.height);
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(*text, row.text);
     }
 }
 
 TEST_F(Parameters, DeriveY2OfTheDefaultsIsTwoThirdsOfTheWidth) {
-    ASSERT_TRUE(DeriveY2(view, "-3.8", "3.2", "-3", 750, 500));
+    ASSERT_TRUE(UpdateWindowLimits(view, "-3.8", "3.2", "-3", 750, 500));
     EXPECT_EQ(view.WinX1, -3.8);
     EXPECT_EQ(view.WinY2, 1.6666666666666667);
 }
@@ -210,8 +243,8 @@ TEST_F(Parameters, DeriveY2OfTheDefaultsIsTwoThirdsOfTheWidth) {
 TEST_F(Parameters, DeriveY2WithATextThatIsNotANumberChangesNothing) {
     view.WinX1 = 11.0;
     view.WinY2 = 12.0;
-    EXPECT_FALSE(DeriveY2(view, "-3,8", "3.2", "-3", 750, 500).has_value());
-    EXPECT_FALSE(DeriveY2(view, "-3.8", "3.2", "", 750, 500).has_value());
+    EXPECT_FALSE(UpdateWindowLimits(view, "-3,8", "3.2", "-3", 750, 500).has_value());
+    EXPECT_FALSE(UpdateWindowLimits(view, "-3.8", "3.2", "", 750, 500).has_value());
     EXPECT_EQ(view.WinX1, 11.0);
     EXPECT_EQ(view.WinY2, 12.0);
 }
@@ -235,7 +268,7 @@ TEST_F(Parameters, DeriveY2Faults) {
     for (const Y2FaultRow &row : kY2FaultRows) {
         SCOPED_TRACE(row.why);
         try {
-            DeriveY2(view, row.x1, row.x2, "-3", 750, row.height);
+            UpdateWindowLimits(view, row.x1, row.x2, "-3", 750, row.height);
             ADD_FAILURE() << "no fault";
         } catch (const FloatFault &fault) {
             EXPECT_EQ(fault.Kind(), row.kind);

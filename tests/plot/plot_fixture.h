@@ -10,21 +10,16 @@
 
 class HeadlessView : public ::testing::Test {
   protected:
-    HeadlessView() {
-        view.SetClientWidth(kWidth);
-        view.SetClientHeight(kHeight);
-        view.SetImageSize(kWidth, kHeight);
-        view.ClearImage(255, 255, 255);
-    }
+    HeadlessView() { PrepareView(view); }
 
     tk::Bitmap &Bitmap() { return view.Image->GetPicture().GetBitmap(); }
 
     // The whole picture, row by row, without padding.
     std::vector<std::uint8_t> Pixels() {
         std::vector<std::uint8_t> pixels;
-        for (int row = 0; row < kHeight; ++row) {
+        for (int row = 0; row < kViewHeight; ++row) {
             const std::uint8_t *line = Bitmap().ConstScanLine(row);
-            pixels.insert(pixels.end(), line, line + 3 * kWidth);
+            pixels.insert(pixels.end(), line, line + 3 * kViewWidth);
         }
         return pixels;
     }
@@ -43,7 +38,5 @@ class HeadlessView : public ::testing::Test {
         return texts;
     }
 
-    static constexpr int kWidth = 750;
-    static constexpr int kHeight = 500;
     TDraw3D view;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SurfaceFunction.h"
 #include "Sweep.h"
 #include "fault.h"
 #include "plot_fixture.h"
@@ -32,7 +33,7 @@ class Sweep : public HeadlessView {
 
     bool AllWhite() {
         for (std::uint8_t byte : Pixels()) {
-            if (byte != 255) {
+            if (byte != kWhite) {
                 return false;
             }
         }
@@ -53,18 +54,31 @@ struct CurveRow {
     std::vector<int> counts; // points of each curve, first family then second
 };
 
+// clang-format off
 const CurveRow kCurveRows[] = {
-    {"defaults: 100 curves of 50 points", "-2.5", "2.5","-2.5","2.5",                                           Repeat(100, 50)},
-    {"0 to 10: 51 curves of 51 points",                                   "0",         "10","0","10",Repeat(102,                                                                                                                                       51)},
-    {"x reversed: only the curve x = BoundX1",                                "2.5",                                      "-2.5","-2.5","2.5",
-     Concat({50},Repeat(50, 1))},
-    {"y reversed: only the curve y = BoundY1",                         "-2.5",                      "2.5","2.5","-2.5",
-     Concat(Repeat(50,                                                                                                                  1), {50})},
-    {"both reversed: nothing drawn",                              "2.5",                              "-2.5","2.5","-2.5",{1, 1}},
-    {"equal y limits: one sample in y", "-2.5","2.5","1","1",                                               Concat(Repeat(50,                                                                                                                                                                                                              1), {50})},
-    {"equal x limits: one sample in x",                             "1",                                                           "1",                                                                "-2.5",                                          "2.5",                           Concat({50},Repeat(50, 1))},
-    {"equal after rounding to 40 bits",                                   "1",         "1.0000000000001","1","1",{1, 1}},
+    {"defaults: 100 curves of 50 points",      "-2.5", "2.5",  "-2.5", "2.5",  Repeat(100, 50)},
+    {"0 to 10: 51 curves of 51 points",        "0",    "10",   "0",    "10",   Repeat(102, 51)},
+    {"x reversed: only the curve x = BoundX1", "2.5",  "-2.5", "-2.5", "2.5",  Concat({50}, Repeat(50, 1))},
+    {"y reversed: only the curve y = BoundY1", "-2.5", "2.5",  "2.5",  "-2.5", Concat(Repeat(50, 1), {50})},
+    {"both reversed: nothing drawn",           "2.5",  "-2.5", "2.5",  "-2.5", {1, 1}},
+    {"equal y limits: one sample in y",        "-2.5", "2.5",  "1",    "1",    Concat(Repeat(50, 1), {50})},
+    {"equal x limits: one sample in x",        "1",    "1",    "-2.5", "2.5",  Concat({50}, Repeat(50, 1))},
+    {"equal after rounding to 40 bits",        "1",    "1.0000000000001", "1", "1", {1, 1}},
+    // The counts below come from exact rational arithmetic rounded as the sweep rounds (limits to
+    // 40 bits, step and sums to 64 then 53 bits), not from this code.
+    {"x lands exactly on 1.5625: 51 samples",  "-1.5625", "1.5625", "-2.5", "2.5",
+     Concat(Repeat(51, 50), Repeat(50, 51))},
+    {"y lands exactly on 3.125: 51 samples",   "-2.5", "2.5", "-3.125", "3.125",
+     Concat(Repeat(50, 51), Repeat(51, 50))},
+    // A step formed with the double nearest 0.02 would be larger by its last bit and end these
+    // sweeps one sample earlier.
+    {"x -2.99 to 1.2: 51 samples, the step's last bit counts", "-2.99", "1.20", "-2.5", "2.5",
+     Concat(Repeat(51, 50), Repeat(50, 51))},
+    {"y -1.46 to 0.87: 51 samples, the step's last bit counts", "-2.5", "2.5", "-1.46", "0.87",
+     Concat(Repeat(50, 51), Repeat(51, 50))},
 };
+
+// clang-format on
 
 TEST_F(Sweep, CurveCountsAndSizes) {
     for (const CurveRow &row : kCurveRows) {
@@ -169,6 +183,30 @@ TEST_F(Sweep, StartDuringTheFirstFamilyRedrawsTheSecondFamilyOnce) {
     });
     // first curve, the whole nested run, then the outer run's second family again
     EXPECT_EQ(counts.size(), 1u + 100u + 50u);
+}
+
+TEST_F(Sweep, EveryPointCarriesTheZOfItsOwnCoordinates) {
+    // A Start with other limits during the first curve: the outer run's second family then
+    // samples that Start's grid, not the one its first family evaluated.
+    const TParameterTexts other = Texts({
+        {P::EditBoundX1, "-2"},
+        {P::EditBoundY2, "1" }
+    });
+    bool nested = false;
+    int wrong = 0;
+    RunDrawing(kDefaultParameterTexts, view, [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            const TPoint3D &p = view.Points[static_cast<std::size_t>(k)];
+            const double z =
+                FunctionZ(Real6::FromExtended(p.x), Real6::FromExtended(p.y)).ToDouble();
+            wrong += p.z == z ? 0 : 1;
+        }
+        if (!nested) {
+            nested = true;
+            RunDrawing(other, view, {});
+        }
+    });
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Sweep, StartDuringTheSecondFamilyEndsTheFirstRun) {

@@ -1,5 +1,5 @@
 // The renderer's command line: both forms of a field option, values that start with '-', the
-// errors, the output format by extension, and the upper y limit derived as the panel does.
+// errors and the output format by extension.
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -26,28 +26,38 @@ struct ParseRow {
     ImageFormat format;
 };
 
+// clang-format off
 const ParseRow kParseRows[] = {
-    {"defaults",                                             Args({"out.png"}),                   kDefaultParameterTexts,              false, "out.png", ImageFormat::Png},
-    {"value after '='",                                      Args({"--x1=-4", "out.png"}),        Texts({{TParameter::EditX1, "-4"}}), false,
-     "out.png",                                                                                                                                          ImageFormat::Png},
-    {"value in the next argument, starting with '-'",        Args({"--x1", "-3.8e0", "out.ppm"}),
-     Texts({{TParameter::EditX1, "-3.8e0"}}),                                                                                          false, "out.ppm", ImageFormat::Ppm},
-    {"a value that looks like an option is still the value", Args({"--alfa", "--beta", "o.png"}),
-     Texts({{TParameter::EditAlfa, "--beta"}}),                                                                                        false, "o.png",   ImageFormat::Png},
+    {"defaults",
+     Args({"out.png"}),
+     kDefaultParameterTexts, false, "out.png", ImageFormat::Png},
+    {"value after '='",
+     Args({"--x1=-4", "out.png"}),
+     Texts({{TParameter::EditX1, "-4"}}), false, "out.png", ImageFormat::Png},
+    {"value in the next argument, starting with '-'",
+     Args({"--x1", "-3.8e0", "out.ppm"}),
+     Texts({{TParameter::EditX1, "-3.8e0"}}), false, "out.ppm", ImageFormat::Ppm},
+    {"a value that looks like an option is still the value",
+     Args({"--alfa", "--beta", "o.png"}),
+     Texts({{TParameter::EditAlfa, "--beta"}}), false, "o.png", ImageFormat::Png},
     {"text kept exactly: blanks, comma, empty",
      Args({"--dist= 7", "--beta", "3,5", "--alfa=", "o.png"}),
      Texts({{TParameter::EditD, " 7"}, {TParameter::EditBeta, "3,5"}, {TParameter::EditAlfa, ""}}),
-     false,                                                                                                                                   "o.png",   ImageFormat::Png},
+     false, "o.png", ImageFormat::Png},
     {"every field has its option",
      Args({"--x1=1", "--x2=2", "--y1=3", "--y2=4", "--bound-x1=5", "--bound-x2=6", "--bound-y1=7",
            "--bound-y2=8", "--dist=9", "--alfa=10", "--beta=11", "o.png"}),
-     TParameterTexts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},                                                         true,  "o.png",
-     ImageFormat::Png                                                                                                                                                    },
-    {"output before the options, extension in capitals",     Args({"OUT.PNG", "--y2", "2"}),
-     Texts({{TParameter::EditY2, "2"}}),                                                                                               true,  "OUT.PNG", ImageFormat::Png},
-    {"after -- a name may start with '-'",                   Args({"--", "-out.ppm"}),            kDefaultParameterTexts,              false,
-     "-out.ppm",                                                                                                                                         ImageFormat::Ppm},
+     TParameterTexts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+     true, "o.png", ImageFormat::Png},
+    {"output before the options, extension in capitals",
+     Args({"OUT.PNG", "--y2", "2"}),
+     Texts({{TParameter::EditY2, "2"}}), true, "OUT.PNG", ImageFormat::Png},
+    {"after -- a name may start with '-'",
+     Args({"--", "-out.ppm"}),
+     kDefaultParameterTexts, false, "-out.ppm", ImageFormat::Ppm},
 };
+
+// clang-format on
 
 TEST(ParseCommandLine, ReadsBothFormsOfEveryOption) {
     for (const ParseRow &row : kParseRows) {
@@ -98,32 +108,6 @@ TEST(ParseCommandLine, RejectsWhatItCannotRun) {
 TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
     EXPECT_EQ(ParseCommandLine(Args({"--help"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"--x1=2", "--version", "--bogus"})).command, Command::Version);
-}
-
-struct Y2Row {
-    const char *why;
-    const char *x1, *x2, *y1;
-    const char *y2;
-};
-
-constexpr Y2Row kY2Rows[] = {
-    {"each limit from its own field", "-4",  "4", "-3", "2.33"},
-    {"x1 not a number: stored text",  "-4,", "4", "-3", "1.67"},
-    {"y1 not a number: stored text",  "-4",  "4", "y",  "1.67"},
-};
-
-TEST(DerivedY2, AsThePanelDerivesIt) {
-    for (const Y2Row &row : kY2Rows) {
-        SCOPED_TRACE(row.why);
-        TDraw3D view;
-        const TParameterTexts texts = Texts({
-            {TParameter::EditX1, row.x1},
-            {TParameter::EditX2, row.x2},
-            {TParameter::EditY1, row.y1},
-            {TParameter::EditY2, "9"   }
-        });
-        EXPECT_EQ(DerivedY2(texts, view, 750, 500), row.y2);
-    }
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST(RenderProgram, ExitCodesMessagesAndFiles) {
         EXPECT_EQ(outcome.err, ErrorText(row));
         EXPECT_EQ(outcome.out, "");
         if (row.written) {
-            EXPECT_EQ(DecodePng(target).width, kWidth);
+            EXPECT_EQ(DecodePng(target).width, kViewWidth);
         } else {
             EXPECT_EQ(ReadFile(target), "old");
         }

@@ -27,9 +27,6 @@ extern char **environ;
 
 namespace render_test {
 
-inline constexpr int kWidth = 750;
-inline constexpr int kHeight = 500;
-
 // Pixels as R, G, B, rows top first, no padding.
 struct Picture {
     int width = 0;
@@ -167,10 +164,7 @@ inline Picture PictureOf(const tk::Bitmap &bitmap) {
 // as it stood.
 inline Picture EnginePicture(const TParameterTexts &texts) {
     TDraw3D view;
-    view.SetClientWidth(kWidth);
-    view.SetClientHeight(kHeight);
-    view.SetImageSize(kWidth, kHeight);
-    view.ClearImage(255, 255, 255);
+    PrepareView(view);
     try {
         CheckParameterTexts(texts);
         RunDrawing(texts, view, {});
@@ -180,7 +174,8 @@ inline Picture EnginePicture(const TParameterTexts &texts) {
 }
 
 inline Picture WhitePicture() {
-    return {kWidth, kHeight, std::vector<std::uint8_t>(3 * kWidth * kHeight, 255)};
+    return {kViewWidth, kViewHeight,
+            std::vector<std::uint8_t>(3 * kViewWidth * kViewHeight, kWhite)};
 }
 
 // The default texts with some fields changed.

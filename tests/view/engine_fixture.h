@@ -13,8 +13,6 @@
 
 namespace viewtest {
 
-inline constexpr std::uint8_t kWhite = 255;
-
 // A view engine whose surface is width x height pixels, all white.
 struct Engine {
     TDraw3D draw;

@@ -203,8 +203,7 @@ PixelSet LitPixels(Engine &engine) {
         const std::uint8_t *line = bitmap.ConstScanLine(row);
         for (int column = 0; column < bitmap.Width(); ++column) {
             const std::uint8_t *pixel = line + 3 * column;
-            if (pixel[0] == viewtest::kWhite && pixel[1] == viewtest::kWhite &&
-                pixel[2] == viewtest::kWhite) {
+            if (pixel[0] == kWhite && pixel[1] == kWhite && pixel[2] == kWhite) {
                 continue;
             }
             EXPECT_EQ(pixel[0], kB);
@@ -254,7 +253,7 @@ TEST(DrawLine, RandomLinesMatchTheClosedFormInBothDirections) {
                  std::pair{p, q},
                  std::pair{q, p}
         }) {
-            engine.draw.ClearImage(viewtest::kWhite, viewtest::kWhite, viewtest::kWhite);
+            engine.draw.ClearImage(kWhite, kWhite, kWhite);
             engine.Surface().ResetScanLineLookups();
             engine.draw.DrawLine(from, to, kR, kG, kB);
             EXPECT_EQ(engine.Surface().ScanLineLookups(), ExpectedLookups(from, to));

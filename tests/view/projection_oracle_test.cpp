@@ -142,8 +142,8 @@ TEST(ProjectionOracle, PolylineDrawsWhatItsSegmentsDrawUpToTheFault) {
     }
     int faulted = 0;
     for (int i = 0; i < 2000; ++i) {
-        polyline.draw.ClearImage(viewtest::kWhite, viewtest::kWhite, viewtest::kWhite);
-        segments.draw.ClearImage(viewtest::kWhite, viewtest::kWhite, viewtest::kWhite);
+        polyline.draw.ClearImage(kWhite, kWhite, kWhite);
+        segments.draw.ClearImage(kWhite, kWhite, kWhite);
         const auto count = static_cast<std::uint16_t>(2 + rng() % 60);
         TPointArray points{};
         for (std::size_t k = 0; k < count; ++k) {

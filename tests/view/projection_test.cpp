@@ -158,6 +158,33 @@ TEST(SetProjection, DefaultCentreDigits) {
     EXPECT_EQ(draw.ProjCenter.x, 0.0); // only the centre passed in is written
 }
 
+struct EyeRow {
+    const char *why;
+    double alfa, beta, dist;
+    TPoint3D center;
+};
+
+// The eye is cos(Beta) (cos(Alfa) Dist), cos(Beta) (sin(Alfa) Dist), sin(Beta) Dist, rounded
+// once. On these rows (cos(Beta) cos(Alfa)) Dist would differ in the last bit of x or of y.
+// clang-format off
+constexpr EyeRow kEyes[] = {
+    {"x: cos(Alfa) Dist first", 10, 30, 5, {0x1.10eafd79a772bp+2, 0x1.80fb7bbe9a855p-1, 0x1.4p+1}},
+    {"y: sin(Alfa) Dist first", 80, 30, 5, {0x1.80fb7bbe9a855p-1, 0x1.10eafd79a772bp+2, 0x1.4p+1}},
+};
+
+// clang-format on
+
+TEST(SetProjection, CentreRoundedOnceInItsOrder) {
+    for (const EyeRow &row : kEyes) {
+        SCOPED_TRACE(row.why);
+        TDraw3D draw;
+        draw.SetProjection(draw.ProjCenter, row.alfa, row.beta, row.dist);
+        EXPECT_EQ(draw.ProjCenter.x, row.center.x);
+        EXPECT_EQ(draw.ProjCenter.y, row.center.y);
+        EXPECT_EQ(draw.ProjCenter.z, row.center.z);
+    }
+}
+
 TEST(SetProjection, Alfa270NegatesInsteadOfTurningTwice) {
     // At 270 the reduced angle is 90, whose rows carry a residue m12 < 0 and m21 = +0. Negating
     // m11 and m22 keeps those signs; two quarter turns would flip them.

@@ -34,6 +34,10 @@ const ScaleRow kScaleRows[] = {
      -0x1.ac92492492492p+6, -0x1.ac43f96bfdcebp+6, 0x1.56db6db6db6dcp+8, 0x1.4132fb10fe5b0p+8},
     {"bounds come from the image control", 8, 6, {0.0, 8.0, 0.0, 6.0},
      1.0, 1.0, 0.0, 6.0},
+    // Offsets from the scales as stored: the unrounded quotients would give the next double up
+    // for OffsetX and OffsetY here.
+    {"offsets from the stored scales", 750, 500, {-1.3, 3.1, -2.7, 2.9},
+     0x1.54e8ba2e8ba2ep+7, 0x1.6524924924924p+6, 0x1.bb2e8ba2e8ba2p+7, 0x1.02edb6db6db6dp+8},
 };
 
 // clang-format on

@@ -24,6 +24,7 @@ struct Row {
     int errorPos;
 };
 
+// clang-format off
 const Row kRows[] = {
     // Worked examples.
     {"plain decimal",                      "2.5",         2.5L,                         0},
@@ -94,6 +95,8 @@ const Row kRows[] = {
     {"huge exponent, then an error",       "1e-99999999999999999999x", 1.0L,            24},
 };
 
+// clang-format on
+
 TEST(TextToReal, ValueAndErrorPosition) {
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.why);
@@ -118,12 +121,14 @@ struct OverflowRow {
 };
 
 TEST(TextToReal, OverflowBeyondExtended) {
+    // clang-format off
     const OverflowRow rows[] = {
         {"k = 5119",                          "1e5119"                     },
         {"just beyond the largest extended",  "1.2e4932"                   },
         {"negative",                          "-1e4933"                    },
         {"6001 digits",                       "1" + std::string(6000, '0') },
     };
+    // clang-format on
     for (const OverflowRow &row : rows) {
         SCOPED_TRACE(row.why);
         try {
@@ -141,8 +146,7 @@ TEST(TextToReal, HugeTexts) {
         << "10^881";
     EXPECT_EQ(TextToReal("1" + std::string(6000, '0') + "e-5990").Value, 0.0L) << "k <= -5120";
     EXPECT_EQ(TextToReal("0." + std::string(7000, '0') + "5e7000").Value, 0.5L);
-    EXPECT_EQ(TextToReal("0." + std::string(6000, '0') + "1e6000").Value,
-              0xcccccccccccccccdp-67L);
+    EXPECT_EQ(TextToReal("0." + std::string(6000, '0') + "1e6000").Value, 0xcccccccccccccccdp-67L);
     // Fraction digits beyond the exponent clamp still decide the sign of k.
     EXPECT_EQ(TextToReal("0." + std::string(100000, '1') + "e99999999999999999999").Value,
               HUGE_VALL);
