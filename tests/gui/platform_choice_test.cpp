@@ -38,4 +38,42 @@ TEST(ChosenPlatform, EveryCombinationOfTheSessionVariables) {
     }
 }
 
+struct XRow {
+    const char *why;
+    const char *qpaPlatform;
+    const char *waylandDisplay;
+    const char *display;
+    bool runsOnX;
+};
+
+// clang-format off
+constexpr XRow kXRows[] = {
+    {"X session",                                nullptr,         nullptr,     ":0",    true },
+    {"Wayland with XWayland: X is chosen",       nullptr,         "wayland-0", ":0",    true },
+    {"Wayland alone",                            nullptr,         "wayland-0", nullptr, false},
+    {"xcb named, with an option",                "xcb:foo=1",     nullptr,     ":0",    true },
+    {"xcb named without DISPLAY: still X",       "xcb",           nullptr,     nullptr, true },
+    {"offscreen in an X session",                "offscreen",     nullptr,     ":0",    false},
+    {"a fallback list decides by its first name", "wayland;xcb",  "wayland-0", ":0",    false},
+    {"a name that only starts like xcb",         "xcbfoo",        nullptr,     ":0",    false},
+};
+
+// clang-format on
+
+TEST(RunsOnX, TheFirstNamedPlatformOrTheSessionDecides) {
+    for (const XRow &row : kXRows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(tk::RunsOnX({row.qpaPlatform, row.waylandDisplay, row.display}), row.runsOnX);
+    }
+}
+
+TEST(DisplayProblem, NamesWhatIsMissingOrUnreachable) {
+    EXPECT_NE(tk::DisplayProblem({}).find("no display found"), std::string::npos);
+    // A display number no server listens on: the connection fails and is reported.
+    const std::string unreachable = tk::DisplayProblem({nullptr, nullptr, ":59000"});
+    EXPECT_NE(unreachable.find("cannot connect to the X display \":59000\""), std::string::npos);
+    // Platforms that need no X server are not probed.
+    EXPECT_EQ(tk::DisplayProblem({"offscreen", nullptr, ":59000"}), "");
+}
+
 } // namespace

@@ -172,12 +172,4 @@ void Application::DestroyForms() {
     mainForm_ = nullptr;
 }
 
-bool DisplayAvailable() {
-    const auto set = [](const char *name) {
-        const char *value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
 } // namespace tk

@@ -111,7 +111,4 @@ class Application {
 
 inline Application &App() { return Application::Instance(); }
 
-// True when a window system can be reached (a display, or a platform chosen explicitly).
-bool DisplayAvailable();
-
 } // namespace tk

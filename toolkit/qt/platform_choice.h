@@ -30,4 +30,15 @@ SessionEnvironment CurrentSessionEnvironment();
 // The platform name to ask Qt for, or an empty string to leave the choice to Qt.
 std::string ChosenPlatform(const SessionEnvironment &environment);
 
+// Whether Qt will talk to an X server: the platform chosen above or named first in
+// QT_QPA_PLATFORM is "xcb" (options after a colon allowed), or none is named and the session
+// offers X alone.
+//   (unset) (unset) :0 -> true;  "xcb:foo" -> true;  "offscreen" -> false;  "wayland;xcb" -> false
+bool RunsOnX(const SessionEnvironment &environment);
+
+// Why no window can be shown, or an empty text when one can: nothing names a display, or the X
+// display the program would use cannot be connected to. Qt ends the process with an abort in
+// that second case, so the program asks first (one short connection, closed again).
+std::string DisplayProblem(const SessionEnvironment &environment);
+
 } // namespace tk
