@@ -15,8 +15,9 @@
 
 #include "Draw3D.h"
 #include "Parameters.h"
+#include "picture_file.h"
 
-enum class ImageFormat { Png, Ppm };
+using ImageFormat = PictureFormat;
 
 enum class Command { Render, Help, Version };
 
