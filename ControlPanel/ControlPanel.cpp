@@ -18,8 +18,6 @@ constexpr int kTop = 1;
 constexpr int kWidth = 402;
 constexpr int kHeight = 165;
 
-constexpr int kViewWidth = 750;
-constexpr int kViewHeight = 500;
 constexpr int kViewLeft = 20;
 constexpr int kViewTop = 165;
 constexpr const char *kViewCaption = "Center Projection of z=f(x,y)";

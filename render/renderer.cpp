@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char *kProgram = "surface3d-render";
-constexpr std::uint8_t kWhite = 255;
 
 enum ExitCode { kWritten = 0, kFailed = 1, kBadInput = 2 };
 
@@ -26,13 +25,6 @@ int FinishStdout() {
 }
 
 } // namespace
-
-void PrepareView(TDraw3D &view) {
-    view.SetClientWidth(kViewWidth);
-    view.SetClientHeight(kViewHeight);
-    view.SetImageSize(kViewWidth, kViewHeight);
-    view.ClearImage(kWhite, kWhite, kWhite);
-}
 
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
     TParameterTexts texts = options.texts;

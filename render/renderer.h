@@ -9,12 +9,6 @@
 #include "fault.h"
 #include "options.h"
 
-inline constexpr int kViewWidth = 750;
-inline constexpr int kViewHeight = 500;
-
-// Sizes a view as start-up does, client area and bitmap 750 x 500, and clears it white.
-void PrepareView(TDraw3D &view);
-
 // Derives the upper y limit unless it was given, checks the texts and draws them into `view`.
 // Throws TInvalidNumber before anything is drawn. Returns the fault that ended the drawing, if
 // one did; the picture then stays as it stood at the fault.

@@ -74,3 +74,11 @@ void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
         }
     }
 }
+
+void PrepareView(TDraw3D &view) {
+    constexpr std::uint8_t kWhite = 255;
+    view.SetClientWidth(kViewWidth);
+    view.SetClientHeight(kViewHeight);
+    view.SetImageSize(kViewWidth, kViewHeight);
+    view.ClearImage(kWhite, kWhite, kWhite);
+}

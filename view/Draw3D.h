@@ -92,5 +92,11 @@ class TDraw3D : public tk::Form {
                       std::uint8_t B);
 };
 
+inline constexpr int kViewWidth = 750;
+inline constexpr int kViewHeight = 500;
+
+// Sizes a view as start-up does, client area and bitmap 750 x 500, and clears it white.
+void PrepareView(TDraw3D &view);
+
 // The view window of the running program (null until start-up creates it).
 extern TDraw3D *Draw3D;
