@@ -159,6 +159,33 @@ TEST_F(Parameters, ANulByteDoesNotCutTheMessageShort) {
     EXPECT_EQ(std::string(invalid.what()), "\"-3.3\xEF\xBF\xBDx\" is not a valid number");
 }
 
+TEST_F(Parameters, ALongTextIsQuotedByItsStartAndAnEllipsis) {
+    const std::string forty(40, 'x');
+    const std::string e = "\xC3\xA9"; // one character, two bytes
+    std::string fortyOneE;
+    for (int i = 0; i < 41; ++i) {
+        fortyOneE += e;
+    }
+
+    struct Row {
+        const char *why;
+        std::string text;
+        std::string quoted;
+    };
+
+    const Row rows[] = {
+        {"40 characters stay whole", forty,                  forty                },
+        {               "41 characters lose the last",               forty + "y", forty + "\xE2\x80\xA6"                     },
+        { "a pasted page",                std::string(30000,                        '7') + "x", std::string(40, '7') + "\xE2\x80\xA6"},
+        {               "counted in characters, not bytes",                 fortyOneE,     fortyOneE.substr(0,  80) + "\xE2\x80\xA6"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const TInvalidNumber invalid(P::EditX1, row.text);
+        EXPECT_EQ(std::string(invalid.what()), "\"" + row.quoted + "\" is not a valid number");
+    }
+}
+
 TEST_F(Parameters, TheFirstInvalidFieldInReadingOrderIsReported) {
     try {
         CheckParameterTexts(Texts({
