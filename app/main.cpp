@@ -1,9 +1,11 @@
 // surface3d: draws z = e^(-x^2 - y^2) cos(4x^2 + 2y^2) as a wire-frame in central projection.
-// Takes no arguments, reads and writes no files; the exit code is 0.
+// Takes no arguments and reads no files; it writes one only when the user saves the picture.
+// The exit code is 0.
 
 #include <cstdio>
 
 #include "ControlPanel.h"
+#include "ViewGestures.h"
 #include "application.h"
 
 int main() {
@@ -17,5 +19,8 @@ int main() {
     }
     tk::Application application;
     application.CreateForm(Control_Panel);
+    if (Draw3D != nullptr) {
+        InstallViewGestures(*Control_Panel, *Draw3D);
+    }
     return application.Run();
 }
