@@ -9,7 +9,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev fonts-liberation fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcomposite-dev
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcomposite-dev xclip openbox
     clang libclang-rt-14-dev
 )
 missing=()
