@@ -61,13 +61,7 @@ drag_off=$(median_ms "$work/offscreen.json" BM_Drag100Steps)
 # gnuplot: the surface plotted once, then each replot timed on its own.
 cat >"$work/turn.gp" <<GNUPLOT
 set terminal png size 750,500 background rgb "white"
-set samples 50, 50
-set isosamples 50, 50
-set xrange [-2.5:2.5]
-set yrange [-2.5:2.5]
-unset key
-unset border
-unset tics
+load "$(cd "$(dirname "$0")" && pwd)/surface_mesh.gp"
 set output "$work/first.png"
 splot exp(-x**2 - y**2) * cos(4*x**2 + 2*y**2) with lines linecolor rgb "red"
 do for [i=1:$frames] {
