@@ -52,9 +52,11 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
 
     tk::FormWindow &viewWindow = tk::App().WindowOf(view_);
     tk::FormWindow &panelWindow = tk::App().WindowOf(panel_);
+    viewWindow_ = &viewWindow;
+    image_ = viewWindow.WidgetOf(*view_.Image);
     viewWindow.installEventFilter(this);
-    if (QWidget *image = viewWindow.WidgetOf(*view_.Image)) {
-        image->installEventFilter(this);
+    if (image_ != nullptr) {
+        image_->installEventFilter(this);
     }
     for (QWidget *window :
          {static_cast<QWidget *>(&viewWindow), static_cast<QWidget *>(&panelWindow)}) {
@@ -193,7 +195,7 @@ bool TViewGestures::KeyPressed(int key, bool shift) {
 }
 
 bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
-    const bool onImage = watched != &tk::App().WindowOf(view_);
+    const bool onImage = watched == image_;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -257,9 +259,7 @@ void TViewGestures::ShowMenu(const QPoint &globalPos) {
     menu.exec(globalPos);
 }
 
-void TViewGestures::Save() {
-    SavePictureAs(&tk::App().WindowOf(view_), view_.Image->GetPicture().GetBitmap());
-}
+void TViewGestures::Save() { SavePictureAs(viewWindow_, view_.Image->GetPicture().GetBitmap()); }
 
 void TViewGestures::Copy() { CopyPicture(view_.Image->GetPicture().GetBitmap()); }
 

@@ -46,6 +46,8 @@ class TViewGestures : public QObject {
 
     TControl_Panel &panel_;
     TDraw3D &view_;
+    QWidget *viewWindow_ = nullptr; // the view's window, which owns this object
+    QWidget *image_ = nullptr;      // the widget that shows the picture
     TDraw3D offscreen_;
     TEye eye_;
     std::array<std::string, 3> eyeTexts_; // the fields' texts the eye was last in step with
