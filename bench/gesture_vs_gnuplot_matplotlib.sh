@@ -2,7 +2,8 @@
 # The cost of one re-drawn frame while turning the surface, side by side on this machine:
 #  - surface3d: one gesture frame (fields read, whole 50 x 50 mesh drawn, one full repaint of
 #    the view) and a drag of 100 steps through the view's event handling, under Xvfb and under
-#    Qt's offscreen platform (bench/gesture_frame_bench.cpp);
+#    Qt's offscreen platform (bench/gesture_frame_bench.cpp); and the real program dragged 100
+#    steps by xdotool under Xvfb, until the last frame is on the screen;
 #  - gnuplot: `replot` of the same 50 x 50 wire-frame into its png terminal, the view turned by
 #    one degree each time;
 #  - matplotlib: `fig.canvas.draw()` of a built 3-D figure of the same wire-frame (Agg), the view
@@ -101,11 +102,59 @@ print(f"{statistics.median(times):.2f}")
 PY
 )
 
+# The real program under its own Xvfb, a drag of 100 one-pixel motions to the left sent by
+# xdotool in one go: the time from sending the first motion until the view shows the last
+# frame (horizontal angle 30 + 50 = 80), found by taking screenshots; their own cost (tens of
+# milliseconds) bounds how finely it is seen.
+end_to_end_drag() {
+    local display=:$((90 + RANDOM % 100)) program="$build/app/surface3d"
+    local render="$build/render/surface3d-render"
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    local server=$!
+    sleep 1
+    env DISPLAY="$display" QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+    local app=$!
+    local view=""
+    for _ in $(seq 100); do
+        view=$(DISPLAY=$display xdotool search --onlyvisible --name '^Center Projection' 2>/dev/null | head -1) || true
+        [[ -n $view ]] && break
+        sleep 0.1
+    done
+    "$render" --alfa=80 "$work/last.ppm" >/dev/null
+    convert "$work/last.ppm" -crop 749x499+0+0 +repage "$work/last_crop.ppm"
+    local steps=(mousemove --window "$view" 400 250 mousedown 1)
+    for i in $(seq 1 100); do
+        steps+=(mousemove --window "$view" $((400 - i)) 250)
+    done
+    steps+=(mouseup 1)
+    local start sent end shown=""
+    start=$(date +%s%N)
+    DISPLAY=$display xdotool "${steps[@]}"
+    sent=$(date +%s%N)
+    for _ in $(seq 200); do
+        DISPLAY=$display import -window "$view" -crop 749x499+1+1 +repage "$work/shot.ppm"
+        if [[ $(compare -metric AE "$work/shot.ppm" "$work/last_crop.ppm" null: 2>&1) == 0 ]]; then
+            shown=yes
+            break
+        fi
+    done
+    end=$(date +%s%N)
+    kill "$app" "$server" 2>/dev/null || true
+    wait "$app" "$server" 2>/dev/null || true
+    if [[ -n $shown ]]; then
+        echo "$(((end - start) / 1000000)) ($(((sent - start) / 1000000)) sending)"
+    else
+        echo "never shown"
+    fi
+}
+drag_e2e=$(end_to_end_drag)
+
 ratio() { $python -c "print(f'{$1 / ${2%% *}:.1f}')"; }
 printf '%-46s %22s %s\n' "one re-drawn frame, median" "ms" "x surface3d (Xvfb)"
 printf '%-46s %22s\n' "surface3d gesture frame, Xvfb" "$frame_xvfb"
 printf '%-46s %22s\n' "surface3d gesture frame, offscreen" "$frame_off"
 printf '%-46s %22s\n' "surface3d drag of 100 steps, Xvfb (whole)" "$drag_xvfb"
 printf '%-46s %22s\n' "surface3d drag of 100 steps, offscreen (whole)" "$drag_off"
+printf '%-46s %22s\n' "surface3d drag of 100 steps by xdotool, Xvfb" "$drag_e2e"
 printf '%-46s %22s %s\n' "gnuplot replot, png terminal" "$gnuplot_ms" "$(ratio "$gnuplot_ms" "$frame_xvfb")"
 printf '%-46s %22s %s\n' "matplotlib canvas.draw(), Agg" "$matplotlib_ms" "$(ratio "$matplotlib_ms" "$frame_xvfb")"
