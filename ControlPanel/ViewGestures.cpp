@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QWheelEvent>
 #include <cstring>
@@ -36,18 +37,27 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     connect(&frameTimer_, &QTimer::timeout, this, [this] { DrawPending(); });
 
     // A Start run draws into the shown view and reads the shared limits: no frame meanwhile.
+    // The button outlives this object when the view's window goes first: then Start runs alone.
     std::function<void()> start = panel_.Start_Button->OnClick;
-    panel_.Start_Button->OnClick = [this, start] {
-        ++startRuns_;
-        queue_.Clear();
-        dragging_ = false;
+    panel_.Start_Button->OnClick = [self = QPointer<TViewGestures>(this), start] {
+        if (self.isNull()) {
+            start();
+            return;
+        }
+        ++self->startRuns_;
+        self->queue_.Clear();
+        self->dragging_ = false;
         try {
             start();
         } catch (...) {
-            --startRuns_;
+            if (!self.isNull()) {
+                --self->startRuns_;
+            }
             throw;
         }
-        --startRuns_;
+        if (!self.isNull()) {
+            --self->startRuns_;
+        }
     };
 
     tk::FormWindow &viewWindow = tk::App().WindowOf(view_);
