@@ -5,6 +5,7 @@
 
 #include "Draw3D.h"
 #include "Sweep.h"
+#include "Tooltips.h"
 #include "application.h"
 #include "fault.h"
 #include "form_window.h"
@@ -107,6 +108,7 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     EditY2->setEnabled(false); // written by SetY2 only
+    SetPanelTooltips(*this);
 
     // Focus order: the controls that can take the focus, in tab order.
     QWidget *previous = nullptr;

@@ -35,9 +35,28 @@ std::string Printable(const std::string &text) {
     return shown;
 }
 
+// A text longer than this many characters is quoted by its start and an ellipsis, so that a
+// pasted page of text still gives a message box of a readable width.
+constexpr std::size_t kQuotedCharacters = 40;
+
+// The first kQuotedCharacters characters (UTF-8 sequences, as the edits hold them) and "…", or
+// the whole text when it is not longer.
+std::string Shortened(const std::string &text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == kQuotedCharacters) {
+            std::string start = text.substr(0, i);
+            start += "\xE2\x80\xA6";
+            return start;
+        }
+    }
+    return text;
+}
+
 std::string InvalidNumberMessage(const std::string &text) {
     std::string message(1, '"');
-    message += Printable(text);
+    message += Printable(Shortened(text));
     message += "\" is not a valid number";
     return message;
 }

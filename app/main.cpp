@@ -1,13 +1,14 @@
 // surface3d: draws z = e^(-x^2 - y^2) cos(4x^2 + 2y^2) as a wire-frame in central projection.
-// Takes no arguments, reads and writes no files. The exit code is 0 when the program ends by
-// Exit or by closing the view window, and 1 when the environment names no display (none of
-// DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM set) or the X display it names cannot be reached:
-// then it shows no window and says why on standard error.
+// Takes no arguments and reads no files; it writes one only when the user saves the picture.
+// The exit code is 0 when the program ends by Exit or by closing the view window, and 1 when the
+// environment names no display (none of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM set) or the
+// X display it names cannot be reached: then it shows no window and says why on standard error.
 
 #include <cstdio>
 #include <string>
 
 #include "ControlPanel.h"
+#include "ViewGestures.h"
 #include "application.h"
 #include "platform_choice.h"
 
@@ -19,5 +20,8 @@ int main() {
     }
     tk::Application application;
     application.CreateForm(Control_Panel);
+    if (Draw3D != nullptr) {
+        InstallViewGestures(*Control_Panel, *Draw3D);
+    }
     return application.Run();
 }

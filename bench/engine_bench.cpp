@@ -10,7 +10,7 @@
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
-#include "image_file.h"
+#include "picture_file.h"
 #include "renderer.h"
 
 namespace {
@@ -153,7 +153,7 @@ BENCHMARK(BM_ClearImage)->Unit(benchmark::kMicrosecond);
 
 // The renderer's encoders on the default picture.
 void BM_EncodeDefaultPicture(benchmark::State &state) {
-    const auto format = static_cast<ImageFormat>(state.range(0));
+    const auto format = static_cast<PictureFormat>(state.range(0));
     TDraw3D view;
     PrepareView(view);
     RunDrawing(kDefaultParameterTexts, view, {});
@@ -161,18 +161,18 @@ void BM_EncodeDefaultPicture(benchmark::State &state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        EncodeImage(bitmap, format, [&bytes](std::span<const std::uint8_t> piece) {
+        EncodePicture(bitmap, format, [&bytes](std::span<const std::uint8_t> piece) {
             bytes += piece.size();
             benchmark::DoNotOptimize(piece.data());
         });
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
-    state.SetLabel(format == ImageFormat::Png ? "png" : "ppm");
+    state.SetLabel(format == PictureFormat::Png ? "png" : "ppm");
 }
 
 BENCHMARK(BM_EncodeDefaultPicture)
-    ->Arg(static_cast<int>(ImageFormat::Png))
-    ->Arg(static_cast<int>(ImageFormat::Ppm))
+    ->Arg(static_cast<int>(PictureFormat::Png))
+    ->Arg(static_cast<int>(PictureFormat::Ppm))
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,24 +12,19 @@ set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
 runs=${RUNS:-50}
 render=$build/render/surface3d-render
+mesh=$(cd "$(dirname "$0")" && pwd)/surface_mesh.gp
 [[ -x $render ]] || { echo "render_vs_gnuplot.sh: $render is not built" >&2; exit 2; }
 command -v gnuplot >/dev/null || { echo "render_vs_gnuplot.sh: gnuplot not found" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# 50 samples per curve and 50 curves per direction over [-2.5, 2.5]^2, lines only, red on
-# white: the renderer's default picture without axes.
+# The renderer's default picture without axes (the mesh's settings in surface_mesh.gp), red on
+# white.
 cat >"$work/surface.gp" <<'GNUPLOT'
 set terminal png size 750,500 background rgb "white"
 set output ARG1
-set samples 50, 50
-set isosamples 50, 50
-set xrange [-2.5:2.5]
-set yrange [-2.5:2.5]
-unset key
-unset border
-unset tics
+load ARG2
 splot exp(-x**2 - y**2) * cos(4*x**2 + 2*y**2) with lines linecolor rgb "red"
 GNUPLOT
 
@@ -39,11 +34,11 @@ hyperfine -N --warmup 5 --runs "$runs" \
     --prepare "rm -f $work/render.png $work/render.ppm $work/gnuplot.png" \
     -n "surface3d-render (PNG)" "$render $work/render.png" \
     -n "surface3d-render (PPM)" "$render $work/render.ppm" \
-    -n "gnuplot png terminal" "gnuplot -c $work/surface.gp $work/gnuplot.png"
+    -n "gnuplot png terminal" "gnuplot -c $work/surface.gp $work/gnuplot.png $mesh"
 
 # The files of one more run of each, for their sizes.
 "$render" "$work/render.png" && "$render" "$work/render.ppm"
-gnuplot -c "$work/surface.gp" "$work/gnuplot.png"
+gnuplot -c "$work/surface.gp" "$work/gnuplot.png" "$mesh"
 for file in render.png render.ppm gnuplot.png; do
     printf '%-12s %8d bytes\n' "$file" "$(stat -c %s "$work/$file")"
 done

@@ -1,7 +1,8 @@
 #pragma once
 // One press of Start without a window, from any eleven texts, checked for what holds whatever
 // the texts are:
-//  - the run draws, or ends with exactly one known message: `"TEXT" is not a valid number` for
+//  - the run draws, or ends with exactly one known message: `"TEXT" is not a valid number` (TEXT
+//    shortened to its first 40 characters and "…" when longer) for
 //    the first field, in reading order, that is not wholly a number (before any fault, as the
 //    texts are checked before any is read), or one of the three floating-point fault texts; no
 //    other exception escapes (no std::out_of_range from a row lookup, for one);
@@ -183,9 +184,17 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
         outcome.end = TRunEnd::InvalidNumber;
         outcome.message = invalid.what();
         const int field = static_cast<int>(invalid.Field());
-        const std::string expected =
-            "\"" + texts[static_cast<std::size_t>(field)] + "\" is not a valid number";
-        if (field != firstInvalid || outcome.message != expected) {
+        // The text is quoted whole up to 40 characters, beyond that by its start and "…".
+        const std::string &text = texts[static_cast<std::size_t>(field)];
+        const std::string tail = "\" is not a valid number";
+        const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        const bool quotedRight = characters <= 40
+                                     ? outcome.message == "\"" + text + tail
+                                     : outcome.message.ends_with("\xE2\x80\xA6" + tail) &&
+                                           outcome.message.size() <= 1 + 4 * 40 + 3 + tail.size();
+        if (field != firstInvalid || !quotedRight) {
             outcome.broken.push_back("message '" + outcome.message + "' for field " +
                                      std::to_string(field) + ", first invalid field " +
                                      std::to_string(firstInvalid));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace {
 
@@ -38,14 +37,6 @@ const FieldOption *FindFieldOption(std::string_view name) {
 std::size_t IndexOf(TParameter field) { return static_cast<std::size_t>(field); }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 } // namespace
 
@@ -117,11 +108,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
 }
 
 ImageFormat FormatOfPath(std::string_view path) {
-    if (EndsWithNoCase(path, ".png")) {
-        return ImageFormat::Png;
-    }
-    if (EndsWithNoCase(path, ".ppm")) {
-        return ImageFormat::Ppm;
+    if (const std::optional<ImageFormat> format = PictureFormatOfName(path)) {
+        return *format;
     }
     throw UsageError("cannot tell the image format of " + Quoted(path) +
                      ": the name must end in .png or .ppm");

@@ -14,8 +14,9 @@
 #include <string_view>
 
 #include "Parameters.h"
+#include "picture_file.h"
 
-enum class ImageFormat { Png, Ppm };
+using ImageFormat = PictureFormat;
 
 enum class Command { Render, Help, Version };
 

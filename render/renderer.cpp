@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Sweep.h"
-#include "image_file.h"
+#include "picture_file.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int RunRenderer(int argc, const char *const *argv) {
         if (fault) {
             Report(fault->what());
         }
-        WriteImageFile(view.Image->GetPicture().GetBitmap(), options.format, options.outputPath);
+        WritePictureFile(view.Image->GetPicture().GetBitmap(), options.format, options.outputPath);
         return fault ? kFailed : kWritten;
     } catch (const TInvalidNumber &invalid) {
         Report(invalid.what());

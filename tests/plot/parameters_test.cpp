@@ -192,6 +192,35 @@ TEST_F(Parameters, EveryFieldIsChecked) {
     }
 }
 
+TEST_F(Parameters, ALongTextIsQuotedByItsStartAndAnEllipsis) {
+    const std::string forty(40, 'x');
+    const std::string e = "\xC3\xA9"; // one character, two bytes
+    std::string fortyOneE;
+    for (int i = 0; i < 41; ++i) {
+        fortyOneE += e;
+    }
+
+    struct Row {
+        const char *why;
+        std::string text;
+        std::string quoted;
+    };
+
+    const Row rows[] = {
+        // clang-format off
+        {"40 characters stay whole",         forty,                         forty},
+        {"41 characters lose the last",      forty + "y",                   forty + "\xE2\x80\xA6"},
+        {"a pasted page",                    std::string(30000, '7') + "x", std::string(40, '7') + "\xE2\x80\xA6"},
+        {"counted in characters, not bytes", fortyOneE,                     fortyOneE.substr(0, 80) + "\xE2\x80\xA6"},
+        // clang-format on
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const TInvalidNumber invalid(P::EditX1, row.text);
+        EXPECT_EQ(std::string(invalid.what()), "\"" + row.quoted + "\" is not a valid number");
+    }
+}
+
 TEST_F(Parameters, TheFirstInvalidFieldInReadingOrderIsReported) {
     try {
         CheckParameterTexts(Texts({

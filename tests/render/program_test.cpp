@@ -1,5 +1,5 @@
 // surface3d-render as a process: exit codes, messages and which file is left behind; the
-// pictures it writes decode (PNG through libpng) to exactly what the engine draws.
+// pictures it writes decode (PNG through the tests' own reader) to exactly what the engine draws.
 
 #include <gtest/gtest.h>
 

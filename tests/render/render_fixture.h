@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer's tests share: running the built program, a scratch folder, decoding its
-// pictures independently (PNG through libpng), and the engine's own picture for the same texts.
+// pictures independently (PNG through the tests' own reader), and the engine's own picture for
+// the same texts.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <png.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -22,6 +22,8 @@
 #include "Parameters.h"
 #include "Sweep.h"
 #include "fault.h"
+#include "png_reader.h"
+#include "scratch_folder.h"
 
 extern char **environ;
 
@@ -47,42 +49,7 @@ inline std::string ReadFile(const std::filesystem::path &path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A fresh folder, removed with everything in it at the end of the test.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "s3d-render.XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a scratch folder");
-        }
-        path_ = pattern;
-    }
-
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
-
-    const std::filesystem::path &Path() const { return path_; }
-
-    // The names in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+using ::ScratchFolder;
 
 // Runs surface3d-render with `args`, standard output and error captured through files.
 inline Outcome RunProgram(const std::vector<std::string> &args) {
@@ -116,21 +83,13 @@ inline Outcome RunProgram(const std::vector<std::string> &args) {
     return outcome;
 }
 
-// Decodes any PNG to 8-bit RGB with libpng; an empty picture when it is not a valid PNG.
+// Decodes a PNG the programs write (8-bit RGB); an empty picture when it is not a valid one.
 inline Picture DecodePng(const std::filesystem::path &path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    auto decoded = png_reader::Read(ReadFile(path));
+    if (!decoded) {
         return {};
     }
-    image.format = PNG_FORMAT_RGB;
-    Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
-    return picture;
+    return {decoded->width, decoded->height, std::move(decoded->rgb)};
 }
 
 // Decodes a binary PPM with the header "P6\n<w> <h>\n255\n"; empty when it is not one.

@@ -1,0 +1,118 @@
+#include "Gestures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "TextConversion.h"
+#include "extended.h"
+#include "fault.h"
+
+namespace {
+
+constexpr double kDegreesPerPixel = 0.5;
+constexpr double kLowestBeta = -89.0;
+constexpr double kHighestBeta = 89.0;
+constexpr double kDistanceFactor = 1.1;
+constexpr double kFarthest = 1e6;
+constexpr int kDecimals = 2;
+
+std::size_t IndexOf(TParameter field) { return static_cast<std::size_t>(field); }
+
+// "29.50" -> "29.5", "7.00" -> "7", "-0.00" -> "0".
+std::string ShortText(double value) {
+    std::string text = RealToText(value, 0, kDecimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
+
+double ValueOfText(const std::string &text) { return ext::ToDouble(TextToReal(text).Value); }
+
+// The vertical angle after a change by `delta`, kept within the range while the motion would
+// leave it, without pulling a typed value beyond the range back into it.
+double ClampedBeta(double beta, double delta) {
+    const double moved = beta + delta;
+    if (delta > 0) {
+        return std::min(moved, std::max(beta, kHighestBeta));
+    }
+    if (delta < 0) {
+        return std::max(moved, std::min(beta, kLowestBeta));
+    }
+    return beta;
+}
+
+} // namespace
+
+TEye HomeEye() { return EyeOfTexts(kDefaultParameterTexts).value_or(TEye{30.0, 30.0, 7.0}); }
+
+std::optional<TEye> EyeOfTexts(const TParameterTexts &texts) {
+    const TParameter fields[] = {TParameter::EditAlfa, TParameter::EditBeta, TParameter::EditD};
+    double values[3] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string &text = texts[IndexOf(fields[i])];
+        if (!IsNumberText(text)) {
+            return std::nullopt;
+        }
+        const std::size_t first = text.find_first_not_of(' ');
+        const std::size_t last = text.find_last_not_of(' ');
+        try {
+            values[i] = ValueOfText(text.substr(first, last - first + 1));
+        } catch (const FloatFault &) {
+            return std::nullopt;
+        }
+        if (!std::isfinite(values[i])) {
+            return std::nullopt;
+        }
+    }
+    return TEye{values[0], values[1], values[2]};
+}
+
+void WriteEyeTexts(const TEye &eye, TParameterTexts &texts) {
+    texts[IndexOf(TParameter::EditAlfa)] = ShortText(eye.alfa);
+    texts[IndexOf(TParameter::EditBeta)] = ShortText(eye.beta);
+    texts[IndexOf(TParameter::EditD)] = ShortText(eye.dist);
+}
+
+TEye RoundedEye(const TEye &eye) {
+    TParameterTexts texts = kDefaultParameterTexts;
+    WriteEyeTexts(eye, texts);
+    return EyeOfTexts(texts).value_or(eye);
+}
+
+TEye Turned(const TEye &eye, double right, double up) {
+    return RoundedEye({eye.alfa - right, ClampedBeta(eye.beta, -up), eye.dist});
+}
+
+TEye Dragged(const TEye &eye, int dx, int dy) {
+    return Turned(eye, kDegreesPerPixel * dx, -kDegreesPerPixel * dy);
+}
+
+TEye MovedCloser(const TEye &eye, int notches) {
+    TEye moved = eye;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const TEye next =
+            RoundedEye({moved.alfa, moved.beta,
+                        notches > 0 ? moved.dist / kDistanceFactor : moved.dist * kDistanceFactor});
+        if (std::abs(next.dist) >= kFarthest || next.dist == 0.0) {
+            break;
+        }
+        moved = next;
+    }
+    return moved;
+}
+
+bool TFrameQueue::Post(const TEye &eye) {
+    const bool schedule = !pending_.has_value();
+    pending_ = eye;
+    return schedule;
+}
+
+std::optional<TEye> TFrameQueue::Take() {
+    std::optional<TEye> eye = pending_;
+    pending_.reset();
+    return eye;
+}

@@ -1,0 +1,44 @@
+#include "PictureCommands.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "application.h"
+#include "picture_file.h"
+
+void SavePictureAs(QWidget *parent, const tk::Bitmap &bitmap) {
+    // Qt's own dialog, the same on every desktop (and one the end-to-end tests can type into).
+    QFileDialog dialog(parent, QStringLiteral("Save Picture As"), QStringLiteral("surface.png"),
+                       QStringLiteral("PNG image (*.png);;PPM image (*.ppm)"));
+    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &f) {
+        dialog.setDefaultSuffix(f.contains(QStringLiteral("*.ppm")) ? QStringLiteral("ppm")
+                                                                    : QStringLiteral("png"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const std::string path = dialog.selectedFiles().constFirst().toStdString();
+    const std::optional<PictureFormat> format = PictureFormatOfName(path);
+    if (!format) {
+        tk::App().ShowError("cannot tell the picture format of \"" + path +
+                            "\": the name must end in .png or .ppm");
+        return;
+    }
+    try {
+        WritePictureFile(bitmap, *format, path);
+    } catch (const std::exception &error) { // the file, or memory
+        tk::App().ShowError(error.what());
+    }
+}
+
+void CopyPicture(const tk::Bitmap &bitmap) {
+    const QImage shown(bitmap.Bits(), bitmap.Width(), bitmap.Height(),
+                       static_cast<qsizetype>(bitmap.BytesPerLine()), QImage::Format_BGR888);
+    QGuiApplication::clipboard()->setImage(shown.copy());
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The view's gestures in the running program: a drag with the left button turns the surface,
+// the wheel moves the eye, and with the view focused the arrows turn it (Shift: by 10 degrees),
+// + and - move the eye and Home returns to the default angles and distance. Ctrl+S in either
+// window and the view's context menu save the picture; Ctrl+C in the view and the menu copy it.
+//
+// Each step writes the eye into EditAlfa, EditBeta and EditD and draws the frame from the
+// panel's texts as Start does (check, read, DrawSurface), into a view of its own off the screen.
+// Only a frame that completes is copied into the shown bitmap, with one repaint; a frame that
+// faults is dropped, the fields keep the last good texts and the gesture goes on from its own
+// eye. Steps that arrive while a frame is waiting replace it; during a Start run every gesture
+// is ignored.
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+#include <array>
+#include <string>
+
+#include "ControlPanel.h"
+#include "Draw3D.h"
+#include "Gestures.h"
+
+class TViewGestures : public QObject {
+  public:
+    TViewGestures(TControl_Panel &panel, TDraw3D &view);
+
+    // Frames drawn and shown so far (faulting frames and dropped steps are not counted).
+    int FramesShown() const { return framesShown_; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    // Starts a step: false (and nothing happens) during a Start run, or when a field holds a
+    // text that is not a number (then its message is shown once and the field focused).
+    bool BeginStep();
+    void Step(const TEye &eye);
+    void DrawPending();
+    void ShowOffscreenPicture();
+    bool KeyPressed(int key, bool shift);
+    void ShowMenu(const QPoint &globalPos);
+    void Save();
+    void Copy();
+    TParameterTexts PanelTexts() const;
+
+    TControl_Panel &panel_;
+    TDraw3D &view_;
+    QWidget *viewWindow_ = nullptr; // the view's window, which owns this object
+    QWidget *image_ = nullptr;      // the widget that shows the picture
+    TDraw3D offscreen_;
+    TEye eye_;
+    std::array<std::string, 3> eyeTexts_; // the fields' texts the eye was last in step with
+    TFrameQueue queue_;
+    QTimer frameTimer_;
+    int startRuns_ = 0; // Start runs in progress (one may start inside another)
+    bool dragging_ = false;
+    QPoint dragFrom_;
+    int wheelAngle_ = 0; // eighths of a degree not yet a whole notch
+    int framesShown_ = 0;
+};
+
+// Adds the gestures to the running program's panel and view; the view's window owns them.
+TViewGestures *InstallViewGestures(TControl_Panel &panel, TDraw3D &view);

@@ -1,0 +1,271 @@
+#include "picture_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <png.h>
+#include <random>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+// Compression settings, measured on the default picture (mostly white, thin red lines): no row
+// filter keeps a white row one long run of 0xFF and a red pixel a short run of zeros, and
+// run-length matching at level 1 finds both at a fraction of the cost of a full match search;
+// it also gives the smallest file of the fast settings (41 KB against 55 KB for level 1).
+constexpr int kDeflateLevel = 1;
+constexpr int kDeflateStrategy = Z_RLE;
+// The compressor's output buffer, and so the largest IDAT chunk: few chunks, few writes.
+constexpr std::size_t kPngBufferBytes = std::size_t{1} << 16;
+
+// PPM pieces handed to the sink are about this large: few writes, few pages touched.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+
+constexpr int kTemporaryNameTries = 100;
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// One row of the bitmap (B, G, R per pixel) as R, G, B.
+void CopyRowAsRgb(const std::uint8_t *bgr, int width, std::uint8_t *rgb) {
+    for (int col = 0; col < width; ++col, bgr += 3, rgb += 3) {
+        rgb[0] = bgr[2];
+        rgb[1] = bgr[1];
+        rgb[2] = bgr[0];
+    }
+}
+
+// What libpng's callbacks report back: an exception from the sink, or libpng's own message.
+// libpng ends an error with a longjmp, so nothing with a destructor may live in the frames it
+// skips: the callbacks keep the exception here and leave their catch blocks before jumping.
+struct PngWriteState {
+    const ByteSink *sink = nullptr;
+    std::exception_ptr sinkFailure;
+    char message[128] = {};
+};
+
+PngWriteState &StateOf(png_structp png) {
+    return *static_cast<PngWriteState *>(png_get_error_ptr(png));
+}
+
+extern "C" void PngWriteBytes(png_structp png, png_bytep data, png_size_t size) {
+    PngWriteState &state = StateOf(png);
+    try {
+        (*state.sink)({data, size});
+    } catch (...) {
+        state.sinkFailure = std::current_exception();
+    }
+    if (state.sinkFailure) {
+        png_error(png, "the file could not take the data");
+    }
+}
+
+extern "C" void PngFlush(png_structp) {}
+
+extern "C" void PngError(png_structp png, png_const_charp message) {
+    PngWriteState &state = StateOf(png);
+    std::snprintf(state.message, sizeof state.message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+extern "C" void PngWarning(png_structp, png_const_charp) {}
+
+// The whole PNG, from the header to IEND. Returns false after an error (the state says which);
+// only plain data lives in this frame, as an error leaves it by longjmp.
+bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()),
+                 static_cast<png_uint_32>(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, kDeflateLevel);
+    png_set_compression_strategy(png, kDeflateStrategy);
+    png_set_compression_buffer_size(png, kPngBufferBytes);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    png_set_bgr(png); // the bitmap's rows are B, G, R: libpng writes them as R, G, B
+    for (int row = 0; row < bitmap.Height(); ++row) {
+        png_write_row(png, bitmap.ConstScanLine(row));
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// libpng's write structures, released however the encoding ends.
+class PngWriter {
+  public:
+    explicit PngWriter(PngWriteState &state)
+        : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngError, PngWarning)) {
+        if (png_ != nullptr) {
+            info_ = png_create_info_struct(png_);
+        }
+        if (png_ == nullptr || info_ == nullptr) {
+            png_destroy_write_struct(&png_, &info_);
+            throw std::runtime_error("cannot start the PNG encoder (out of memory)");
+        }
+        png_set_write_fn(png_, &state, PngWriteBytes, PngFlush);
+    }
+
+    ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+
+    PngWriter(const PngWriter &) = delete;
+    PngWriter &operator=(const PngWriter &) = delete;
+
+    png_structp Png() const { return png_; }
+
+    png_infop Info() const { return info_; }
+
+  private:
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The folder part of a path, with its separator: "out/a.png" -> "out/", "a.png" -> "".
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == path.npos ? std::string_view{} : path.substr(0, slash + 1);
+}
+
+std::string_view BaseNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == path.npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, const std::uint8_t *data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A new, hidden file beside `path` ("out/.a.png.k3Zq9x"), so that the rename stays within one
+// file system. open() applies the umask to its mode, as for any new file. Returns the
+// descriptor and fills `name`; -1 with errno set when none could be created.
+int CreateTemporary(std::string_view path, std::string &name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        name = std::string(FolderOf(path)) + "." + std::string(BaseNameOf(path)) + ".";
+        for (int i = 0; i < 6; ++i) {
+            name += kLetters[letter(random)];
+        }
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<PictureFormat> PictureFormatOfName(std::string_view path) {
+    if (EndsWithNoCase(path, ".png")) {
+        return PictureFormat::Png;
+    }
+    if (EndsWithNoCase(path, ".ppm")) {
+        return PictureFormat::Ppm;
+    }
+    return std::nullopt;
+}
+
+void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
+    PngWriteState state;
+    state.sink = &sink;
+    PngWriter writer(state);
+    if (!WritePng(writer.Png(), writer.Info(), bitmap)) {
+        if (state.sinkFailure) {
+            std::rethrow_exception(state.sinkFailure);
+        }
+        throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
+    }
+}
+
+void EncodePpm(const tk::Bitmap &bitmap, const ByteSink &sink) {
+    const int width = bitmap.Width();
+    const std::string header =
+        "P6\n" + std::to_string(width) + " " + std::to_string(bitmap.Height()) + "\n255\n";
+    sink({reinterpret_cast<const std::uint8_t *>(header.data()), header.size()});
+
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+    const std::size_t rowsPerBlock =
+        std::max<std::size_t>(1, kBlockBytes / std::max<std::size_t>(rowBytes, 1));
+    std::vector<std::uint8_t> block(rowBytes * rowsPerBlock);
+    std::size_t used = 0;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        CopyRowAsRgb(bitmap.ConstScanLine(y), width, block.data() + used);
+        used += rowBytes;
+        if (used == block.size()) {
+            sink({block.data(), used});
+            used = 0;
+        }
+    }
+    if (used > 0) {
+        sink({block.data(), used});
+    }
+}
+
+void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSink &sink) {
+    if (format == PictureFormat::Png) {
+        EncodePng(bitmap, sink);
+    } else {
+        EncodePpm(bitmap, sink);
+    }
+}
+
+void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std::string &path) {
+    const auto fail = [&path](int error) {
+        throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+    };
+    std::string temporary;
+    const int fd = CreateTemporary(path, temporary);
+    if (fd < 0) {
+        fail(errno);
+    }
+    try {
+        EncodePicture(bitmap, format, [&](std::span<const std::uint8_t> bytes) {
+            if (!WriteAll(fd, bytes.data(), bytes.size())) {
+                fail(errno);
+            }
+        });
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(error);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(error);
+    }
+}

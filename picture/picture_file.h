@@ -1,0 +1,44 @@
+#pragma once
+// Picture files of a 24-bit bitmap, for both programs: PNG (8-bit RGB, through libpng) and
+// binary PPM (P6). A file is written under a temporary name in the target's folder and renamed
+// at the end, so that a failure never leaves a half-written picture.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "bitmap.h"
+
+enum class PictureFormat { Png, Ppm };
+
+// The format a file name asks for, by its extension in any case: "a.png" -> Png,
+// "b.PPM" -> Ppm, "c.jpg" -> nullopt, "png" -> nullopt.
+std::optional<PictureFormat> PictureFormatOfName(std::string_view path);
+
+// A file that could not be written; what() names the file and the reason.
+class PictureFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Receives an encoded file piece by piece, in order. It may throw; the encoding then stops and
+// the exception reaches the caller.
+using ByteSink = std::function<void(std::span<const std::uint8_t> bytes)>;
+
+// A PNG file: colour type 2 (RGB), bit depth 8, no interlace. A white 750 x 500 bitmap -> about
+// 1 KB; decoded, every pixel (255, 255, 255).
+void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink);
+
+// A P6 file: "P6\n750 500\n255\n", then the pixels as R, G, B, rows top first.
+void EncodePpm(const tk::Bitmap &bitmap, const ByteSink &sink);
+
+void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSink &sink);
+
+// Writes the picture to `path`, replacing an existing file only once the whole picture is on
+// disk; a new file gets the permissions 0666 less the umask. Throws PictureFileError; the
+// target is then unchanged and no temporary file is left.
+void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std::string &path);

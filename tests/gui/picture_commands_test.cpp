@@ -1,0 +1,73 @@
+// Saving and copying the view's picture: the file dialog answered by the test, the errors shown
+// as messages, and the clipboard's image.
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "PictureCommands.h"
+#include "gui_fixture.h"
+#include "scratch_folder.h"
+
+namespace {
+
+class PictureCommands : public ProgramTest {
+  protected:
+    static const tk::Bitmap &Picture() { return Draw3D->Image->GetPicture().GetBitmap(); }
+
+    // Runs the save command with the dialog answered `path` as if typed and accepted; `then`
+    // runs between the answer and the writing.
+    static void SaveAs(const std::string &path, const std::function<void()> &then = {}) {
+        QTimer::singleShot(0, [path, then] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no file dialog";
+            EXPECT_EQ(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/surface.png")),
+                      true)
+                << "the default name";
+            dialog->selectFile(QString::fromStdString(path));
+            if (then) {
+                then();
+            }
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // as typed, unchecked
+        });
+        SavePictureAs(&ViewWindow(), Picture());
+    }
+};
+
+TEST_F(PictureCommands, SaveWritesThePictureAndReportsWhatCannotBeWritten) {
+    Control_Panel->Start_Button->click();
+    ScratchFolder folder;
+    const std::string saved = (folder / "view.ppm").string();
+    SaveAs(saved);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(std::filesystem::file_size(saved), 15 + 3u * 750 * 500) << "a 750 x 500 PPM";
+
+    // The dialog takes the name in a folder that exists; the folder is gone when it is written.
+    std::filesystem::create_directory(folder / "gone");
+    const std::string missing = (folder / "gone" / "a.png").string();
+    SaveAs(missing, [&folder] { std::filesystem::remove(folder / "gone"); });
+    const std::string wrongName = (folder / "view.jpg").string();
+    SaveAs(wrongName);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "cannot write \"" + missing + "\": No such file or directory",
+                            "cannot tell the picture format of \"" + wrongName +
+                                "\": the name must end in .png or .ppm"}));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"view.ppm"}) << "nothing else written";
+}
+
+TEST_F(PictureCommands, CopyPutsThePictureOnTheClipboard) {
+    Control_Panel->Start_Button->click();
+    CopyPicture(Picture());
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(750, 500));
+    const QImage shown(Picture().Bits(), 750, 500, static_cast<qsizetype>(Picture().BytesPerLine()),
+                       QImage::Format_BGR888);
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
+              shown.convertToFormat(QImage::Format_RGB32));
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The view's gestures in the program's own windows (offscreen platform): each step's frame is
+// the one Start draws for the texts it leaves, steps faster than frames give one frame, a
+// faulting frame is never shown, and a malformed field stops the gesture with Start's message.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "Sweep.h"
+#include "ViewGestures.h"
+#include "fault.h"
+#include "gui_fixture.h"
+
+namespace {
+
+class ViewGestures : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        gestures_ = InstallViewGestures(*Control_Panel, *Draw3D);
+        ViewWindow().activateWindow();
+        Pump();
+    }
+
+    static QWidget *ImageWidget() { return ViewWindow().WidgetOf(*Draw3D->Image); }
+
+    static void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ImageWidget()->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(ImageWidget(), &event);
+    }
+
+    // A press at `from`, a move to each point, no release: the frames are drawn once the
+    // events have been handled (Pump).
+    static void DragThrough(QPoint from, std::initializer_list<QPoint> points) {
+        SendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (const QPoint at : points) {
+            SendMouse(QEvent::MouseMove, at, Qt::LeftButton);
+        }
+    }
+
+    static void Release(QPoint at) { SendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&ViewWindow(), key, modifiers);
+    }
+
+    static std::string Text(TParameter field) {
+        return Control_Panel->EditOf(field)->text().toStdString();
+    }
+
+    static void SetText(TParameter field, const char *text) {
+        Control_Panel->EditOf(field)->setText(QString::fromLatin1(text));
+    }
+
+    static TParameterTexts PanelTexts() {
+        TParameterTexts texts;
+        for (int i = 0; i < kParameterCount; ++i) {
+            texts[static_cast<std::size_t>(i)] = Text(static_cast<TParameter>(i));
+        }
+        return texts;
+    }
+
+    static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) {
+        std::vector<std::uint8_t> pixels;
+        for (int row = 0; row < bitmap.Height(); ++row) {
+            const std::uint8_t *line = bitmap.ConstScanLine(row);
+            pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
+        }
+        return pixels;
+    }
+
+    static std::vector<std::uint8_t> Shown() {
+        return Pixels(Draw3D->Image->GetPicture().GetBitmap());
+    }
+
+    // What Start draws for the panel's texts, on a view of its own.
+    static std::vector<std::uint8_t> StartPicture(const TParameterTexts &texts) {
+        TDraw3D view;
+        PrepareView(view);
+        RunDrawing(texts, view, {});
+        return Pixels(view.Image->GetPicture().GetBitmap());
+    }
+
+    static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
+
+    TViewGestures *gestures_ = nullptr;
+};
+
+TEST_F(ViewGestures, ADragShowsWhatStartDrawsForTheTextsItLeaves) {
+    DragThrough(
+        {
+            300, 200
+    },
+        {{340, 210}});
+    Release({340, 210});
+    Pump();
+    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "10");
+    EXPECT_EQ(Text(TParameter::EditBeta), "35");
+    EXPECT_EQ(Text(TParameter::EditD), "7");
+    const std::vector<std::uint8_t> afterDrag = Shown();
+    EXPECT_EQ(afterDrag, StartPicture(PanelTexts()));
+
+    ClickStart();
+    EXPECT_EQ(Shown(), afterDrag) << "Start afterwards draws the same pixels";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ViewGestures, StepsFasterThanFramesDrawOnlyTheNewest) {
+    DragThrough(
+        {
+            300, 200
+    },
+        {{302, 200}, {304, 200}, {306, 200}, {308, 200}});
+    EXPECT_EQ(gestures_->FramesShown(), 0) << "drawn before the input was handled";
+    Pump();
+    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "26");
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+}
+
+TEST_F(ViewGestures, WheelAndKeysStepTheEyeAndHomeReturns) {
+    QWheelEvent wheel({300, 200}, ImageWidget()->mapToGlobal(QPoint(300, 200)), {}, {0, 120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ImageWidget(), &wheel);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditD), "6.36");
+    Key(Qt::Key_Minus);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditD), "7") << "6.36 x 1.1 = 6.996";
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Pump();
+    Key(Qt::Key_Up);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditAlfa), "40");
+    EXPECT_EQ(Text(TParameter::EditBeta), "29");
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    Key(Qt::Key_Home);
+    Pump();
+    EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+    EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    EXPECT_EQ(gestures_->FramesShown(), 5);
+}
+
+// Horizontal angle exactly 90 with vertical angle 30 faults in the projection.
+TEST_F(ViewGestures, AFaultingFrameIsNotShownAndTheGestureGoesPastIt) {
+    {
+        TParameterTexts faulting = kDefaultParameterTexts;
+        faulting[static_cast<std::size_t>(TParameter::EditAlfa)] = "90";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "90, 30 no longer faults";
+    }
+    SetText(TParameter::EditAlfa, "91");
+    ClickStart();
+    const std::vector<std::uint8_t> at91 = Shown();
+
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "91") << "the last good frame's text stays";
+    EXPECT_EQ(Shown(), at91);
+
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "89");
+    const std::vector<std::uint8_t> at89 = Shown();
+    ClickStart();
+    EXPECT_EQ(Shown(), at89);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
+    SetText(TParameter::EditX1, "-3,8");
+    const std::vector<std::uint8_t> before = Shown();
+    DragThrough(
+        {
+            300, 200
+    },
+        {{320, 200}, {340, 200}});
+    Release({340, 200});
+    Pump();
+    EXPECT_EQ(messages, std::vector<std::string>{"\"-3,8\" is not a valid number"});
+    EXPECT_EQ(QApplication::focusWidget(), Control_Panel->EditX1);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "30");
+    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(Shown(), before);
+}
+
+TEST_F(ViewGestures, GesturesDuringAStartRunAreIgnored) {
+    // Queued before the click, handled by the run's message processing after its first curve.
+    QCoreApplication::postEvent(&ViewWindow(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+    QCoreApplication::postEvent(&ViewWindow(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier));
+    ClickStart();
+    Pump();
+    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+    EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+}
+
+} // namespace

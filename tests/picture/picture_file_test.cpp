@@ -1,0 +1,200 @@
+// Picture files: PNG and PPM bytes decoded by a reader of the tests' own, the formats by file
+// name, and the atomic write with its failures.
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "picture_file.h"
+#include "png_reader.h"
+#include "scratch_folder.h"
+
+namespace {
+
+tk::Bitmap MakeBitmap(int width, int height) {
+    tk::Bitmap bitmap;
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    return bitmap;
+}
+
+// Every byte random (fixed seed): nothing to compress, so the data runs far past one chunk.
+tk::Bitmap NoisyBitmap(int width, int height) {
+    tk::Bitmap bitmap = MakeBitmap(width, height);
+    std::mt19937 random(12);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t *bytes = bitmap.ScanLine(row);
+        for (int i = 0; i < 3 * width; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(random());
+        }
+    }
+    return bitmap;
+}
+
+// The bitmap's pixels as R, G, B, rows top first.
+std::vector<std::uint8_t> RgbOf(const tk::Bitmap &bitmap) {
+    std::vector<std::uint8_t> rgb;
+    for (int row = 0; row < bitmap.Height(); ++row) {
+        const std::uint8_t *bgr = bitmap.ConstScanLine(row);
+        for (int col = 0; col < bitmap.Width(); ++col, bgr += 3) {
+            rgb.insert(rgb.end(), {bgr[2], bgr[1], bgr[0]});
+        }
+    }
+    return rgb;
+}
+
+std::string Encoded(const tk::Bitmap &bitmap, PictureFormat format) {
+    std::string bytes;
+    EncodePicture(bitmap, format, [&bytes](std::span<const std::uint8_t> piece) {
+        bytes.append(reinterpret_cast<const char *>(piece.data()), piece.size());
+    });
+    return bytes;
+}
+
+std::string ReadFile(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(EncodePng, NoisyPictureDecodesToTheSamePixels) {
+    const tk::Bitmap bitmap = NoisyBitmap(750, 500);
+    const auto decoded = png_reader::Read(Encoded(bitmap, PictureFormat::Png));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->width, 750);
+    EXPECT_EQ(decoded->height, 500);
+    EXPECT_GT(decoded->compressedBytes, std::size_t{16} << 16) << "far above 64 KiB";
+    EXPECT_GT(decoded->idatChunks, 1);
+    EXPECT_TRUE(decoded->rgb == RgbOf(bitmap));
+}
+
+TEST(EncodePng, OddWidthRowsAreReadWithoutTheirPadding) {
+    // 3 pixels are 9 bytes, padded to 12 in the bitmap: the padding must not reach the file.
+    tk::Bitmap bitmap = MakeBitmap(3, 2);
+    for (int row = 0; row < 2; ++row) {
+        std::uint8_t *bytes = bitmap.ScanLine(row);
+        for (int i = 0; i < 12; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(16 * row + i);
+        }
+    }
+    const auto decoded = png_reader::Read(Encoded(bitmap, PictureFormat::Png));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->rgb, (std::vector<std::uint8_t>{2, 1, 0, 5, 4, 3, 8, 7, 6, 18, 17, 16, 21,
+                                                       20, 19, 24, 23, 22}));
+}
+
+TEST(EncodePpm, HeaderThenRgbRowsTopFirst) {
+    tk::Bitmap bitmap = MakeBitmap(2, 1);
+    std::uint8_t *row = bitmap.ScanLine(0);
+    const std::uint8_t bgr[] = {1, 2, 3, 4, 5, 6};
+    std::copy(std::begin(bgr), std::end(bgr), row);
+    EXPECT_EQ(Encoded(bitmap, PictureFormat::Ppm), std::string("P6\n2 1\n255\n\3\2\1\6\5\4", 17));
+}
+
+TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
+    const tk::Bitmap bitmap = NoisyBitmap(100, 100);
+    for (const PictureFormat format : {PictureFormat::Png, PictureFormat::Ppm}) {
+        int calls = 0;
+        EXPECT_THROW(EncodePicture(bitmap, format,
+                                   [&calls](std::span<const std::uint8_t>) {
+                                       ++calls;
+                                       throw std::range_error("full");
+                                   }),
+                     std::range_error);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST(PictureFormatOfName, ByTheExtensionInAnyCase) {
+    struct Row {
+        const char *name;
+        std::optional<PictureFormat> format;
+    };
+
+    const Row rows[] = {
+        {"surface.png",    PictureFormat::Png},
+        {"dir.d/OUT.PNG",  PictureFormat::Png},
+        {"a.Ppm",          PictureFormat::Ppm},
+        {"surface.jpg",    std::nullopt      },
+        {"png",            std::nullopt      },
+        {"surface.png.gz", std::nullopt      },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(PictureFormatOfName(row.name), row.format);
+    }
+}
+
+TEST(WritePictureFile, ReplacesTheFileWithTheUmaskAppliedAndLeavesNothingElse) {
+    ScratchFolder folder;
+    const std::string target = (folder / "surface.png").string();
+    { std::ofstream(target) << "old"; }
+    ::chmod(target.c_str(), 0600);
+    const tk::Bitmap bitmap = NoisyBitmap(40, 30);
+    const mode_t previous = ::umask(027);
+    WritePictureFile(bitmap, PictureFormat::Png, target);
+    ::umask(previous);
+
+    const auto decoded = png_reader::Read(ReadFile(target));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->rgb, RgbOf(bitmap));
+
+    struct stat status {};
+
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"surface.png"});
+}
+
+TEST(WritePictureFile, AMissingFolderIsNamedInTheError) {
+    ScratchFolder folder;
+    const std::string target = (folder / "no-such-folder/a.ppm").string();
+    try {
+        WritePictureFile(MakeBitmap(2, 2), PictureFormat::Ppm, target);
+        FAIL() << "no error";
+    } catch (const PictureFileError &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write \"" + target + "\": No such file or directory");
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+// A file size limit stands in for a full disk: the write fails half-way through the picture.
+TEST(WritePictureFile, AFailedWriteKeepsTheOldFileAndLeavesNoPartOfTheNew) {
+    ScratchFolder folder;
+    const tk::Bitmap bitmap = NoisyBitmap(750, 500);
+    for (const char *name : {"full.png", "full.ppm"}) {
+        SCOPED_TRACE(name);
+        const std::string target = (folder / name).string();
+        { std::ofstream(target) << "old"; }
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string message;
+        try {
+            WritePictureFile(bitmap, *PictureFormatOfName(name), target);
+        } catch (const PictureFileError &error) {
+            message = error.what();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+
+        EXPECT_EQ(message, "cannot write \"" + target + "\": File too large");
+        EXPECT_EQ(ReadFile(target), "old");
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"full.png", "full.ppm"}));
+}
+
+} // namespace
