@@ -206,14 +206,15 @@ TEST_F(Parameters, ALongTextIsQuotedByItsStartAndAnEllipsis) {
         std::string quoted;
     };
 
+    const std::string ellipsis = "\xE2\x80\xA6";
+    // clang-format off
     const Row rows[] = {
-        // clang-format off
         {"40 characters stay whole",         forty,                         forty},
-        {"41 characters lose the last",      forty + "y",                   forty + "\xE2\x80\xA6"},
-        {"a pasted page",                    std::string(30000, '7') + "x", std::string(40, '7') + "\xE2\x80\xA6"},
-        {"counted in characters, not bytes", fortyOneE,                     fortyOneE.substr(0, 80) + "\xE2\x80\xA6"},
-        // clang-format on
+        {"41 characters lose the last",      forty + "y",                   forty + ellipsis},
+        {"a pasted page",                    std::string(30000, '7') + "x", std::string(40, '7') + ellipsis},
+        {"counted in characters, not bytes", fortyOneE,                     fortyOneE.substr(0, 80) + ellipsis},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
         const TInvalidNumber invalid(P::EditX1, row.text);
