@@ -1,7 +1,6 @@
 #include "platform_choice.h"
 
 #include <cstdlib>
-#include <string_view>
 #include <xcb/xcb.h>
 
 namespace tk {
@@ -25,7 +24,7 @@ std::string ChosenPlatform(const SessionEnvironment &environment) {
 }
 
 bool RunsOnX(const SessionEnvironment &environment) {
-    std::string_view platform = ChosenPlatform(environment);
+    std::string platform = ChosenPlatform(environment);
     if (platform.empty() && IsSet(environment.qpaPlatform)) {
         platform = environment.qpaPlatform;
     }
