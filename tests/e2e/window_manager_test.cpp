@@ -24,18 +24,14 @@ struct ManagerRow {
     const char *name;
     std::vector<std::string> argv;
     std::vector<HomeFile> files;
-    // Whether it tells a window's frame before the window is shown (_NET_REQUEST_FRAME_EXTENTS).
-    // Where it does not, the panel learns its frame only once shown, and takes its outer size
-    // then.
-    bool tellsFrameBeforeShowing;
 };
 
 // fluxbox: its Debian style would set a wallpaper that is not installed and cover the middle of
 // the screen with a message box saying so. It lists _NET_REQUEST_FRAME_EXTENTS as supported but
-// leaves the request unanswered.
+// leaves the request unanswered (the panel then takes its frame from the view, shown first).
 const ManagerRow kManagers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, {},                                           true },
-    {"fluxbox", {"fluxbox"},                 {{".fluxbox/overlay", "background: none\n"}}, false},
+    {"openbox", {"openbox", "--sm-disable"}, {}                                          },
+    {"fluxbox", {"fluxbox"},                 {{".fluxbox/overlay", "background: none\n"}}},
 };
 
 void PrintTo(const ManagerRow &row, std::ostream *out) { *out << row.name; }
@@ -124,9 +120,8 @@ void ExpectNoJump(const std::vector<std::string> &placements, const char *window
     }
 }
 
-// Both windows appear there at once: neither moves nor changes its size once it is shown
-// (the panel, whose client size follows from its frame, where the window manager tells the frame
-// before the panel is shown).
+// Both windows appear there at once: neither moves nor changes its size once it is shown (not
+// even the panel, whose client size follows from the frame the window manager will draw).
 TEST_P(UnderWindowManager, OuterCornersStandWhereTheLayoutPutsThem) {
     std::optional<Outer> panel;
     std::optional<Outer> view;
@@ -155,9 +150,7 @@ TEST_P(UnderWindowManager, OuterCornersStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(viewClient->height, kImageHeight);
 
     ExpectNoJump(PlacementsOf("Center Projection of z=f(x,y)"), "the view");
-    if (GetParam().tellsFrameBeforeShowing) {
-        ExpectNoJump(PlacementsOf("Control Panel"), "the panel");
-    }
+    ExpectNoJump(PlacementsOf("Control Panel"), "the panel");
 }
 
 TEST_P(UnderWindowManager, ClosingTheViewEndsTheProgram) {

@@ -76,6 +76,7 @@ FormWindow &Application::WindowOf(Form &form) {
 
 void Application::FinishCreation(Form &form) {
     FormWindow &window = WindowOf(form);
+    window.CreationEnded();
     if (mainForm_ == nullptr) {
         mainForm_ = &form;
     }

@@ -111,6 +111,16 @@ QWidget *FormWindow::WidgetOf(const Control &control) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+void FormWindow::CreationEnded() {
+    creationEnded_ = true;
+    // Windows shown during the creation (the view, inside the panel's) may tell the frame where
+    // the window manager did not before (fluxbox): the window then appears at its final client
+    // size instead of being resized once it is framed.
+    if (outerSizeWanted_ && !isVisible()) {
+        ApplyOuterSize();
+    }
+}
+
 void FormWindow::FormChanged(FormProperty property) {
     switch (property) {
     case FormProperty::Caption:
@@ -128,7 +138,9 @@ void FormWindow::FormChanged(FormProperty property) {
         resize(form_.ClientWidth(), form_.ClientHeight());
         break;
     case FormProperty::Visible:
-        setVisible(form_.Visible());
+        if (creationEnded_) {
+            setVisible(form_.Visible());
+        }
         break;
     case FormProperty::Color:
         ApplyColor();

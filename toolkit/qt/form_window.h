@@ -23,6 +23,10 @@ class FormWindow : public QScrollArea, public FormPeer {
     // The widget that shows a control of the form (nullptr for none).
     QWidget *WidgetOf(const Control &control) const;
 
+    // From the end of the form's creation on, the window is shown and hidden as the form says;
+    // before, the application shows it when the creation ends.
+    void CreationEnded();
+
     void FormChanged(FormProperty property) override;
     void ControlChanged(Control &control) override;
     void RepaintControl(Control &control) override;
@@ -46,6 +50,7 @@ class FormWindow : public QScrollArea, public FormPeer {
     QWidget *client_;
     std::map<const Control *, QWidget *> widgets_;
     bool outerSizeWanted_ = false;
+    bool creationEnded_ = false;
     QMargins lastFrame_;
 };
 
