@@ -3,8 +3,8 @@
 // gesture should have left in the fields, so a match also shows the texts; Start pressed
 // afterwards must show the same pixels again.
 //
-// Every program is started with DISPLAY and QT_QPA_PLATFORM given on its command line (env), so
-// the tests do not depend on the caller's environment.
+// The program is started as every end-to-end test starts it, with its platform and display set,
+// so the tests do not depend on the caller's environment.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "png_reader.h"
+#include "program_fixture.h"
 #include "scratch_folder.h"
 #include "x_session.h"
 
@@ -23,20 +24,7 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kWidth = 750;
-constexpr int kHeight = 500;
-constexpr const char *kPanelName = "^Control Panel$";
-constexpr const char *kViewName = "^Center Projection of z=f";
-constexpr const char *kMessageBoxName = "^surface3d$";
 constexpr const char *kSaveDialogName = "^Save Picture As$";
-
-struct Spot {
-    int x, y; // in the control panel's client area
-};
-
-constexpr Spot kStart{312, 95};
-constexpr Spot kEditX1{195, 43};
-constexpr Spot kEditAlfa{124, 43};
 
 // The renderer's options for a picture: the default texts with some changed.
 using Options = std::vector<std::string>;
@@ -46,67 +34,36 @@ std::string ReadFile(const std::filesystem::path &path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// How many of the picture's pixels the view shows differently. The image control sits one pixel
-// inside the panel's bevel: window pixel (c + 1, r + 1) shows picture pixel (c, r), and the
-// picture's last column and row fall outside the window.
-long DifferingPixels(const Image &window, const Image &picture) {
-    if (window.width != kWidth || window.height != kHeight || picture.width != kWidth ||
-        picture.height != kHeight) {
-        return -1;
-    }
-    long differing = 0;
-    for (int row = 0; row + 1 < kHeight; ++row) {
-        for (int col = 0; col + 1 < kWidth; ++col) {
-            differing += !std::equal(picture.At(col, row), picture.At(col, row) + 3,
-                                     window.At(col + 1, row + 1));
+// A picture read from a file (R, G, B) as the view's 24-bit bitmap (B, G, R) holds it.
+tk::Bitmap BitmapOf(const Image &image) {
+    tk::Bitmap bitmap;
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(image.width);
+    bitmap.SetHeight(image.height);
+    for (int row = 0; row < image.height; ++row) {
+        std::uint8_t *bgr = bitmap.ScanLine(row);
+        for (int col = 0; col < image.width; ++col) {
+            const std::uint8_t *rgb = image.At(col, row);
+            bgr[3 * col] = rgb[2];
+            bgr[3 * col + 1] = rgb[1];
+            bgr[3 * col + 2] = rgb[0];
         }
     }
-    return differing;
+    return bitmap;
 }
 
 // Run bare on the X server, and under a real window manager (openbox), which decorates,
 // places and focuses the windows itself.
-class Gestures : public ::testing::TestWithParam<bool> {
+class Gestures : public ProgramTest, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
         if (GetParam()) {
-            windowManager_.emplace(WithEnvironment({"openbox", "--sm-disable"}));
-            ASSERT_TRUE(WaitUntil(
-                [&] {
-                    const auto root =
-                        RunCommand(WithEnvironment({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}));
-                    return root && root->find("window id") != std::string::npos;
-                },
-                20s))
-                << "openbox did not start";
+            manager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
+                             std::vector<HomeFile>{});
+            ASSERT_TRUE(manager_->Running()) << "openbox did not start";
         }
-        program_.emplace(WithEnvironment({SURFACE3D_PROGRAM}));
-        const auto panel = WaitForWindow(kPanelName);
-        const auto view = WaitForWindow(kViewName);
-        ASSERT_TRUE(panel && view) << "the program's windows did not appear";
-        panel_ = *panel;
-        view_ = *view;
-    }
-
-    std::vector<std::string> WithEnvironment(const std::vector<std::string> &argv) const {
-        std::vector<std::string> full{"env", "DISPLAY=:" + std::to_string(server_.Display()),
-                                      "QT_QPA_PLATFORM=xcb"};
-        full.insert(full.end(), argv.begin(), argv.end());
-        return full;
-    }
-
-    // One xdotool chain, ended by a round trip so that the server has made its events.
-    void Xdotool(const std::vector<std::string> &steps) const {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), steps.begin(), steps.end());
-        argv.push_back("getmouselocation");
-        ASSERT_TRUE(RunCommand(WithEnvironment(argv))) << "xdotool failed";
-    }
-
-    std::vector<std::string> ClickOn(Spot spot) const {
-        return {"mousemove", "--window", panel_, std::to_string(spot.x), std::to_string(spot.y),
-                "click",     "1"};
+        StartProgram();
     }
 
     std::vector<std::string> OnView(int x, int y) const {
@@ -117,47 +74,14 @@ class Gestures : public ::testing::TestWithParam<bool> {
     // each, `pause` seconds apart.
     void Drag(int x, int y, const std::vector<std::pair<int, int>> &offsets,
               const char *pause = "0") const {
-        std::vector<std::string> steps = OnView(x, y);
-        steps.insert(steps.end(), {"mousedown", "1"});
+        std::vector<std::vector<std::string>> steps{
+            OnView(x, y), {"mousedown", "1"}
+        };
         for (const auto &[dx, dy] : offsets) {
-            const auto move = OnView(x + dx, y + dy);
-            steps.insert(steps.end(), move.begin(), move.end());
-            steps.insert(steps.end(), {"sleep", pause});
+            steps.push_back(OnView(x + dx, y + dy));
+            steps.push_back({"sleep", pause});
         }
-        steps.insert(steps.end(), {"mouseup", "1"});
-        Xdotool(steps);
-    }
-
-    // Key names that type `text`, one key per character (xdotool's type would take the rest
-    // of the chain as text).
-    static std::vector<std::string> Keys(const std::string &text) {
-        std::vector<std::string> keys{"key"};
-        for (const char c : text) {
-            switch (c) {
-            case '-':
-                keys.push_back("minus");
-                break;
-            case ',':
-                keys.push_back("comma");
-                break;
-            case '.':
-                keys.push_back("period");
-                break;
-            case '/':
-                keys.push_back("slash");
-                break;
-            default:
-                keys.push_back(std::string(1, c)); // digits and letters are their own key names
-            }
-        }
-        return keys;
-    }
-
-    void Type(Spot edit, const std::string &text) const {
-        std::vector<std::string> steps = ClickOn(edit);
-        steps.insert(steps.end(), {"key", "ctrl+a"});
-        const auto keys = Keys(text);
-        steps.insert(steps.end(), keys.begin(), keys.end());
+        steps.push_back({"mouseup", "1"});
         Xdotool(steps);
     }
 
@@ -172,39 +96,17 @@ class Gestures : public ::testing::TestWithParam<bool> {
         return image ? *image : Image{};
     }
 
-    // Waits until the view shows `picture`; on failure keeps the last screenshot.
-    void ExpectViewShows(const Image &picture, const std::string &what) const {
-        long differing = -1;
-        std::optional<Image> shot;
-        WaitUntil(
-            [&] {
-                shot = Screenshot(view_);
-                differing = shot ? DifferingPixels(*shot, picture) : -1;
-                return differing == 0;
-            },
-            20s);
-        if (differing != 0 && shot) {
-            SavePpm(*shot, ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                               std::string(".ppm"));
-        }
-        EXPECT_EQ(differing, 0) << what << ": pixels differing from the renderer's picture";
-    }
-
     // After a gesture that left the texts of `options`: the view shows the renderer's picture
     // for them, and Start draws it again.
     void ExpectGestureAndStartShow(const Options &options, const std::string &what) const {
-        const Image picture = Rendered(options);
+        const tk::Bitmap picture = BitmapOf(Rendered(options));
         ExpectViewShows(picture, what);
-        Xdotool(ClickOn(kStart));
+        Xdotool({ClickOn(kStart)});
         ExpectViewShows(picture, what + ", then Start");
     }
 
-    XServer server_;
     ScratchFolder folder_;
-    std::optional<Child> windowManager_;
-    std::optional<Child> program_;
-    std::string panel_;
-    std::string view_;
+    std::optional<WindowManager> manager_;
 };
 
 TEST_P(Gestures, ADragTurnsTheSurfaceAndStartRepeatsIt) {
@@ -216,9 +118,9 @@ TEST_P(Gestures, ADragTurnsTheSurfaceAndStartRepeatsIt) {
 }
 
 TEST_P(Gestures, AWheelNotchMovesTheEyeCloser) {
-    std::vector<std::string> steps = OnView(300, 200);
-    steps.insert(steps.end(), {"click", "4"}); // one notch away from the user
-    Xdotool(steps);
+    Xdotool({
+        OnView(300, 200), {"click", "4"}
+    }); // one notch away from the user
     ExpectGestureAndStartShow({"--dist=6.36"}, "after the notch");
 }
 
@@ -227,21 +129,19 @@ TEST_P(Gestures, HomeRestoresTheDefaultPicture) {
          {
              {-30, -50}
     });
-    ExpectViewShows(Rendered({"--alfa=45", "--beta=5"}), "after the drag");
-    Xdotool({"windowfocus", "--sync", view_, "key", "Home"});
+    ExpectViewShows(BitmapOf(Rendered({"--alfa=45", "--beta=5"})), "after the drag");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "Home"}
+    });
     ExpectGestureAndStartShow({}, "after Home");
 }
 
 TEST_P(Gestures, ADragDuringARunChangesNothing) {
     program_->Signal(SIGSTOP);
-    std::vector<std::string> steps = ClickOn(kStart);
-    for (const auto &step : std::vector<std::vector<std::string>>{
-             OnView(300, 200), {"mousedown", "1"},
-               OnView(360, 260), {"mouseup",   "1"}
-    }) {
-        steps.insert(steps.end(), step.begin(), step.end());
-    }
-    Xdotool(steps);
+    Xdotool({
+        ClickOn(kStart), OnView(300, 200), {"mousedown", "1"},
+           OnView(360, 260), {"mouseup",   "1"}
+    });
     program_->Signal(SIGCONT);
     ExpectGestureAndStartShow({}, "after the run");
 }
@@ -255,14 +155,16 @@ TEST_P(Gestures, AMalformedFieldGivesOneMessageAndNoTurn) {
     });
     ASSERT_TRUE(WaitForWindow(kMessageBoxName)) << "no message box";
     EXPECT_EQ(VisibleWindows(kMessageBoxName).size(), 1u);
-    Xdotool({"key", "Return"});
+    Xdotool({
+        {"key", "Return"}
+    });
     EXPECT_TRUE(WaitUntil([&] { return VisibleWindows(kMessageBoxName).empty(); }, 20s));
     EXPECT_FALSE(WaitUntil([&] { return !VisibleWindows(kMessageBoxName).empty(); }, 1s))
         << "a second message";
 
     Type(kEditX1, "-3.8");
-    Xdotool(ClickOn(kStart));
-    ExpectViewShows(Rendered({}), "the angles did not change");
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(BitmapOf(Rendered({})), "the angles did not change");
 }
 
 // Horizontal angle exactly 90 with vertical angle 30 faults; the drag passes it from 91 to 89.
@@ -271,8 +173,8 @@ TEST_P(Gestures, ADragAcrossAFaultingAngleShowsNoMessage) {
         RunCommand({SURFACE3D_RENDER, "--alfa=90", (folder_ / "fault.ppm").string()});
     ASSERT_FALSE(faulting) << "the renderer no longer faults at 90";
     Type(kEditAlfa, "91");
-    Xdotool(ClickOn(kStart));
-    ExpectViewShows(Rendered({"--alfa=91"}), "at 91");
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(BitmapOf(Rendered({"--alfa=91"})), "at 91");
 
     Drag(300, 200,
          {
@@ -289,16 +191,20 @@ TEST_P(Gestures, CtrlSWritesTheRenderersBytes) {
          {
              {-20, 20}
     });
-    ExpectViewShows(Rendered({"--alfa=40", "--beta=40"}), "after the drag");
-    Xdotool({"windowfocus", "--sync", panel_, "key", "ctrl+s"});
+    ExpectViewShows(BitmapOf(Rendered({"--alfa=40", "--beta=40"})), "after the drag");
+    Xdotool({
+        {"windowfocus", "--sync", panel_, "key", "ctrl+s"}
+    });
     const auto dialog = WaitForWindow(kSaveDialogName);
     ASSERT_TRUE(dialog) << "no save dialog";
     const std::string saved = (folder_ / "saved.png").string();
-    std::vector<std::string> typing{"windowfocus", "--sync", *dialog, "key", "ctrl+a"};
-    const auto keys = Keys(saved);
-    typing.insert(typing.end(), keys.begin(), keys.end());
-    Xdotool(typing);
-    Xdotool({"key", "Return"});
+    Xdotool({
+        {"windowfocus", "--sync", *dialog, "key", "ctrl+a"},
+        KeysOf(saved)
+    });
+    Xdotool({
+        {"key", "Return"}
+    });
     ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(kSaveDialogName).empty(); }, 20s));
 
     const std::string rendered = (folder_ / "rendered.png").string();
@@ -309,29 +215,32 @@ TEST_P(Gestures, CtrlSWritesTheRenderersBytes) {
 }
 
 TEST_P(Gestures, CtrlCPutsThePictureOnTheClipboardAndCopiesTextInAField) {
-    Xdotool(ClickOn(kStart));
+    Xdotool({ClickOn(kStart)});
     const Image picture = Rendered({});
-    ExpectViewShows(picture, "after Start");
-    Xdotool({"windowfocus", "--sync", view_, "key", "ctrl+c"});
+    ExpectViewShows(BitmapOf(picture), "after Start");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "ctrl+c"}
+    });
     std::optional<png_reader::RgbPicture> copied;
     WaitUntil(
         [&] {
-            const auto png = RunCommand(
-                WithEnvironment({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}));
+            const auto png =
+                RunCommand({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"});
             copied = png ? png_reader::Read(*png) : std::nullopt;
             return copied.has_value();
         },
         10s);
     ASSERT_TRUE(copied) << "no PNG image on the clipboard";
-    EXPECT_EQ(copied->width, kWidth);
-    EXPECT_EQ(copied->height, kHeight);
+    EXPECT_EQ(copied->width, kImageWidth);
+    EXPECT_EQ(copied->height, kImageHeight);
     EXPECT_TRUE(copied->rgb == picture.rgb) << "the clipboard holds another picture";
 
-    Xdotool(ClickOn(kEditAlfa));
-    Xdotool({"key", "ctrl+a", "key", "ctrl+c"});
+    Xdotool({
+        ClickOn(kEditAlfa), {"key", "ctrl+a", "key", "ctrl+c"}
+    });
     EXPECT_TRUE(WaitUntil(
         [&] {
-            return RunCommand(WithEnvironment({"xclip", "-selection", "clipboard", "-o"})) ==
+            return RunCommand({"xclip", "-selection", "clipboard", "-o"}) ==
                    std::optional<std::string>("30");
         },
         10s))

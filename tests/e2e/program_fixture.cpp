@@ -12,10 +12,7 @@ namespace e2e {
 
 Drawn Draw(const TParameterTexts &texts) {
     TDraw3D view;
-    view.SetClientWidth(kImageWidth);
-    view.SetClientHeight(kImageHeight);
-    view.SetImageSize(kImageWidth, kImageHeight);
-    view.ClearImage(255, 255, 255);
+    PrepareView(view);
     Drawn drawn;
     try {
         RunDrawing(texts, view, {});
@@ -132,6 +129,8 @@ std::string KeyOf(char c) {
         return "comma";
     case '.':
         return "period";
+    case '/':
+        return "slash";
     default:
         return std::string(1, c); // digits and letters are their own key names
     }
@@ -139,13 +138,19 @@ std::string KeyOf(char c) {
 
 } // namespace
 
-void ProgramTest::Type(Control edit, const std::string &text) const {
-    // xdotool's type would take the rest of the chain for text: one key a character instead.
-    std::vector<std::string> keys{"key", "ctrl+a"};
+std::vector<std::string> KeysOf(const std::string &text) {
+    std::vector<std::string> keys{"key"};
     for (const char c : text) {
         keys.push_back(KeyOf(c));
     }
-    Xdotool({ClickOn(edit), keys});
+    return keys;
+}
+
+void ProgramTest::Type(Control edit, const std::string &text) const {
+    Xdotool({
+        ClickOn(edit), {"key", "ctrl+a"},
+         KeysOf(text)
+    });
 }
 
 void ProgramTest::ExpectViewShows(const tk::Bitmap &expected, const std::string &what) const {

@@ -58,6 +58,10 @@ long DifferingPixels(const Image &window, const tk::Bitmap &bitmap);
 // The same within the window's top-left `width` x `height` pixels (-1 if it is smaller).
 long DifferingPixelsIn(const Image &window, const tk::Bitmap &bitmap, int width, int height);
 
+// xdotool's key command that types `text`, one key name a character (xdotool's type would take
+// the rest of a chain as text):  "-3.8" -> key minus 3 period 8
+std::vector<std::string> KeysOf(const std::string &text);
+
 // The real program on the test's own Xvfb, both windows shown.
 class ProgramTest : public ::testing::Test {
   protected:
