@@ -128,6 +128,16 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     EditX1->OnExit = [this] { SetY2(EditX1); };
     EditX2->OnExit = [this] { SetY2(EditX2); };
     EditY1->OnExit = [this] { SetY2(EditY1); };
+    // Return (or Enter) in a field presses Start, after the upper y limit is derived as leaving
+    // the field derives it; a fault there is shown instead.
+    for (int i = 0; i < kParameterCount; ++i) {
+        tk::Edit *edit = EditOf(static_cast<TParameter>(i));
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, edit] {
+            if (!edit->OnExit || tk::App().Guard(edit->OnExit)) {
+                Start_Button->click();
+            }
+        });
+    }
     OnCreate = [this] { SetDraw3D(this); };
     SetVisible(true);
 }
@@ -203,8 +213,9 @@ void TControl_Panel::Plocha(QObject *) {
         RunDrawing(texts, *Draw3D, [](int) { tk::App().ProcessMessages(); });
     } catch (const FloatFault &) {
         // The segments drawn before the fault stay, and are shown beside its message: the run
-        // repaints after whole curves only.
+        // repaints after whole curves only. Start has the focus once the message is closed.
         Draw3D->Image->Repaint();
+        Start_Button->setFocus(Qt::OtherFocusReason);
         throw;
     }
 }

@@ -13,6 +13,7 @@ constexpr double kDegreesPerPixel = 0.5;
 constexpr double kLowestBeta = -89.0;
 constexpr double kHighestBeta = 89.0;
 constexpr double kDistanceFactor = 1.1;
+constexpr double kNearest = 0.1;
 constexpr double kFarthest = 1e6;
 constexpr int kDecimals = 2;
 
@@ -92,17 +93,68 @@ TEye Dragged(const TEye &eye, int dx, int dy) {
 }
 
 TEye MovedCloser(const TEye &eye, int notches) {
+    const bool closer = notches > 0;
     TEye moved = eye;
     for (int i = 0; i < std::abs(notches); ++i) {
+        const double dist = std::abs(moved.dist);
+        if (!closer && dist < kNearest) {
+            moved.dist = moved.dist < 0 ? -kNearest : kNearest;
+            continue;
+        }
         const TEye next =
             RoundedEye({moved.alfa, moved.beta,
-                        notches > 0 ? moved.dist / kDistanceFactor : moved.dist * kDistanceFactor});
-        if (std::abs(next.dist) >= kFarthest || next.dist == 0.0) {
+                        closer ? moved.dist / kDistanceFactor : moved.dist * kDistanceFactor});
+        if (closer ? std::abs(next.dist) < kNearest : std::abs(next.dist) >= kFarthest) {
             break;
         }
         moved = next;
     }
     return moved;
+}
+
+std::optional<TEye> TGestureEye::From(const TParameterTexts &texts, TEyeAxes moved) {
+    const std::optional<TEye> shown = EyeOfTexts(texts);
+    if (!shown) {
+        return std::nullopt;
+    }
+    const std::array<std::string, 3> now = {texts[IndexOf(TParameter::EditAlfa)],
+                                            texts[IndexOf(TParameter::EditBeta)],
+                                            texts[IndexOf(TParameter::EditD)]};
+    TEye from = *shown;
+    if (asked_) {
+        // A value goes on from the asked eye when the step moves it (or a frame waits) and its
+        // field still holds the text the gesture left there.
+        const auto goesOn = [&](std::size_t i, bool movedHere) {
+            return (movedHere || waiting_) && now[i] == read_[i];
+        };
+        if (goesOn(0, moved.alfa)) {
+            from.alfa = asked_->alfa;
+        }
+        if (goesOn(1, moved.beta)) {
+            from.beta = asked_->beta;
+        }
+        if (goesOn(2, moved.dist)) {
+            from.dist = asked_->dist;
+        }
+    }
+    read_ = now;
+    return from;
+}
+
+void TGestureEye::Asked(const TEye &eye) {
+    asked_ = eye;
+    waiting_ = true;
+}
+
+void TGestureEye::Shown(const TParameterTexts &texts) {
+    read_ = {texts[IndexOf(TParameter::EditAlfa)], texts[IndexOf(TParameter::EditBeta)],
+             texts[IndexOf(TParameter::EditD)]};
+    waiting_ = false;
+}
+
+void TGestureEye::Forget() {
+    asked_.reset();
+    waiting_ = false;
 }
 
 bool TFrameQueue::Post(const TEye &eye) {

@@ -6,6 +6,7 @@
 // The eye's values are always those of its texts (at most two decimals), so a frame drawn from
 // the texts is the frame of the eye, and Start afterwards draws it again.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -42,12 +43,63 @@ TEye Dragged(const TEye &eye, int dx, int dy);
 TEye Turned(const TEye &eye, double right, double up);
 
 // Wheel notches towards the surface (positive) or away: each divides or multiplies the distance
-// by 1.1. A step that would give a distance of 1e6 or more, or one that rounds to zero, is not
-// taken (the text stays short and the eye off the origin).
+// by 1.1. The steps keep the distance's magnitude within 0.1 .. 1e6, where every step changes
+// its two-decimal text: a step that would take it nearer than 0.1 or to 1e6 and beyond is not
+// taken, and from a typed distance nearer than 0.1 the first step away goes to 0.1 (its sign
+// kept; from 0 to 0.1):
+//   7 by 1 -> 6.36   0.11 by 1 -> 0.1   0.1 by 1 -> 0.1   990000 by -1 -> 990000
+//   0.04 by -1 -> 0.1   -0.04 by -1 -> -0.1   0.04 by 1 -> 0.04   5e6 by 1 -> 4545454.55
 TEye MovedCloser(const TEye &eye, int notches);
 
 // The eye as its texts give it back: each value rounded to two decimals.
 TEye RoundedEye(const TEye &eye);
+
+// Which of the eye's values a step moves: a horizontal drag or turn the horizontal angle, a
+// vertical one the vertical angle, the wheel and + / - the distance, Home all three.
+struct TEyeAxes {
+    bool alfa = false;
+    bool beta = false;
+    bool dist = false;
+};
+
+// Where a gesture step starts from. The screen is the state: a value the step does not move is
+// the one the fields show (and the picture, drawn from them); a value it moves goes on from the
+// eye the gesture last asked for, so that repeated steps pass an angle whose picture faults
+// (that frame is not shown and the fields keep the last good texts). A text typed since the
+// gesture last read or wrote it wins over both. While a frame is still waiting to be drawn, the
+// step goes on from the waiting eye, which is about to be on the screen.
+//
+//   fields        last asked   waiting  step moves  starts from
+//   1, 30, 7      0, 30, 7     no       alfa        0, 30, 7    Right from 0 (faulted): -1
+//   1, 30, 7      0, 30, 7     no       dist        1, 30, 7    the wheel draws 1, 30, 6.36
+//   80, 30, 7     90, 30, 7    no       alfa        90, 30, 7   Shift+Left: 100
+//   30, 30, 7     29, 30, 7    yes      dist        29, 30, 7   the waiting turn is kept
+//   45*, 30, 7    0, 30, 7     no       alfa        45, 30, 7   * typed: the typed value
+//
+// A Start run draws from the fields alone: afterwards the gesture starts from them again.
+class TGestureEye {
+  public:
+    // The eye a step that moves `moved` starts from, for the fields' texts now; nullopt when
+    // an angle or the distance text gives no eye (EyeOfTexts).
+    std::optional<TEye> From(const TParameterTexts &texts, TEyeAxes moved);
+
+    // The step asked for `eye`; its frame waits to be drawn.
+    void Asked(const TEye &eye);
+
+    // The waiting frame was shown, and the fields now hold `texts`.
+    void Shown(const TParameterTexts &texts);
+
+    // The waiting frame faulted and is not shown: the fields keep their texts.
+    void Dropped() { waiting_ = false; }
+
+    // Forgets the last asked eye: the next step starts from the fields alone.
+    void Forget();
+
+  private:
+    std::optional<TEye> asked_;
+    std::array<std::string, 3> read_; // the fields' texts when the gesture last read or wrote
+    bool waiting_ = false;
+};
 
 // Input that comes faster than frames: keeps only the newest eye, and asks for a frame only
 // when none is waiting already.

@@ -20,20 +20,22 @@ void SavePictureAs(QWidget *parent, const tk::Bitmap &bitmap) {
         dialog.setDefaultSuffix(f.contains(QStringLiteral("*.ppm")) ? QStringLiteral("ppm")
                                                                     : QStringLiteral("png"));
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return;
-    }
-    const std::string path = dialog.selectedFiles().constFirst().toStdString();
-    const std::optional<PictureFormat> format = PictureFormatOfName(path);
-    if (!format) {
-        tk::App().ShowError("cannot tell the picture format of \"" + path +
-                            "\": the name must end in .png or .ppm");
-        return;
-    }
-    try {
-        WritePictureFile(bitmap, *format, path);
-    } catch (const std::exception &error) { // the file, or memory
-        tk::App().ShowError(error.what());
+    // After an error the dialog comes back with the name given, so that it can be mended.
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString chosen = dialog.selectedFiles().constFirst();
+        const std::string path = chosen.toStdString();
+        const std::optional<PictureFormat> format = PictureFormatOfName(path);
+        try {
+            if (!format) {
+                throw PictureFileError("cannot tell the picture format of \"" + path +
+                                       "\": the name must end in .png or .ppm");
+            }
+            WritePictureFile(bitmap, *format, path);
+            return;
+        } catch (const std::exception &error) { // the file, or memory
+            tk::App().ShowError(error.what());
+        }
+        dialog.selectFile(chosen);
     }
 }
 

@@ -17,15 +17,27 @@
 
 namespace {
 
-constexpr int kNotchAngle = 120; // eighths of a degree in one wheel notch
-constexpr double kKeyTurn = 1.0;
-constexpr double kShiftKeyTurn = 10.0;
+constexpr int kNotchAngle = 120;       // eighths of a degree in one wheel notch
+constexpr double kShiftKeyTurn = 10.0; // degrees a Shift+arrow turns; an arrow alone turns 1
 
-std::array<std::string, 3> EyeTextsOf(const TParameterTexts &texts) {
-    return {texts[static_cast<std::size_t>(TParameter::EditAlfa)],
-            texts[static_cast<std::size_t>(TParameter::EditBeta)],
-            texts[static_cast<std::size_t>(TParameter::EditD)]};
-}
+// The keys of the view and the step each takes: degrees turned to the right and upwards, or
+// wheel notches towards the surface.
+struct TKeyStep {
+    int key;
+    double right;
+    double up;
+    int notches;
+};
+
+constexpr TKeyStep kKeySteps[] = {
+    {Qt::Key_Left,  -1.0, 0.0,  0 },
+    {Qt::Key_Right, 1.0,  0.0,  0 },
+    {Qt::Key_Up,    0.0,  1.0,  0 },
+    {Qt::Key_Down,  0.0,  -1.0, 0 },
+    {Qt::Key_Plus,  0.0,  0.0,  1 },
+    {Qt::Key_Equal, 0.0,  0.0,  1 }, // + without Shift on most keyboards
+    {Qt::Key_Minus, 0.0,  0.0,  -1},
+};
 
 } // namespace
 
@@ -46,6 +58,7 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
         }
         ++self->startRuns_;
         self->queue_.Clear();
+        self->eye_.Forget();
         self->dragging_ = false;
         try {
             start();
@@ -57,6 +70,7 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
         }
         if (!self.isNull()) {
             --self->startRuns_;
+            self->eye_.Forget(); // keys handled during the run leave no trace either
         }
     };
 
@@ -72,6 +86,9 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
          {static_cast<QWidget *>(&viewWindow), static_cast<QWidget *>(&panelWindow)}) {
         auto *save = new QShortcut(QKeySequence::Save, window);
         connect(save, &QShortcut::activated, this, [this] { Save(); });
+        // What Exit does: the program ends at once with exit code 0.
+        auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
+        connect(quit, &QShortcut::activated, this, [this] { panel_.Exit(panel_.Exit_Button); });
     }
     // In the view only: in a field of the panel Ctrl+C copies the field's text.
     auto *copy = new QShortcut(QKeySequence::Copy, &viewWindow);
@@ -87,9 +104,9 @@ TParameterTexts TViewGestures::PanelTexts() const {
     return texts;
 }
 
-bool TViewGestures::BeginStep() {
+std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
     if (startRuns_ > 0) {
-        return false;
+        return std::nullopt;
     }
     const TParameterTexts texts = PanelTexts();
     try {
@@ -98,31 +115,38 @@ bool TViewGestures::BeginStep() {
         // As Start reports it; the gesture ends here, so the message comes once.
         dragging_ = false;
         queue_.Clear();
+        eye_.Dropped();
         tk::Edit *edit = panel_.EditOf(invalid.Field());
-        tk::App().WindowOf(panel_).activateWindow();
+        tk::FormWindow &panelWindow = tk::App().WindowOf(panel_);
+        panelWindow.show(); // the field must be reachable to be mended
+        panelWindow.activateWindow();
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
-        tk::App().ShowError(invalid.what());
-        return false;
+        tk::App().ShowError(invalid.what(), edit);
+        return std::nullopt;
     }
-    // Texts typed since the last step are the new eye; texts the gesture left are not read
-    // again, so that its own eye goes on past a frame that faulted.
-    if (EyeTextsOf(texts) != eyeTexts_) {
-        const std::optional<TEye> eye = EyeOfTexts(texts);
-        if (!eye) {
-            return false; // beyond the range: Start reports it
-        }
-        eye_ = *eye;
-        eyeTexts_ = EyeTextsOf(texts);
-    }
-    return true;
+    return eye_.From(texts, moved); // nullopt beyond a double's range: Start reports it
 }
 
 void TViewGestures::Step(const TEye &eye) {
-    eye_ = eye;
-    if (queue_.Post(eye_)) {
+    eye_.Asked(eye);
+    if (queue_.Post(eye)) {
         frameTimer_.start();
     }
+}
+
+void TViewGestures::ResetView() {
+    if (BeginStep({true, true, true})) {
+        Step(HomeEye());
+    }
+}
+
+void TViewGestures::ShowPanel() {
+    tk::FormWindow &panelWindow = tk::App().WindowOf(panel_);
+    panel_.Show();
+    panelWindow.showNormal();
+    panelWindow.raise();
+    panelWindow.activateWindow();
 }
 
 void TViewGestures::DrawPending() {
@@ -136,14 +160,15 @@ void TViewGestures::DrawPending() {
         CheckParameterTexts(texts);
         RunDrawing(texts, offscreen_, {});
     } catch (const std::exception &) {
-        return; // a fault (or a field made invalid meanwhile): the last good frame stays
+        eye_.Dropped(); // a fault (or a field made invalid meanwhile): the last good frame stays
+        return;
     }
     ShowOffscreenPicture();
     for (const TParameter field : {TParameter::EditAlfa, TParameter::EditBeta, TParameter::EditD}) {
         panel_.EditOf(field)->setText(
             QString::fromStdString(texts[static_cast<std::size_t>(field)]));
     }
-    eyeTexts_ = EyeTextsOf(texts);
+    eye_.Shown(texts);
     ++framesShown_;
 }
 
@@ -161,46 +186,28 @@ void TViewGestures::ShowOffscreenPicture() {
 }
 
 bool TViewGestures::KeyPressed(int key, bool shift) {
-    const double turn = shift ? kShiftKeyTurn : kKeyTurn;
-    switch (key) {
-    case Qt::Key_Left:
-        if (BeginStep()) {
-            Step(Turned(eye_, -turn, 0.0));
+    if (key == Qt::Key_Home) {
+        ResetView();
+        return true;
+    }
+    for (const TKeyStep &step : kKeySteps) {
+        if (step.key != key) {
+            continue;
+        }
+        const double turn = shift ? kShiftKeyTurn : 1.0;
+        const TEyeAxes moved{step.right != 0.0, step.up != 0.0, step.notches != 0};
+        if (const std::optional<TEye> from = BeginStep(moved)) {
+            Step(step.notches != 0 ? MovedCloser(*from, step.notches)
+                                   : Turned(*from, turn * step.right, turn * step.up));
         }
         return true;
-    case Qt::Key_Right:
-        if (BeginStep()) {
-            Step(Turned(eye_, turn, 0.0));
-        }
-        return true;
-    case Qt::Key_Up:
-        if (BeginStep()) {
-            Step(Turned(eye_, 0.0, turn));
-        }
-        return true;
-    case Qt::Key_Down:
-        if (BeginStep()) {
-            Step(Turned(eye_, 0.0, -turn));
-        }
-        return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (BeginStep()) {
-            Step(MovedCloser(eye_, 1));
-        }
-        return true;
-    case Qt::Key_Minus:
-        if (BeginStep()) {
-            Step(MovedCloser(eye_, -1));
-        }
-        return true;
-    case Qt::Key_Home:
-        if (BeginStep()) {
-            Step(HomeEye());
-        }
-        return true;
-    default:
-        return false;
+    }
+    return false;
+}
+
+void TViewGestures::Drag(QPoint moved) {
+    if (const std::optional<TEye> from = BeginStep({moved.x() != 0, moved.y() != 0, false})) {
+        Step(Dragged(*from, moved.x(), moved.y()));
     }
 }
 
@@ -212,7 +219,7 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
         if (!onImage || mouse->button() != Qt::LeftButton) {
             return false;
         }
-        dragging_ = BeginStep();
+        dragging_ = BeginStep({}).has_value();
         dragFrom_ = mouse->position().toPoint();
         return true;
     }
@@ -224,8 +231,8 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
         const QPoint at = mouse->position().toPoint();
         const QPoint moved = at - dragFrom_;
         dragFrom_ = at;
-        if (startRuns_ == 0 && !moved.isNull()) {
-            Step(Dragged(eye_, moved.x(), moved.y()));
+        if (!moved.isNull()) {
+            Drag(moved);
         }
         return true;
     }
@@ -241,8 +248,11 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
         wheelAngle_ += static_cast<QWheelEvent *>(event)->angleDelta().y();
         const int notches = wheelAngle_ / kNotchAngle;
         wheelAngle_ -= notches * kNotchAngle;
-        if (notches != 0 && BeginStep()) {
-            Step(MovedCloser(eye_, notches)); // away from the user: towards the surface
+        if (notches == 0) {
+            return true;
+        }
+        if (const std::optional<TEye> from = BeginStep({false, false, true})) {
+            Step(MovedCloser(*from, notches)); // away from the user: towards the surface
         }
         return true;
     }
@@ -250,12 +260,21 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
         const auto *key = static_cast<QKeyEvent *>(event);
         return KeyPressed(key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
     }
-    case QEvent::ContextMenu:
+    case QEvent::ContextMenu: {
+        // The right button on the picture; the Menu key (or Shift+F10) anywhere in the view,
+        // where the menu opens at the picture's top-left corner.
+        const auto *menu = static_cast<QContextMenuEvent *>(event);
+        if (menu->reason() == QContextMenuEvent::Keyboard) {
+            ShowMenu(image_ != nullptr ? image_->mapToGlobal(QPoint(0, 0))
+                                       : viewWindow_->mapToGlobal(QPoint(0, 0)));
+            return true;
+        }
         if (!onImage) {
             return false;
         }
-        ShowMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+        ShowMenu(menu->globalPos());
         return true;
+    }
     default:
         return false;
     }
@@ -264,8 +283,15 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
 void TViewGestures::ShowMenu(const QPoint &globalPos) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("PictureMenu"));
-    menu.addAction(QStringLiteral("Save Picture As\u2026"), this, [this] { Save(); });
-    menu.addAction(QStringLiteral("Copy Picture"), this, [this] { Copy(); });
+    // The shortcuts are shown for what they are: the keys work without the menu too.
+    menu.addAction(QStringLiteral("Save Picture As\u2026"), this, [this] { Save(); })
+        ->setShortcut(QKeySequence::Save);
+    menu.addAction(QStringLiteral("Copy Picture"), this, [this] { Copy(); })
+        ->setShortcut(QKeySequence::Copy);
+    menu.addAction(QStringLiteral("Reset View"), this, [this] { ResetView(); })
+        ->setShortcut(QKeySequence(Qt::Key_Home));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Show Control Panel"), this, [this] { ShowPanel(); });
     menu.exec(globalPos);
 }
 

@@ -7,15 +7,20 @@
 // Each step writes the eye into EditAlfa, EditBeta and EditD and draws the frame from the
 // panel's texts as Start does (check, read, DrawSurface), into a view of its own off the screen.
 // Only a frame that completes is copied into the shown bitmap, with one repaint; a frame that
-// faults is dropped, the fields keep the last good texts and the gesture goes on from its own
-// eye. Steps that arrive while a frame is waiting replace it; during a Start run every gesture
-// is ignored.
+// faults is dropped and the fields keep the last good texts. Where a step starts from is
+// TGestureEye's rule: the values it moves go on from the eye last asked for, the others are
+// the fields'. Steps that arrive while a frame is waiting replace it; during a Start run every
+// gesture is ignored and leaves no trace.
+//
+// Ctrl+Q in either window does what Exit does. The view's context menu (right button or the
+// Menu key) lists its commands with their shortcuts: Save Picture As... (Ctrl+S, also in the
+// panel), Copy Picture (Ctrl+C), Reset View (Home) and Show Control Panel, which brings back a
+// panel that was closed.
 
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
-#include <array>
-#include <string>
+#include <optional>
 
 #include "ControlPanel.h"
 #include "Draw3D.h"
@@ -34,11 +39,14 @@ class TViewGestures : public QObject {
   private:
     // Starts a step: false (and nothing happens) during a Start run, or when a field holds a
     // text that is not a number (then its message is shown once and the field focused).
-    bool BeginStep();
+    std::optional<TEye> BeginStep(TEyeAxes moved);
     void Step(const TEye &eye);
+    void ResetView();
+    void ShowPanel();
     void DrawPending();
     void ShowOffscreenPicture();
     bool KeyPressed(int key, bool shift);
+    void Drag(QPoint moved);
     void ShowMenu(const QPoint &globalPos);
     void Save();
     void Copy();
@@ -49,8 +57,7 @@ class TViewGestures : public QObject {
     QWidget *viewWindow_ = nullptr; // the view's window, which owns this object
     QWidget *image_ = nullptr;      // the widget that shows the picture
     TDraw3D offscreen_;
-    TEye eye_;
-    std::array<std::string, 3> eyeTexts_; // the fields' texts the eye was last in step with
+    TGestureEye eye_;
     TFrameQueue queue_;
     QTimer frameTimer_;
     int startRuns_ = 0; // Start runs in progress (one may start inside another)

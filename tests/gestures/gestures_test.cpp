@@ -42,24 +42,33 @@ TEye Apply(const StepRow &row, const TEye &eye) {
 }
 
 const StepRow kStepRows[] = {
-    {"right: horizontal angle down", "30",     "30",  "7",      Gesture::Drag,  10, 0,   "25",    "30",  "7"     },
-    {"half a degree a pixel",        "30",     "30",  "7",      Gesture::Drag,  -3, 0,   "31.5",  "30",  "7"     },
-    {"down: vertical angle up",      "30",     "30",  "7",      Gesture::Drag,  0,  20,  "30",    "40",  "7"     },
-    {"stops at 89",                  "30",     "88",  "7",      Gesture::Drag,  0,  10,  "30",    "89",  "7"     },
-    {"stops at -89",                 "30",     "-80", "7",      Gesture::Drag,  0,  -40, "30",    "-89", "7"     },
-    {"a typed 120 is kept",          "30",     "120", "7",      Gesture::Drag,  0,  10,  "30",    "120", "7"     },
-    {"a typed 120 comes back",       "30",     "120", "7",      Gesture::Drag,  0,  -10, "30",    "115", "7"     },
-    {"two decimals at most",         "30.123", "30",  "7",      Gesture::Drag,  1,  0,   "29.62", "30",  "7"     },
-    {"minus zero is written 0",      "-0.001", "30",  "7",      Gesture::Turn,  0,  1,   "0",     "29",  "7"     },
-    {"arrow right",                  "30",     "30",  "7",      Gesture::Turn,  1,  0,   "29",    "30",  "7"     },
-    {"shift and arrow up",           "30",     "30",  "7",      Gesture::Turn,  0,  10,  "30",    "20",  "7"     },
-    {"arrow down stops at 89",       "30",     "85",  "7",      Gesture::Turn,  0,  -10, "30",    "89",  "7"     },
-    {"a notch towards the surface",  "30",     "30",  "7",      Gesture::Wheel, 1,  0,   "30",    "30",  "6.36"  },
-    {"a notch away",                 "30",     "30",  "7",      Gesture::Wheel, -1, 0,   "30",    "30",  "7.7"   },
-    {"two notches, each rounded",    "30",     "30",  "7",      Gesture::Wheel, -2, 0,   "30",    "30",  "8.47"  },
-    {"not as far as a million",      "30",     "30",  "990000", Gesture::Wheel, -1, 0,   "30",    "30",  "990000"},
-    {"never onto the origin",        "30",     "30",  "0.01",   Gesture::Wheel, 3,  0,   "30",    "30",  "0.01"  },
-    {"home",                         "-12.5",  "70",  "20",     Gesture::Home,  0,  0,   "30",    "30",  "7"     },
+    {"right: horizontal angle down", "30",     "30",   "7",      Gesture::Drag,  10, 0,   "25",    "30",   "7"     },
+    {"half a degree a pixel",        "30",     "30",   "7",      Gesture::Drag,  -3, 0,   "31.5",  "30",   "7"     },
+    {"down: vertical angle up",      "30",     "30",   "7",      Gesture::Drag,  0,  20,  "30",    "40",   "7"     },
+    {"stops at 89",                  "30",     "88",   "7",      Gesture::Drag,  0,  10,  "30",    "89",   "7"     },
+    {"stops at -89",                 "30",     "-80",  "7",      Gesture::Drag,  0,  -40, "30",    "-89",  "7"     },
+    {"a typed 120 is kept",          "30",     "120",  "7",      Gesture::Drag,  0,  10,  "30",    "120",  "7"     },
+    {"a typed 120 comes back",       "30",     "120",  "7",      Gesture::Drag,  0,  -10, "30",    "115",  "7"     },
+    {"a typed -120 is kept",         "30",     "-120", "7",      Gesture::Drag,  0,  -10, "30",    "-120", "7"     },
+    {"a typed -120 comes back",      "30",     "-120", "7",      Gesture::Drag,  0,  10,  "30",    "-115", "7"     },
+    {"two decimals at most",         "30.123", "30",   "7",      Gesture::Drag,  1,  0,   "29.62", "30",   "7"     },
+    {"minus zero is written 0",      "-0.001", "30",   "7",      Gesture::Turn,  0,  1,   "0",     "29",   "7"     },
+    {"arrow right",                  "30",     "30",   "7",      Gesture::Turn,  1,  0,   "29",    "30",   "7"     },
+    {"shift and arrow up",           "30",     "30",   "7",      Gesture::Turn,  0,  10,  "30",    "20",   "7"     },
+    {"arrow down stops at 89",       "30",     "85",   "7",      Gesture::Turn,  0,  -10, "30",    "89",   "7"     },
+    {"a notch towards the surface",  "30",     "30",   "7",      Gesture::Wheel, 1,  0,   "30",    "30",   "6.36"  },
+    {"a notch away",                 "30",     "30",   "7",      Gesture::Wheel, -1, 0,   "30",    "30",   "7.7"   },
+    {"two notches, each rounded",    "30",     "30",   "7",      Gesture::Wheel, -2, 0,   "30",    "30",   "8.47"  },
+    {"not as far as a million",      "30",     "30",   "990000", Gesture::Wheel, -1, 0,   "30",    "30",   "990000"},
+    {"never onto the origin",        "30",     "30",   "0.01",   Gesture::Wheel, 3,  0,   "30",    "30",   "0.01"  },
+    {"down to 0.1",                  "30",     "30",   "0.11",   Gesture::Wheel, 1,  0,   "30",    "30",   "0.1"   },
+    {"no nearer than 0.1",           "30",     "30",   "0.1",    Gesture::Wheel, 1,  0,   "30",    "30",   "0.1"   },
+    {"from nearer, away to 0.1",     "30",     "30",   "0.04",   Gesture::Wheel, -1, 0,   "30",    "30",   "0.1"   },
+    {"behind the origin too",        "30",     "30",   "-0.04",  Gesture::Wheel, -1, 0,   "30",    "30",   "-0.1"  },
+    {"from 0, away to 0.1",          "30",     "30",   "0",      Gesture::Wheel, -2, 0,   "30",    "30",   "0.11"  },
+    {"a typed far eye comes closer", "30",     "30",   "5e6",    Gesture::Wheel, 1,  0,   "30",    "30",
+     "4545454.55"                                                                                                  },
+    {"home",                         "-12.5",  "70",   "20",     Gesture::Home,  0,  0,   "30",    "30",   "7"     },
 };
 
 TEST(GestureStep, WritesShortTexts) {
@@ -70,6 +79,35 @@ TEST(GestureStep, WritesShortTexts) {
         ASSERT_TRUE(eye.has_value());
         WriteEyeTexts(Apply(row, *eye), texts);
         EXPECT_EQ(texts, EyeTexts(row.alfa, row.beta, row.dist));
+    }
+}
+
+TEST(GestureStep, EveryDistanceStepChangesTheTextUntilItsLimit) {
+    // From the default distance towards the eye and away, one notch at a time: each step writes
+    // another text until the distance stands at 0.1, or would reach 1e6.
+    for (const int notch : {1, -1}) {
+        SCOPED_TRACE(notch > 0 ? "closer" : "away");
+        TParameterTexts texts = kDefaultParameterTexts;
+        TEye eye = HomeEye();
+        int steps = 0;
+        for (;; ++steps) {
+            const TEye next = MovedCloser(eye, notch);
+            TParameterTexts nextTexts = texts;
+            WriteEyeTexts(next, nextTexts);
+            if (nextTexts == texts) {
+                break;
+            }
+            eye = next;
+            texts = nextTexts;
+        }
+        const double dist = eye.dist;
+        if (notch > 0) {
+            EXPECT_EQ(dist, 0.1);
+        } else {
+            EXPECT_GE(dist * 1.1, 1e6 - 0.005);
+            EXPECT_LT(dist, 1e6);
+        }
+        EXPECT_GT(steps, 40) << "a step that changed nothing before the limit";
     }
 }
 
@@ -87,6 +125,102 @@ TEST(GestureStep, OnlyTextsThatAreNumbersInRangeGiveAnEye) {
     EXPECT_FALSE(EyeOfTexts(EyeTexts("4,5", "30", "7")).has_value());
     EXPECT_FALSE(EyeOfTexts(EyeTexts("30", "", "7")).has_value());
     EXPECT_FALSE(EyeOfTexts(EyeTexts("30", "30", "1e5000")).has_value()) << "beyond a double";
+}
+
+// Where a step starts from: the values it moves go on from the eye last asked for, the others
+// are the fields'; a typed text wins; a waiting frame is gone on from whole.
+struct FromRow {
+    const char *why;
+    const char *asked[3]; // the eye the gesture last asked for, as texts; nullptr for none
+    const char *read[3];  // the fields' texts when the gesture last read or wrote them
+    const char *now[3];   // the fields' texts at this step
+    bool waiting;
+    TEyeAxes moved;
+    TEye from;
+};
+
+const FromRow kFromRows[] = {
+    {"a turn goes past a faulted angle",
+     {"0", "30", "7"},
+     {"1", "30", "7"},
+     {"1", "30", "7"},
+     false, {true, false, false},
+     {0, 30, 7} },
+    {"the wheel keeps the shown angles",
+     {"0", "30", "7"},
+     {"1", "30", "7"},
+     {"1", "30", "7"},
+     false, {false, false, true},
+     {1, 30, 7} },
+    {"a drag moves both angles",
+     {"0", "95", "7"},
+     {"1", "89", "7"},
+     {"1", "89", "7"},
+     false, {true, true, false},
+     {0, 95, 7} },
+    {"a vertical drag keeps the shown alfa",
+     {"0", "95", "7"},
+     {"1", "89", "7"},
+     {"1", "89", "7"},
+     false, {false, true, false},
+     {1, 95, 7} },
+    {"a waiting turn is kept",
+     {"29", "30", "7"},
+     {"30", "30", "7"},
+     {"30", "30", "7"},
+     true,  {false, false, true},
+     {29, 30, 7}},
+    {"a typed text wins",
+     {"0", "30", "7"},
+     {"1", "30", "7"},
+     {"45", "30", "7"},
+     false, {true, false, false},
+     {45, 30, 7}},
+    {"typed while a frame waits",
+     {"29", "30", "7"},
+     {"30", "30", "7"},
+     {"30", "30", "9"},
+     true,  {true, false, false},
+     {29, 30, 9}},
+    {"nothing asked yet: the fields",
+     {nullptr},
+     {"1", "30", "7"},
+     {"1", "30", "7"},
+     false, {true, true, true},
+     {1, 30, 7} },
+};
+
+TEST(GestureEye, StartsFromTheFieldsExceptWhereItMoves) {
+    for (const FromRow &row : kFromRows) {
+        SCOPED_TRACE(row.why);
+        TGestureEye gesture;
+        if (row.asked[0] != nullptr) {
+            // Read the texts of `read`, ask for `asked`, and have its frame waiting or dropped.
+            ASSERT_TRUE(gesture.From(EyeTexts(row.read[0], row.read[1], row.read[2]), {}));
+            gesture.Asked(*EyeOfTexts(EyeTexts(row.asked[0], row.asked[1], row.asked[2])));
+            if (!row.waiting) {
+                gesture.Dropped();
+            }
+        }
+        EXPECT_EQ(gesture.From(EyeTexts(row.now[0], row.now[1], row.now[2]), row.moved),
+                  std::optional<TEye>(row.from));
+    }
+}
+
+TEST(GestureEye, AShownFrameOrAStartRunEndsTheLastAskedEye) {
+    TGestureEye gesture;
+    const TParameterTexts at1 = EyeTexts("1", "30", "7");
+    ASSERT_TRUE(gesture.From(at1, {true, false, false}));
+    gesture.Asked({0, 30, 7});
+    gesture.Dropped();
+    gesture.Forget(); // a Start run
+    EXPECT_EQ(gesture.From(at1, {true, false, false}), (TEye{1, 30, 7}));
+
+    gesture.Asked({2, 30, 7});
+    const TParameterTexts at2 = EyeTexts("2", "30", "7");
+    gesture.Shown(at2);
+    EXPECT_EQ(gesture.From(at2, {true, false, false}), (TEye{2, 30, 7}));
+    EXPECT_FALSE(gesture.From(EyeTexts("x", "30", "7"), {true, false, false}).has_value());
 }
 
 TEST(FrameQueue, InputFasterThanFramesDrawsOnlyTheNewest) {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -19,9 +20,9 @@ class PictureCommands : public ProgramTest {
   protected:
     static const tk::Bitmap &Picture() { return Draw3D->Image->GetPicture().GetBitmap(); }
 
-    // Runs the save command with the dialog answered `path` as if typed and accepted; `then`
-    // runs between the answer and the writing.
-    static void SaveAs(const std::string &path, const std::function<void()> &then = {}) {
+    // Answers the file dialog that is open once the events are handled: `path` as if typed and
+    // accepted; `then` runs between the answer and the writing.
+    static void AnswerDialog(const std::string &path, const std::function<void()> &then = {}) {
         QTimer::singleShot(0, [path, then] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr) << "no file dialog";
@@ -34,7 +35,34 @@ class PictureCommands : public ProgramTest {
             }
             static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // as typed, unchecked
         });
+    }
+
+    // Runs the save command with the dialog answered `path`.
+    static void SaveAs(const std::string &path, const std::function<void()> &then = {}) {
+        AnswerDialog(path, then);
         SavePictureAs(&ViewWindow(), Picture());
+    }
+
+    // The same for a name that cannot be written: after the message, the dialog is back with
+    // the name kept (checked by `kept`), and is cancelled.
+    void SaveAsFails(const std::string &path, const std::function<void()> &then = {}) {
+        AnswerDialog(path, then);
+        tk::App().SetErrorHandler([this, path](const std::string &message) {
+            messages.push_back(message);
+            QTimer::singleShot(0, [path] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr) << "the dialog did not come back";
+                const auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                EXPECT_EQ(name->text().toStdString(),
+                          std::filesystem::path(path).filename().string())
+                    << "the name is kept";
+                dialog->reject();
+            });
+        });
+        SavePictureAs(&ViewWindow(), Picture());
+        tk::App().SetErrorHandler(
+            [this](const std::string &message) { messages.push_back(message); });
     }
 };
 
@@ -49,9 +77,9 @@ TEST_F(PictureCommands, SaveWritesThePictureAndReportsWhatCannotBeWritten) {
     // The dialog takes the name in a folder that exists; the folder is gone when it is written.
     std::filesystem::create_directory(folder / "gone");
     const std::string missing = (folder / "gone" / "a.png").string();
-    SaveAs(missing, [&folder] { std::filesystem::remove(folder / "gone"); });
+    SaveAsFails(missing, [&folder] { std::filesystem::remove(folder / "gone"); });
     const std::string wrongName = (folder / "view.jpg").string();
-    SaveAs(wrongName);
+    SaveAsFails(wrongName);
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "cannot write \"" + missing + "\": No such file or directory",
                             "cannot tell the picture format of \"" + wrongName +

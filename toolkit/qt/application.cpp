@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -116,15 +117,17 @@ void Application::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void Application::Guard(const std::function<void()> &handler) {
+bool Application::Guard(const std::function<void()> &handler) {
     try {
         handler();
     } catch (const std::exception &error) {
         ShowError(error.what());
+        return false;
     }
+    return true;
 }
 
-void Application::ShowError(const std::string &message) {
+void Application::ShowError(const std::string &message, QWidget *focusAfter) {
     if (errorHandler_) {
         errorHandler_(message);
         return;
@@ -137,7 +140,14 @@ void Application::ShowError(const std::string &message) {
                     QString::fromStdString(message), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorMessage"));
     box.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)); // the system's own look
+    const QPointer<QWidget> focus =
+        focusAfter != nullptr ? focusAfter : QApplication::focusWidget();
     box.exec();
+    // The box's parent is the active window now; the user goes on where the focus was.
+    if (!focus.isNull() && focus->isVisible()) {
+        focus->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Application::MainWindowMinimised(bool minimised) {

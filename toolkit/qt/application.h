@@ -20,6 +20,7 @@
 #include "frame_extents.h"
 
 class QApplication;
+class QWidget;
 
 namespace tk {
 
@@ -75,11 +76,15 @@ class Application {
 
     bool Terminated() const { return terminated_; }
 
-    // Runs an event handler; an exception that escapes it goes to the error handler.
-    void Guard(const std::function<void()> &handler);
+    // Runs an event handler; an exception that escapes it goes to the error handler. Returns
+    // false when it did.
+    bool Guard(const std::function<void()> &handler);
 
     // Shows an error's text: by default in a modal message box; tests may record it instead.
-    void ShowError(const std::string &message);
+    // Once the box is closed, the keyboard focus is on `focusAfter`, by default the control that
+    // had it before (a handler puts it where the user must act next, such as the field to
+    // mend), and that control's window is the active one again.
+    void ShowError(const std::string &message, QWidget *focusAfter = nullptr);
 
     void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
 

@@ -3,6 +3,7 @@
 // in a handler is shown by the application and never escapes into the event loop.
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 namespace tk {
 
+// A push button that Space, Return and Enter press when it has the focus.
 class Button : public QPushButton {
   public:
     explicit Button(QWidget *parent) : QPushButton(parent) {
@@ -23,6 +25,16 @@ class Button : public QPushButton {
     }
 
     std::function<void()> OnClick;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
 };
 
 class Edit : public QLineEdit {
