@@ -122,19 +122,18 @@ std::optional<TEye> TGestureEye::From(const TParameterTexts &texts, TEyeAxes mov
                                             texts[IndexOf(TParameter::EditD)]};
     TEye from = *shown;
     if (asked_) {
-        // A value goes on from the asked eye when the step moves it (or a frame waits) and its
-        // field still holds the text the gesture left there.
-        const auto goesOn = [&](std::size_t i, bool movedHere) {
-            return (movedHere || waiting_) && now[i] == read_[i];
-        };
-        if (goesOn(0, moved.alfa)) {
-            from.alfa = asked_->alfa;
-        }
-        if (goesOn(1, moved.beta)) {
-            from.beta = asked_->beta;
-        }
-        if (goesOn(2, moved.dist)) {
-            from.dist = asked_->dist;
+        // A text typed since the gesture last read the fields replaces the asked value; a value
+        // the step moves (or every value, while a frame waits) goes on from the asked eye.
+        double *const asked[] = {&asked_->alfa, &asked_->beta, &asked_->dist};
+        double *const start[] = {&from.alfa, &from.beta, &from.dist};
+        const bool movedHere[] = {moved.alfa, moved.beta, moved.dist};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (now[i] != read_[i]) {
+                *asked[i] = *start[i];
+            }
+            if (movedHere[i] || waiting_) {
+                *start[i] = *asked[i];
+            }
         }
     }
     read_ = now;

@@ -130,6 +130,8 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
 
 void TViewGestures::Step(const TEye &eye) {
     eye_.Asked(eye);
+    ++stepsTaken_;
+    lastStep_ = eye;
     if (queue_.Post(eye)) {
         frameTimer_.start();
     }

@@ -33,6 +33,11 @@ class TViewGestures : public QObject {
     // Frames drawn and shown so far (faulting frames and dropped steps are not counted).
     int FramesShown() const { return framesShown_; }
 
+    // Steps taken so far (each asked for an eye), and the eye the last one asked for.
+    int StepsTaken() const { return stepsTaken_; }
+
+    TEye LastStep() const { return lastStep_; }
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -65,6 +70,8 @@ class TViewGestures : public QObject {
     QPoint dragFrom_;
     int wheelAngle_ = 0; // eighths of a degree not yet a whole notch
     int framesShown_ = 0;
+    int stepsTaken_ = 0;
+    TEye lastStep_;
 };
 
 // Adds the gestures to the running program's panel and view; the view's window owns them.

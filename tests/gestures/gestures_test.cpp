@@ -216,6 +216,12 @@ TEST(GestureEye, AShownFrameOrAStartRunEndsTheLastAskedEye) {
     gesture.Forget(); // a Start run
     EXPECT_EQ(gesture.From(at1, {true, false, false}), (TEye{1, 30, 7}));
 
+    // A text typed and read by a step that asked for nothing (a click) stays the start.
+    gesture.Asked({0, 30, 7});
+    gesture.Dropped();
+    ASSERT_TRUE(gesture.From(EyeTexts("1", "30", "20"), {}));
+    EXPECT_EQ(gesture.From(EyeTexts("1", "30", "20"), {false, false, true}), (TEye{1, 30, 20}));
+
     gesture.Asked({2, 30, 7});
     const TParameterTexts at2 = EyeTexts("2", "30", "7");
     gesture.Shown(at2);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 
 #include "Sweep.h"
 #include "ViewGestures.h"
@@ -188,6 +189,72 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
     EXPECT_EQ(Shown(), before);
 }
 
+// Horizontal angle 0 faults too: the field keeps 1, and a step that moves another value draws
+// from the 1 that the field and the picture show.
+TEST_F(ViewGestures, NoStepSequenceGetsStuckOnAFaultedAngle) {
+    {
+        TParameterTexts faulting = kDefaultParameterTexts;
+        faulting[static_cast<std::size_t>(TParameter::EditAlfa)] = "0";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "0, 30 no longer faults";
+    }
+
+    struct Case {
+        const char *why;
+        std::function<void()> toTheFault;
+    };
+
+    const Case cases[] = {
+        {"30 presses of Right",
+         [] {
+             for (int i = 0; i < 30; ++i) {
+                 Key(Qt::Key_Right);
+                 Pump();
+             }
+         }},
+        {"a drag of 60 pixels to the right, released on 0",
+         [] {
+             SendMouse(QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton);
+             for (int x = 302; x <= 360; x += 2) {
+                 SendMouse(QEvent::MouseMove, {x, 200}, Qt::LeftButton);
+                 Pump();
+             }
+             Release({360, 200});
+             Pump();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        Key(Qt::Key_Home);
+        Pump();
+        c.toTheFault();
+        ASSERT_EQ(Text(TParameter::EditAlfa), "1");
+        const std::vector<std::uint8_t> at1 = Shown();
+        EXPECT_EQ(at1, StartPicture(PanelTexts()));
+
+        Key(Qt::Key_Plus);
+        Pump();
+        EXPECT_EQ(Text(TParameter::EditD), "6.36") << "the + key draws again";
+        EXPECT_EQ(Text(TParameter::EditAlfa), "1");
+        EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+        EXPECT_TRUE(Shown() != at1) << "the picture did not change";
+
+        QWheelEvent wheel({300, 200}, ImageWidget()->mapToGlobal(QPoint(300, 200)), {}, {0, -120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(ImageWidget(), &wheel);
+        Pump();
+        EXPECT_EQ(Text(TParameter::EditD), "7") << "so does the wheel";
+        EXPECT_EQ(Shown(), at1);
+
+        Key(Qt::Key_Right);
+        Pump();
+        Key(Qt::Key_Right);
+        Pump();
+        EXPECT_EQ(Text(TParameter::EditAlfa), "-1") << "repeated turns still pass the fault";
+        EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ViewGestures, GesturesDuringAStartRunAreIgnored) {
     // Queued before the click, handled by the run's message processing after its first curve.
     QCoreApplication::postEvent(&ViewWindow(),
@@ -199,6 +266,10 @@ TEST_F(ViewGestures, GesturesDuringAStartRunAreIgnored) {
     EXPECT_EQ(gestures_->FramesShown(), 0);
     EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
     EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditAlfa), "29") << "the key handled during the run left a trace";
 }
 
 } // namespace
