@@ -65,13 +65,12 @@ QString StoppedPictureText(const TParameterTexts &texts, std::string_view fault)
              QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size())));
 }
 
+QWidget *PictureOf(TDraw3D &view) { return tk::App().WindowOf(view).WidgetOf(*view.Image); }
+
 void Describe(TDraw3D &view, const QString &description) {
-    QWidget *image = tk::App().WindowOf(view).WidgetOf(*view.Image);
-    if (image == nullptr) {
-        return;
+    if (QWidget *picture = PictureOf(view)) {
+        picture->setAccessibleDescription(description);
     }
-    image->setAccessibleName(QString::fromLatin1(kPictureName));
-    image->setAccessibleDescription(description);
 }
 
 } // namespace
@@ -88,6 +87,9 @@ void NameFieldsForScreenReaders(tk::Form &panel) {
 }
 
 void DescribeBlankPicture(TDraw3D &view) {
+    if (QWidget *picture = PictureOf(view)) {
+        picture->setAccessibleName(QString::fromLatin1(kPictureName));
+    }
     Describe(view, QStringLiteral("Blank: Start draws the wire-frame of %1")
                        .arg(QString::fromUtf8(kFunction)));
 }

@@ -43,7 +43,7 @@
 // ...); a component missing from it is a programming error (std::logic_error).
 void NameFieldsForScreenReaders(tk::Form &panel);
 
-// The view's picture as start-up leaves it, blank.
+// Names the view's picture and describes it as start-up leaves it, blank.
 void DescribeBlankPicture(TDraw3D &view);
 
 // The view shows the finished picture of `texts`.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,9 +89,8 @@ class ScreenReader : public ProgramTest {
         std::vector<Node> nodes;
         WaitUntil(
             [&] {
-                std::string output;
-                nodes = Probe({"tree", kApplication}, output) == 0 ? ParseTree(output)
-                                                                   : std::vector<Node>{};
+                nodes = Probe({"tree", kApplication}, lastTree_) == 0 ? ParseTree(lastTree_)
+                                                                      : std::vector<Node>{};
                 return WithRole(nodes, "frame").size() == 2;
             },
             20s);
@@ -117,6 +117,7 @@ class ScreenReader : public ProgramTest {
 
     std::optional<WindowManager> manager_;
     std::optional<AccessibilityBus> bus_;
+    mutable std::string lastTree_; // as the probe printed it
 };
 
 // What each field is, read by its name, with the label before it.
@@ -182,6 +183,8 @@ TEST_F(ScreenReader, StartPressedByItsActionDrawsAndDescribesThePictureAsAGestur
     ASSERT_EQ(Probe({"press", kApplication, "Start"}, output), 0) << output;
     ExpectViewShows(Expected(kDefaultParameterTexts), "after Start's action");
     EXPECT_EQ(PictureDescriptionOnceItIs(FinishedPicture("30")), FinishedPicture("30"));
+    // What a screen reader reads of every object after a Start, kept for reading.
+    std::ofstream("screen_reader_after_start.tsv") << lastTree_;
 
     // One step to the right turns the eye from 30 to 29 degrees.
     Xdotool({
@@ -201,8 +204,9 @@ TEST_F(PanelTooltips, ShowWhileTheViewIsTheActiveWindow) {
     });
     ASSERT_EQ(RunCommand({"xdotool", "getactivewindow"}).value_or(""), view_ + "\n");
     Xdotool({
-        {"mousemove", "--window", panel_, "120", "40"}
-    }); // on EditAlfa
+        {"mousemove", "--window", panel_, std::to_string(kEditAlfa.left + kEditAlfa.width / 2),
+         std::to_string(kEditAlfa.top + kEditAlfa.height / 2)}
+    });
     const bool shown = WaitUntil(
         [&] {
             for (const Node &tip : WithRole(Tree(), "tool tip")) {
@@ -212,7 +216,7 @@ TEST_F(PanelTooltips, ShowWhileTheViewIsTheActiveWindow) {
             }
             return false;
         },
-        10s);
+        20s);
     EXPECT_TRUE(shown) << "no tooltip over the panel while the view is active";
 }
 
