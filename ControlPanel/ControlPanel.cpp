@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "Draw3D.h"
+#include "ScreenReader.h"
 #include "Sweep.h"
 #include "Tooltips.h"
 #include "application.h"
@@ -109,6 +110,7 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     }
     EditY2->setEnabled(false); // written by SetY2 only
     SetPanelTooltips(*this);
+    NameFieldsForScreenReaders(*this);
 
     // Focus order: the controls that can take the focus, in tab order.
     QWidget *previous = nullptr;
@@ -174,6 +176,7 @@ void TControl_Panel::SetDraw3D(tk::Form *) {
     tk::App().CreateForm(Draw3D);
     Draw3D->SetCaption(kViewCaption);
     PrepareView(*Draw3D);
+    DescribeBlankPicture(*Draw3D);
     Draw3D->SetTop(kViewTop);
     Draw3D->SetLeft(kViewLeft);
     Draw3D->Show();
@@ -211,7 +214,9 @@ void TControl_Panel::Plocha(QObject *) {
     }
     try {
         RunDrawing(texts, *Draw3D, [](int) { tk::App().ProcessMessages(); });
-    } catch (const FloatFault &) {
+        DescribeFinishedPicture(*Draw3D, texts);
+    } catch (const FloatFault &fault) {
+        DescribeStoppedPicture(*Draw3D, texts, fault.what());
         // The segments drawn before the fault stay, and are shown beside its message: the run
         // repaints after whole curves only. Start has the focus once the message is closed.
         Draw3D->Image->Repaint();

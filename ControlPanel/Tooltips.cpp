@@ -1,6 +1,8 @@
 #include "Tooltips.h"
 
 #include "ControlPanel.h"
+#include "application.h"
+#include "form_window.h"
 
 namespace {
 
@@ -36,4 +38,7 @@ void SetPanelTooltips(TControl_Panel &panel) {
     panel.Start_Button->setToolTip(QStringLiteral(
         "Clear the picture and draw the surface from the fields, 50 steps in each direction"));
     panel.Exit_Button->setToolTip(QStringLiteral("End the program"));
+    // Qt shows tooltips in the active window only; the panel's are wanted while the user works
+    // in the view too.
+    tk::App().WindowOf(panel).setAttribute(Qt::WA_AlwaysShowToolTips);
 }

@@ -4,4 +4,5 @@
 class TControl_Panel;
 
 // Gives every edit and button of the panel its tooltip: the meaning, the unit and an example.
+// They show whichever window is active.
 void SetPanelTooltips(TControl_Panel &panel);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "PictureCommands.h"
+#include "ScreenReader.h"
 #include "Sweep.h"
 #include "application.h"
 #include "fault.h"
@@ -166,6 +167,7 @@ void TViewGestures::DrawPending() {
         return;
     }
     ShowOffscreenPicture();
+    DescribeFinishedPicture(view_, texts);
     for (const TParameter field : {TParameter::EditAlfa, TParameter::EditBeta, TParameter::EditD}) {
         panel_.EditOf(field)->setText(
             QString::fromStdString(texts[static_cast<std::size_t>(field)]));

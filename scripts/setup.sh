@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
     xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcomposite-dev
     openbox fluxbox weston xwayland qt6-wayland
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format
 )
 missing=()

@@ -77,10 +77,11 @@ std::string FileOfThisTest(const std::string &suffix) {
 
 } // namespace
 
-void ProgramTest::StartProgram() {
+void ProgramTest::StartProgram(const std::vector<std::string> &environment) {
     ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
-    program_.emplace(std::vector<std::string>{SURFACE3D_PROGRAM}, false,
-                     QtProgramEnvironment(server_.Display()));
+    std::vector<std::string> variables = QtProgramEnvironment(server_.Display());
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    program_.emplace(std::vector<std::string>{SURFACE3D_PROGRAM}, false, variables);
     // Both windows shown, or the program ended before showing them (said at once, with its
     // wait status, rather than after the whole wait).
     std::vector<std::string> panel;

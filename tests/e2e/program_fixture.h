@@ -67,8 +67,9 @@ class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override { StartProgram(); }
 
-    // Starts the program and waits for both windows; fails the test if it ends first.
-    void StartProgram();
+    // Starts the program and waits for both windows; fails the test if it ends first. The
+    // program's environment is QtProgramEnvironment's, then changed by `environment` as Child's.
+    void StartProgram(const std::vector<std::string> &environment = {});
 
     // xdotool commands that put the pointer on a control of the panel and click it.
     std::vector<std::string> ClickOn(Control c) const;

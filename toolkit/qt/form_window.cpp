@@ -9,14 +9,18 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "accessible_roles.h"
 #include "application.h"
 
 namespace tk {
 
 namespace {
 
-// Shows a Panel: a frame with a raised bevel one pixel wide.
+// Shows a Panel: a frame with a raised bevel one pixel wide. Q_OBJECT here and in ImageWidget
+// gives each a class name of its own, so that Qt asks FormAccessible before its own factory
+// answers for the base class.
 class PanelWidget : public QFrame {
+    Q_OBJECT
   public:
     explicit PanelWidget(QWidget *parent) : QFrame(parent) {
         setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -30,6 +34,7 @@ class PanelWidget : public QFrame {
 // converted to the window's format on its own, so a repaint needs only a band-sized buffer and
 // no worker threads, and only the bands the paint event asks for are drawn.
 class ImageWidget : public QWidget {
+    Q_OBJECT
   public:
     ImageWidget(Image &image, QWidget *parent) : QWidget(parent), image_(image) {}
 
@@ -70,6 +75,7 @@ QMargins FrameOf(const QWidget &w) {
 } // namespace
 
 FormWindow::FormWindow(Form &form) : form_(form), client_(new QWidget) {
+    QAccessible::installFactory(FormAccessible); // once: Qt keeps a factory only once
     setObjectName(QString::fromStdString(form.Name()));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus); // the focus goes round the controls only
@@ -109,6 +115,12 @@ FormWindow::~FormWindow() { form_.AttachPeer(nullptr); }
 QWidget *FormWindow::WidgetOf(const Control &control) const {
     const auto it = widgets_.find(&control);
     return it == widgets_.end() ? nullptr : it->second;
+}
+
+const Control *FormWindow::ControlOf(const QWidget &widget) const {
+    const auto it = std::find_if(widgets_.begin(), widgets_.end(),
+                                 [&widget](const auto &kv) { return kv.second == &widget; });
+    return it == widgets_.end() ? nullptr : it->first;
 }
 
 void FormWindow::CreationEnded() {
@@ -293,3 +305,5 @@ void FormWindow::UpdateScrollRange() {
 }
 
 } // namespace tk
+
+#include "form_window.moc"

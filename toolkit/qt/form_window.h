@@ -23,6 +23,9 @@ class FormWindow : public QScrollArea, public FormPeer {
     // The widget that shows a control of the form (nullptr for none).
     QWidget *WidgetOf(const Control &control) const;
 
+    // The control a widget of this window shows (nullptr for none).
+    const Control *ControlOf(const QWidget &widget) const;
+
     // From the end of the form's creation on, the window is shown and hidden as the form says;
     // before, the application shows it when the creation ends.
     void CreationEnded();

@@ -1,0 +1,103 @@
+#include "ScreenReader.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <stdexcept>
+
+#include "application.h"
+#include "form_window.h"
+
+namespace {
+
+// A field of the panel: its component, its accessible name, and the component of the label
+// that stands before it (nullptr for a field without one of its own).
+struct FieldName {
+    const char *component;
+    const char *name;
+    const char *label;
+};
+
+constexpr FieldName kFieldNames[] = {
+    {"EditAlfa",    "Horizontal angle",           "StaticText5" },
+    {"EditBeta",    "Vertical angle",             "StaticText6" },
+    {"EditD",       "Centre distance",            "StaticText7" },
+    {"EditX1",      "Scale, left x",              "StaticText15"},
+    {"EditX2",      "Scale, right x",             nullptr       },
+    {"EditY1",      "Scale, lower y",             "StaticText16"},
+    {"EditY2",      "Scale, upper y",             nullptr       },
+    {"EditBoundX1", "Function limits, lowest x",  "StaticText2" },
+    {"EditBoundX2", "Function limits, highest x", nullptr       },
+    {"EditBoundY1", "Function limits, lowest y",  "StaticText3" },
+    {"EditBoundY2", "Function limits, highest y", nullptr       },
+};
+
+constexpr const char *kPictureName = "Picture";
+constexpr const char *kFunction = "z = exp(−x²−y²)·cos(4x²+2y²)";
+
+template <class W> W *Component(QWidget *client, const char *name) {
+    auto *widget = client->findChild<W *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (widget == nullptr) {
+        throw std::logic_error(std::string("the control panel has no component ") + name);
+    }
+    return widget;
+}
+
+// The text of a field as a screen reader should read it: without the blanks around it.
+QString Shown(const TParameterTexts &texts, TParameter field) {
+    return QString::fromStdString(texts[static_cast<std::size_t>(field)]).trimmed();
+}
+
+// "z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle A°, vertical angle B°, distance D"
+QString FunctionAndEye(const TParameterTexts &texts) {
+    return QStringLiteral("%1, horizontal angle %2°, vertical angle %3°, distance %4")
+        .arg(QString::fromUtf8(kFunction), Shown(texts, TParameter::EditAlfa),
+             Shown(texts, TParameter::EditBeta), Shown(texts, TParameter::EditD));
+}
+
+QString FinishedPictureText(const TParameterTexts &texts) {
+    return QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts));
+}
+
+QString StoppedPictureText(const TParameterTexts &texts, std::string_view fault) {
+    return QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture shows "
+                          "what was drawn before the fault")
+        .arg(FunctionAndEye(texts),
+             QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size())));
+}
+
+QWidget *PictureOf(TDraw3D &view) { return tk::App().WindowOf(view).WidgetOf(*view.Image); }
+
+void Describe(TDraw3D &view, const QString &description) {
+    if (QWidget *picture = PictureOf(view)) {
+        picture->setAccessibleDescription(description);
+    }
+}
+
+} // namespace
+
+void NameFieldsForScreenReaders(tk::Form &panel) {
+    QWidget *client = tk::App().WindowOf(panel).Client();
+    for (const FieldName &field : kFieldNames) {
+        auto *edit = Component<QLineEdit>(client, field.component);
+        edit->setAccessibleName(QString::fromLatin1(field.name));
+        if (field.label != nullptr) {
+            Component<QLabel>(client, field.label)->setBuddy(edit);
+        }
+    }
+}
+
+void DescribeBlankPicture(TDraw3D &view) {
+    if (QWidget *picture = PictureOf(view)) {
+        picture->setAccessibleName(QString::fromLatin1(kPictureName));
+    }
+    Describe(view, QStringLiteral("Blank: Start draws the wire-frame of %1")
+                       .arg(QString::fromUtf8(kFunction)));
+}
+
+void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts) {
+    Describe(view, FinishedPictureText(texts));
+}
+
+void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault) {
+    Describe(view, StoppedPictureText(texts, fault));
+}

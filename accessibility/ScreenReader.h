@@ -1,0 +1,53 @@
+#pragma once
+// What a screen reader reads of the program beyond what Qt tells it by itself. Qt already gives
+// every control its role, the buttons their captions as names and the tooltips as descriptions;
+// the toolkit makes the two windows windows (AT-SPI "frame", named by their captions) and the
+// picture an image (accessible_roles.h). Here:
+//
+// The eleven fields get names that say what each holds, unique among them, and the labels
+// before them become their buddies (AT-SPI "labelled by"); the captions stay as they are:
+//   EditAlfa     "Horizontal angle"            labelled by "Horizont. angle"
+//   EditBeta     "Vertical angle"              labelled by "Vertical angle"
+//   EditD        "Centre distance"             labelled by "Center Dist."
+//   EditX1       "Scale, left x"               labelled by "x =" (the first field of its row)
+//   EditX2       "Scale, right x"
+//   EditY1       "Scale, lower y"              labelled by "y ="
+//   EditY2       "Scale, upper y"
+//   EditBoundX1  "Function limits, lowest x"   labelled by "x ="
+//   EditBoundX2  "Function limits, highest x"
+//   EditBoundY1  "Function limits, lowest y"  labelled by "y ="
+//   EditBoundY2  "Function limits, highest y"
+//
+// The view's picture is the image "Picture"; its description says what the picture shows, from
+// the texts the fields held for it, and changes whenever a picture is finished:
+//   at start-up          "Blank: Start draws the wire-frame of z = exp(−x²−y²)·cos(4x²+2y²)"
+//   a Start completes,   "Wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 30°,
+//   a gesture's frame     vertical angle 30°, distance 7"
+//   a Start faults       "Not finished: the wire-frame of z = …, horizontal angle 90°, vertical
+//                         angle 30°, distance 7, stopped at “Invalid floating point operation”;
+//                         the picture shows what was drawn before the fault"
+//                        (a fault while the texts are read leaves the previous picture, a fault
+//                         while drawing a part of the new one: both were drawn before it)
+//   a Start stops at a text that is not a number: nothing is drawn and the description stays,
+//                         as true of the picture as before
+// Blanks around a text are left out ("  7 " reads "distance 7").
+
+#include <string_view>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+#include "form.h"
+
+// Names the fields of the control panel and gives them their labels as buddies. `panel` is the
+// control panel form with its components named as the form names them (EditAlfa, StaticText5,
+// ...); a component missing from it is a programming error (std::logic_error).
+void NameFieldsForScreenReaders(tk::Form &panel);
+
+// Names the view's picture and describes it as start-up leaves it, blank.
+void DescribeBlankPicture(TDraw3D &view);
+
+// The view shows the finished picture of `texts`.
+void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts);
+
+// A Start from `texts` ended at the fault whose message is `fault`.
+void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault);
