@@ -247,6 +247,6 @@ std::string UsageText() {
             "Examples:\n"
             "  surface3d-render --alfa 60 --beta 20 surface.png\n"
             "  surface3d-render --alfa 60 --beta 20 surface.svg     (or surface.pdf)\n"
-            "  surface3d-render --alfa 35 --turn 5 --frames 72 turning.gif\n";
+            "  surface3d-render --alfa 32 --turn 5 --frames 72 turning.gif\n";
     return text;
 }
