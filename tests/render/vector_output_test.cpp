@@ -136,8 +136,8 @@ TEST(VectorOutput, SvgHoldsTheLinesTheBitmapDraws) {
         EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.err;
         const std::vector<Line> lines = SvgLines(ReadFile(folder / "p.svg"));
         EXPECT_EQ(lines.size(), expected.size());
-        const auto differ = std::mismatch(lines.begin(), lines.end(), expected.begin(),
-                                          expected.end());
+        const auto differ =
+            std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
         if (differ.first != lines.end() && differ.second != expected.end()) {
             ADD_FAILURE() << "line " << differ.first - lines.begin() << ": " << *differ.first
                           << ", drawn " << *differ.second;
