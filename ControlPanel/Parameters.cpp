@@ -13,15 +13,6 @@ namespace {
 constexpr int kY2Width = 4;
 constexpr int kY2Decimals = 2;
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 // A limit: extended, rounded to 40 significant bits, widened to double.
 double LimitOf(long double value) { return Real6::FromExtended(value).ToDouble(); }
 
@@ -65,6 +56,15 @@ std::string InvalidNumberMessage(const std::string &text) {
 
 TInvalidNumber::TInvalidNumber(TParameter field, const std::string &text)
     : std::runtime_error(InvalidNumberMessage(text)), field_(field) {}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
 
 bool IsNumberText(std::string_view text) {
     const std::string_view trimmed = TrimBlanks(text);

@@ -50,6 +50,9 @@ class TInvalidNumber : public std::runtime_error {
     TParameter field_;
 };
 
+// The text without the blanks (spaces) before and after it: "  2.5 " -> "2.5", "   " -> "".
+std::string_view TrimBlanks(std::string_view text);
+
 // Whether a text is wholly a number, blanks before or after it allowed; never faults:
 //   "2.5" -> true   " -2.5 " -> true   "1e5000" -> true   "-3,8" -> false   "" -> false
 //   "\t1" -> false

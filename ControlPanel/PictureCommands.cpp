@@ -7,32 +7,70 @@
 
 #include "application.h"
 #include "picture_file.h"
+#include "vector_file.h"
 
-void SavePictureAs(QWidget *parent, const tk::Bitmap &bitmap) {
+namespace {
+
+// The dialog's filters, each with the extension it gives a name typed without one.
+struct SaveFilter {
+    const char *filter;
+    const char *suffix;
+};
+
+constexpr SaveFilter kSaveFilters[] = {
+    {"PNG image (*.png)",    "png"},
+    {"PPM image (*.ppm)",    "ppm"},
+    {"SVG drawing (*.svg)",  "svg"},
+    {"PDF document (*.pdf)", "pdf"},
+};
+
+// Writes the picture to `path` in the format its name asks for; throws what the writers throw,
+// and std::runtime_error for a name that asks for none of them.
+void WritePicture(const tk::Bitmap &bitmap, const TSegmentRecord *segments,
+                  const std::string &path) {
+    if (const std::optional<PictureFormat> format = PictureFormatOfName(path)) {
+        WritePictureFile(bitmap, *format, path);
+        return;
+    }
+    const std::optional<VectorFormat> vector = VectorFormatOfName(path);
+    if (!vector) {
+        throw std::runtime_error("cannot tell the picture format of \"" + path +
+                                 "\": the name must end in .png, .ppm, .svg or .pdf");
+    }
+    if (segments == nullptr) {
+        throw std::runtime_error("the lines of this picture were not kept: save it as PNG or PPM");
+    }
+    WriteVectorFile(segments->Segments(), bitmap.Width(), bitmap.Height(), *vector, path);
+}
+
+} // namespace
+
+void SavePictureAs(QWidget *parent, const tk::Bitmap &bitmap, const TSegmentRecord *segments) {
+    QStringList filters;
+    for (const SaveFilter &row : kSaveFilters) {
+        filters << QString::fromLatin1(row.filter);
+    }
     // Qt's own dialog, the same on every desktop (and one the end-to-end tests can type into).
     QFileDialog dialog(parent, QStringLiteral("Save Picture As"), QStringLiteral("surface.png"),
-                       QStringLiteral("PNG image (*.png);;PPM image (*.ppm)"));
+                       filters.join(QStringLiteral(";;")));
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setDefaultSuffix(QString::fromLatin1(kSaveFilters[0].suffix));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &f) {
-        dialog.setDefaultSuffix(f.contains(QStringLiteral("*.ppm")) ? QStringLiteral("ppm")
-                                                                    : QStringLiteral("png"));
+        for (const SaveFilter &row : kSaveFilters) {
+            if (f == QString::fromLatin1(row.filter)) {
+                dialog.setDefaultSuffix(QString::fromLatin1(row.suffix));
+            }
+        }
     });
     // After an error the dialog comes back with the name given, so that it can be mended.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString chosen = dialog.selectedFiles().constFirst();
-        const std::string path = chosen.toStdString();
-        const std::optional<PictureFormat> format = PictureFormatOfName(path);
         try {
-            if (!format) {
-                throw PictureFileError("cannot tell the picture format of \"" + path +
-                                       "\": the name must end in .png or .ppm");
-            }
-            WritePictureFile(bitmap, *format, path);
+            WritePicture(bitmap, segments, chosen.toStdString());
             return;
-        } catch (const std::exception &error) { // the file, or memory
+        } catch (const std::exception &error) { // the name, the file, or memory
             tk::App().ShowError(error.what());
         }
         dialog.selectFile(chosen);

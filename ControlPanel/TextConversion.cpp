@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "extended.h"
@@ -214,6 +215,22 @@ TTextValue TextToReal(std::string_view text) {
 std::int32_t TextErrorPos(std::string_view text) {
     const Scan s = ScanNumber(text);
     return s.wellFormed ? 0 : Position(s.stop);
+}
+
+std::optional<TDecimal> DecimalOfText(std::string_view text) {
+    const Scan s = ScanNumber(text);
+    if (!s.wellFormed) {
+        return std::nullopt;
+    }
+    TDecimal decimal;
+    decimal.negative = s.negative;
+    for (std::size_t i = s.mantissaBegin; i < s.mantissaEnd; ++i) {
+        if (text[i] != '.') {
+            decimal.digits += text[i];
+        }
+    }
+    decimal.exponent = s.exponent - static_cast<std::int64_t>(s.fractionDigits);
+    return decimal;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Conversions between the texts of the panel's edits and numbers.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,20 @@ TTextValue TextToReal(std::string_view text);
 // The error position TextToReal gives for `text`, found without forming the value, so it never
 // faults: "1e5000" -> 0, "-3,8" -> 3, "" -> 1.
 std::int32_t TextErrorPos(std::string_view text);
+
+// The exact value of a text TextToReal reads whole: (negative ? -1 : 1) * digits * 10^exponent,
+// the digits as written with the point taken out (leading zeros kept; none for "." or "e5").
+//   "-2.50" -> (true, "250", -2)   "3e1" -> (false, "3", 1)   ".5e-1" -> (false, "5", -2)
+//   "2.5 " -> nullopt (as TextToReal, it takes no trailing blank)
+// An exponent beyond the size of the text plus 10240 is cut to that (a text's value is then an
+// overflow or 0 to TextToReal anyway).
+struct TDecimal {
+    bool negative = false;
+    std::string digits;
+    std::int64_t exponent = 0;
+};
+
+std::optional<TDecimal> DecimalOfText(std::string_view text);
 
 // Formats a value with `decimals` decimals, padded with leading blanks to `width`:
 //   RealToText(1.6666666666666667, 4, 2) -> "1.67"   RealToText(-0.004, 4, 2) -> "-0.00"

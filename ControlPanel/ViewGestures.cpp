@@ -45,6 +45,9 @@ constexpr TKeyStep kKeySteps[] = {
 TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     : QObject(&tk::App().WindowOf(view)), panel_(panel), view_(view) {
     PrepareView(offscreen_);
+    // The shown picture's lines, kept for saving it as SVG or PDF.
+    view_.Segments = std::make_unique<TSegmentRecord>();
+    offscreen_.Segments = std::make_unique<TSegmentRecord>();
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(0);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { DrawPending(); });
@@ -186,6 +189,7 @@ void TViewGestures::ShowOffscreenPicture() {
     for (int row = 0; row < shown.Height(); ++row) {
         std::memcpy(shown.ScanLine(row), drawn.ConstScanLine(row), shown.BytesPerLine());
     }
+    *view_.Segments = *offscreen_.Segments;
     view_.Image->Repaint(); // every row changed: one repaint of the whole picture
 }
 
@@ -299,7 +303,9 @@ void TViewGestures::ShowMenu(const QPoint &globalPos) {
     menu.exec(globalPos);
 }
 
-void TViewGestures::Save() { SavePictureAs(viewWindow_, view_.Image->GetPicture().GetBitmap()); }
+void TViewGestures::Save() {
+    SavePictureAs(viewWindow_, view_.Image->GetPicture().GetBitmap(), view_.Segments.get());
+}
 
 void TViewGestures::Copy() { CopyPicture(view_.Image->GetPicture().GetBitmap()); }
 

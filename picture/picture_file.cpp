@@ -29,14 +29,6 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 constexpr int kTemporaryNameTries = 100;
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
 // One row of the bitmap (B, G, R per pixel) as R, G, B.
 void CopyRowAsRgb(const std::uint8_t *bgr, int width, std::uint8_t *rgb) {
     for (int col = 0; col < width; ++col, bgr += 3, rgb += 3) {
@@ -184,6 +176,14 @@ int CreateTemporary(std::string_view path, std::string &name) {
 
 } // namespace
 
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 std::optional<PictureFormat> PictureFormatOfName(std::string_view path) {
     if (EndsWithNoCase(path, ".png")) {
         return PictureFormat::Png;
@@ -238,7 +238,8 @@ void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSin
     }
 }
 
-void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std::string &path) {
+void WriteFileAtomically(const std::string &path,
+                         const std::function<void(const ByteSink &)> &encode) {
     const auto fail = [&path](int error) {
         throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
     };
@@ -248,7 +249,7 @@ void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std:
         fail(errno);
     }
     try {
-        EncodePicture(bitmap, format, [&](std::span<const std::uint8_t> bytes) {
+        encode([&](std::span<const std::uint8_t> bytes) {
             if (!WriteAll(fd, bytes.data(), bytes.size())) {
                 fail(errno);
             }
@@ -268,4 +269,8 @@ void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std:
         ::unlink(temporary.c_str());
         fail(error);
     }
+}
+
+void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std::string &path) {
+    WriteFileAtomically(path, [&](const ByteSink &sink) { EncodePicture(bitmap, format, sink); });
 }

@@ -38,6 +38,16 @@ void EncodePpm(const tk::Bitmap &bitmap, const ByteSink &sink);
 
 void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSink &sink);
 
+// Whether a name ends in `suffix`, in any case: ("a.PNG", ".png") -> true.
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+
+// Writes to `path` what `encode` hands its sink, replacing an existing file only once `encode`
+// has returned and the whole file is on disk; a new file gets the permissions 0666 less the
+// umask. Throws PictureFileError for the file, or what `encode` throws; the target is then
+// unchanged and no temporary file is left.
+void WriteFileAtomically(const std::string &path,
+                         const std::function<void(const ByteSink &)> &encode);
+
 // Writes the picture to `path`, replacing an existing file only once the whole picture is on
 // disk; a new file gets the permissions 0666 less the umask. Throws PictureFileError; the
 // target is then unchanged and no temporary file is left.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+
+#include "vector_file.h"
 
 namespace {
 
@@ -38,11 +41,80 @@ std::size_t IndexOf(TParameter field) { return static_cast<std::size_t>(field); 
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The options of an animated turn, beside the field options.
+enum class TurnOption { Turn, Frames, Delay };
+
+struct TurnOptionRow {
+    std::string_view name;
+    TurnOption option;
+    std::string_view usage; // as --help shows it
+};
+
+constexpr std::array<TurnOptionRow, 3> kTurnOptions = {
+    {
+     {"turn", TurnOption::Turn,
+         "--turn DEGREES    turn the horizontal angle by DEGREES a frame"},
+     {"frames", TurnOption::Frames, "--frames N        N frames (1 to 3600)"},
+     {"delay", TurnOption::Delay,
+         "--delay CS        show each frame CS hundredths of a second [12]"},
+     }
+};
+
+const TurnOptionRow *FindTurnOption(std::string_view name) {
+    const auto it = std::find_if(kTurnOptions.begin(), kTurnOptions.end(),
+                                 [name](const TurnOptionRow &row) { return row.name == name; });
+    return it == kTurnOptions.end() ? nullptr : &*it;
+}
+
+// A whole number from `low` to `high`, digits only.
+int WholeNumber(std::string_view name, std::string_view value, int low, int high,
+                std::string_view unit) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || value.front() == '-' || error != std::errc() ||
+        end != value.data() + value.size() || number < low || number > high) {
+        throw UsageError("option --" + std::string(name) + " needs a whole number of " +
+                         std::string(unit) + " from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not " + Quoted(value));
+    }
+    return number;
+}
+
+void SetTurnOption(RenderOptions &options, TurnOption option, std::string_view value) {
+    switch (option) {
+    case TurnOption::Turn:
+        if (!IsNumberText(value)) {
+            throw UsageError("option --turn needs a number of degrees, not " + Quoted(value));
+        }
+        options.turn = value;
+        break;
+    case TurnOption::Frames:
+        options.frames = WholeNumber("frames", value, 1, kMaxFrames, "frames");
+        break;
+    case TurnOption::Delay:
+        options.delay = WholeNumber("delay", value, kMinDelay, kMaxDelay, "hundredths of a second");
+        break;
+    }
+}
+
+// A turn needs both of its options and a GIF; a GIF may also hold one picture.
+void CheckTurn(const RenderOptions &options, bool delayGiven) {
+    const bool turnGiven = options.turn.has_value();
+    const bool framesGiven = options.frames > 0;
+    if (turnGiven != framesGiven) {
+        throw UsageError("options --turn and --frames go together");
+    }
+    if ((turnGiven || delayGiven) && options.format != ImageFormat::Gif) {
+        throw UsageError("options --turn, --frames and --delay need a file name ending in .gif");
+    }
+}
+
 } // namespace
 
 RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     RenderOptions options;
     std::array<bool, kParameterCount> given{};
+    std::array<bool, kTurnOptions.size()> turnGiven{};
     bool haveOutput = false;
     bool optionsEnded = false;
 
@@ -80,7 +152,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             return options;
         }
         const FieldOption *option = FindFieldOption(name);
-        if (option == nullptr) {
+        const TurnOptionRow *turnOption = FindTurnOption(name);
+        if (option == nullptr && turnOption == nullptr) {
             throw UsageError("unknown option --" + std::string(name));
         }
         std::string_view value;
@@ -91,12 +164,18 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else {
             throw UsageError("option --" + std::string(name) + " needs a value");
         }
-        const std::size_t index = IndexOf(option->field);
-        if (given[index]) {
+        bool &seen = option != nullptr
+                         ? given[IndexOf(option->field)]
+                         : turnGiven[static_cast<std::size_t>(turnOption - kTurnOptions.data())];
+        if (seen) {
             throw UsageError("option --" + std::string(name) + " given twice");
         }
-        given[index] = true;
-        options.texts[index] = value;
+        seen = true;
+        if (option != nullptr) {
+            options.texts[IndexOf(option->field)] = value;
+        } else {
+            SetTurnOption(options, turnOption->option, value);
+        }
     }
 
     if (!haveOutput) {
@@ -104,22 +183,35 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     }
     options.format = FormatOfPath(options.outputPath);
     options.y2Given = given[IndexOf(TParameter::EditY2)];
+    CheckTurn(options, turnGiven[static_cast<std::size_t>(TurnOption::Delay)]);
     return options;
 }
 
 ImageFormat FormatOfPath(std::string_view path) {
-    if (const std::optional<ImageFormat> format = PictureFormatOfName(path)) {
-        return *format;
+    if (const std::optional<PictureFormat> format = PictureFormatOfName(path)) {
+        return *format == PictureFormat::Png ? ImageFormat::Png : ImageFormat::Ppm;
+    }
+    if (const std::optional<VectorFormat> format = VectorFormatOfName(path)) {
+        return *format == VectorFormat::Svg ? ImageFormat::Svg : ImageFormat::Pdf;
+    }
+    if (IsGifName(path)) {
+        return ImageFormat::Gif;
     }
     throw UsageError("cannot tell the image format of " + Quoted(path) +
-                     ": the name must end in .png or .ppm");
+                     ": the name must end in .png, .ppm, .svg, .pdf or .gif");
 }
 
 std::string UsageText() {
     std::string text = "Usage: surface3d-render [OPTION]... FILE\n"
                        "Draws z = exp(-x^2 - y^2) cos(4x^2 + 2y^2) as a red wire-frame in central\n"
-                       "projection, 750 x 500 pixels, and writes it to FILE as PNG or binary PPM\n"
-                       "(by the extension .png or .ppm).\n"
+                       "projection, 750 x 500 pixels, and writes it to FILE; the extension names\n"
+                       "the format:\n"
+                       "  .png .ppm   the picture as a PNG or binary PPM bitmap\n"
+                       "  .svg .pdf   the same lines as vectors on a 750 x 500 pt page: one line\n"
+                       "              for every segment the bitmap draws, between the centres of\n"
+                       "              the same end pixels\n"
+                       "  .gif        the picture as a GIF, or with --turn and --frames a looping\n"
+                       "              animation of the surface turning\n"
                        "\n"
                        "Each option takes a field's text as it would be typed into the control\n"
                        "panel; both --x1=-4 and --x1 -4 work.\n";
@@ -133,6 +225,18 @@ std::string UsageText() {
     text += "  --help            show this text\n"
             "  --version         show the version\n"
             "\n"
+            "An animated turn (a .gif FILE only):\n";
+    for (const TurnOptionRow &row : kTurnOptions) {
+        text += "  " + std::string(row.usage) + "\n";
+    }
+    text += "Frame k (k = 0 .. N-1) is the picture for the horizontal angle ALFA + k * DEGREES,\n"
+            "every other field as given. Frame 0 takes the --alfa text as it is; frame k the\n"
+            "exact decimal sum of the two texts' values, written in full without an exponent\n"
+            "or trailing zeros (--alfa 30 --turn 2.5: 30, 32.5, 35, ...), so --alfa with that\n"
+            "text draws the same picture. A frame whose drawing ends in a floating-point fault\n"
+            "is left out, with a note on standard error; if every frame is, nothing is\n"
+            "written and the exit status is 1.\n"
+            "\n"
             "Without --y2 the upper y limit is derived from x1, x2 and y1 so that both axes get\n"
             "the same scale, as the control panel does.\n"
             "\n"
@@ -140,6 +244,9 @@ std::string UsageText() {
             "up to the fault is written) or the file could not be written; 2 a bad command\n"
             "line or a text that is not a number (no file is written).\n"
             "\n"
-            "Example: surface3d-render --alfa 60 --beta 20 surface.png\n";
+            "Examples:\n"
+            "  surface3d-render --alfa 60 --beta 20 surface.png\n"
+            "  surface3d-render --alfa 60 --beta 20 surface.svg     (or surface.pdf)\n"
+            "  surface3d-render --alfa 32 --turn 5 --frames 72 turning.gif\n";
     return text;
 }

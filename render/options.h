@@ -6,17 +6,22 @@
 //   surface3d-render --x1=-4 --x2 4 surface.png
 //     -> Render, texts = defaults with EditX1 "-4" and EditX2 "4", y2Given false, Png
 //   surface3d-render --x1 surface.png   -> Render, EditX1 "surface.png", then "no output file"
-//   surface3d-render out.jpg            -> UsageError: the name must end in .png or .ppm
+//   surface3d-render out.jpg            -> UsageError: the name must end in .png, .ppm, ...
+//   surface3d-render --turn 5 --frames 72 turn.gif -> Render, Gif, turn "5", frames 72
+//   surface3d-render --turn 5 --frames 72 out.png  -> UsageError: they need a .gif name
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "Parameters.h"
+#include "gif_file.h"
 #include "picture_file.h"
 
-using ImageFormat = PictureFormat;
+// What the output name asks for: a bitmap file, a vector copy of its lines, or a GIF.
+enum class ImageFormat { Png, Ppm, Svg, Pdf, Gif };
 
 enum class Command { Render, Help, Version };
 
@@ -26,7 +31,16 @@ struct RenderOptions {
     bool y2Given = false; // --y2 was given; otherwise the upper y limit is derived
     std::string outputPath;
     ImageFormat format = ImageFormat::Png;
+    // An animated turn (a .gif only): --turn and --frames, both or neither.
+    std::optional<std::string> turn; // degrees between frames, a number text
+    int frames = 0;                  // 0 without --turn: one picture
+    int delay = kDefaultGifDelay;    // hundredths of a second per frame
 };
+
+// The limits of --frames and --delay.
+inline constexpr int kMaxFrames = 3600;
+inline constexpr int kMinDelay = 2; // browsers show anything shorter at 0.1 s
+inline constexpr int kMaxDelay = 65535;
 
 // A command line that cannot be run; what() is a one-line reason.
 class UsageError : public std::runtime_error {
@@ -40,7 +54,8 @@ class UsageError : public std::runtime_error {
 RenderOptions ParseCommandLine(std::span<const std::string_view> args);
 
 // The format an output name asks for, by its extension in any case: "a.png" -> Png,
-// "b.PPM" -> Ppm. Throws UsageError for any other name.
+// "b.PPM" -> Ppm, "c.svg" -> Svg, "d.Pdf" -> Pdf, "e.gif" -> Gif. Throws UsageError for any
+// other name.
 ImageFormat FormatOfPath(std::string_view path);
 
 // The --help text.

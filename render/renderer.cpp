@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "Sweep.h"
+#include "gif_file.h"
 #include "picture_file.h"
+#include "turn.h"
+#include "vector_file.h"
 
 namespace {
 
@@ -15,7 +18,53 @@ enum ExitCode { kWritten = 0, kFailed = 1, kBadInput = 2 };
 
 void Report(const char *message) { std::fprintf(stderr, "%s: %s\n", kProgram, message); }
 
+int ReportUsage(const UsageError &error) {
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, error.what(), kProgram);
+    return kBadInput;
+}
+
 // Standard output could not take the text (a closed pipe, a full disk).
+void ReportLeftOut(int k, const std::string &alfa, const std::string &message) {
+    std::fprintf(stderr, "%s: frame %d (--alfa %s) left out: %s\n", kProgram, k, alfa.c_str(),
+                 message.c_str());
+}
+
+// One picture drawn into `view` (a record of its lines kept for a vector file) and written in
+// the format asked for. Returns the fault that ended the drawing, if one did.
+std::optional<FloatFault> WriteOnePicture(const RenderOptions &options, TDraw3D &view) {
+    const bool vector = options.format == ImageFormat::Svg || options.format == ImageFormat::Pdf;
+    if (vector) {
+        view.Segments = std::make_unique<TSegmentRecord>();
+    }
+    const std::optional<FloatFault> fault = Render(options, view);
+    if (fault) {
+        Report(fault->what());
+    }
+    const tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
+    switch (options.format) {
+    case ImageFormat::Png:
+    case ImageFormat::Ppm:
+        WritePictureFile(
+            bitmap, options.format == ImageFormat::Png ? PictureFormat::Png : PictureFormat::Ppm,
+            options.outputPath);
+        break;
+    case ImageFormat::Svg:
+    case ImageFormat::Pdf:
+        WriteVectorFile(view.Segments->Segments(), bitmap.Width(), bitmap.Height(),
+                        options.format == ImageFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                        options.outputPath);
+        break;
+    case ImageFormat::Gif:
+        WriteFileAtomically(options.outputPath, [&](const ByteSink &sink) {
+            GifAnimation gif(bitmap.Width(), bitmap.Height(), options.delay, sink);
+            gif.AddFrame(bitmap);
+            gif.Finish();
+        });
+        break;
+    }
+    return fault;
+}
+
 int FinishStdout() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Report("cannot write to standard output");
@@ -57,8 +106,7 @@ int RunRenderer(int argc, const char *const *argv) {
     try {
         options = ParseCommandLine(args);
     } catch (const UsageError &error) {
-        std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, error.what(), kProgram);
-        return kBadInput;
+        return ReportUsage(error);
     }
     switch (options.command) {
     case Command::Help:
@@ -74,16 +122,17 @@ int RunRenderer(int argc, const char *const *argv) {
     try {
         TDraw3D view;
         PrepareView(view);
-        const std::optional<FloatFault> fault = Render(options, view);
-        if (fault) {
-            Report(fault->what());
+        if (options.turn) {
+            WriteTurningGif(options, view, ReportLeftOut);
+            return kWritten;
         }
-        WritePictureFile(view.Image->GetPicture().GetBitmap(), options.format, options.outputPath);
-        return fault ? kFailed : kWritten;
+        return WriteOnePicture(options, view) ? kFailed : kWritten;
     } catch (const TInvalidNumber &invalid) {
         Report(invalid.what());
         return kBadInput;
-    } catch (const std::exception &error) { // the file, or memory
+    } catch (const UsageError &error) { // found only once the frames' angles are formed
+        return ReportUsage(error);
+    } catch (const std::exception &error) { // every frame faulted, the file, or memory
         Report(error.what());
         return kFailed;
     }

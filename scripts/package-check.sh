@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean copy of the tree and checks it as a user would meet it:
-# lintian reports no error or warning; installed, the renderer in /usr/bin draws the default
+# lintian reports no error or warning; the AppStream metainfo validates; installed, the renderer in /usr/bin draws the default
 # picture byte for byte as the build tree's does; the menu entry is valid and starts the window
 # program, which shows both its windows on an X server of its own; purged, none of the package's
 # files is left. Installs what it needs with apt-get (as root or with sudo).
@@ -24,8 +24,8 @@ apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=
 
 # Installing and purging the package needs root anyway; packages already there cost a second.
 apt_get install -y -qq --no-install-recommends \
-    dpkg-dev debhelper fakeroot lintian desktop-file-utils man-db xvfb xauth xdotool x11-utils \
-    openbox git >/dev/null
+    dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream man-db xvfb xauth xdotool \
+    x11-utils openbox git >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -84,8 +84,13 @@ for ext in png ppm; do
         fail "the installed renderer's default .$ext differs from the build tree's"
 done
 
+step "the AppStream metainfo"
+metainfo=/usr/share/metainfo/org.example.surface3d.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo" ||
+    fail "appstreamcli reports the problems above in $metainfo"
+
 step "the menu entry starts the window program: both windows, bare and under openbox"
-entry=/usr/share/applications/surface3d.desktop
+entry=/usr/share/applications/org.example.surface3d.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate reports the problems above"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [ "$(PATH=/usr/bin:/bin command -v "$exec_line")" = /usr/bin/surface3d ] ||

@@ -56,6 +56,9 @@ void TDraw3D::SetImageSize(std::int32_t W, std::int32_t H) {
 
 // The first row is filled pixel by pixel and copied into every other row.
 void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+    if (Segments != nullptr) {
+        Segments->Clear();
+    }
     tk::Bitmap &bitmap = Image->GetPicture().GetBitmap();
     const int height = Image->Height();
     const int width = Image->Width();

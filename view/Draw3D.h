@@ -8,15 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "form.h"
 #include "point3d.h"
-
-// A pixel position: column grows to the right, row grows downwards, (0, 0) is the top-left pixel.
-struct TScreenPoint {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
+#include "screen_point.h"
+#include "segment_record.h"
 
 // Coordinates in the picture plane: u to the right, v upwards, in the units of the window limits.
 struct TPlanePoint {
@@ -58,12 +55,15 @@ class TDraw3D : public tk::Form {
     double StepX = 0.0;
     double StepY = 0.0;
     TPointArray Points{}; // one curve of the mesh
+    // The lines the bitmap holds, kept only for a view given a record (segment_record.h).
+    std::unique_ptr<TSegmentRecord> Segments;
 
     // Raster surface -------------------------------------------------------------------------
     // Takes panel and image out of the automatic alignment and gives panel, image and a new
     // 24-bit bitmap the size W x H.
     void SetImageSize(std::int32_t W, std::int32_t H);
     // Fills the whole bitmap: ClearImage(1, 2, 3) leaves every pixel as the bytes 3, 2, 1.
+    // Empties Segments, if the view has a record.
     void ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B);
 
     // Window-to-viewport mapping --------------------------------------------------------------
@@ -74,6 +74,7 @@ class TDraw3D : public tk::Form {
 
     // Line rasteriser ---------------------------------------------------------------------------
     // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap.
+    // A line drawn is added to Segments, if the view has a record.
     void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
 
     // Projection set-up --------------------------------------------------------------------------

@@ -46,6 +46,9 @@ void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::ui
         !Inside(P2, bitmap.Width(), bitmap.Height())) {
         return;
     }
+    if (Segments != nullptr) {
+        Segments->Add({P1, P2, R, G, B});
+    }
     const Colour colour{B, G, R};
 
     // From the left endpoint; a vertical line keeps its direction.

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 
 #include "PictureCommands.h"
 #include "gui_fixture.h"
@@ -40,11 +43,11 @@ class PictureCommands : public ProgramTest {
     // Runs the save command with the dialog answered `path`.
     static void SaveAs(const std::string &path, const std::function<void()> &then = {}) {
         AnswerDialog(path, then);
-        SavePictureAs(&ViewWindow(), Picture());
+        SavePictureAs(&ViewWindow(), Picture(), Draw3D->Segments.get());
     }
 
     // The same for a name that cannot be written: after the message, the dialog is back with
-    // the name kept (checked by `kept`), and is cancelled.
+    // the name kept, and is cancelled.
     void SaveAsFails(const std::string &path, const std::function<void()> &then = {}) {
         AnswerDialog(path, then);
         tk::App().SetErrorHandler([this, path](const std::string &message) {
@@ -60,7 +63,7 @@ class PictureCommands : public ProgramTest {
                 dialog->reject();
             });
         });
-        SavePictureAs(&ViewWindow(), Picture());
+        SavePictureAs(&ViewWindow(), Picture(), Draw3D->Segments.get());
         tk::App().SetErrorHandler(
             [this](const std::string &message) { messages.push_back(message); });
     }
@@ -83,8 +86,37 @@ TEST_F(PictureCommands, SaveWritesThePictureAndReportsWhatCannotBeWritten) {
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "cannot write \"" + missing + "\": No such file or directory",
                             "cannot tell the picture format of \"" + wrongName +
-                                "\": the name must end in .png or .ppm"}));
+                                "\": the name must end in .png, .ppm, .svg or .pdf"}));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"view.ppm"}) << "nothing else written";
+}
+
+TEST_F(PictureCommands, SaveWritesTheLinesAsSvgOrPdfWhenTheViewKeepsThem) {
+    Control_Panel->Start_Button->click();
+    ScratchFolder folder;
+    const std::string unkept = (folder / "unkept.svg").string();
+    SaveAs(unkept);
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "the lines of this picture were not kept: save it as PNG or PPM"});
+    messages.clear();
+
+    Draw3D->Segments = std::make_unique<TSegmentRecord>();
+    Control_Panel->Start_Button->click();
+    SaveAs((folder / "view.svg").string());
+    SaveAs((folder / "view.pdf").string());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"view.pdf", "view.svg"}));
+    std::ifstream svg(folder / "view.svg");
+    const std::string text{std::istreambuf_iterator<char>(svg), std::istreambuf_iterator<char>()};
+    std::size_t lines = 0;
+    for (std::size_t at = text.find(" L "); at != std::string::npos;
+         at = text.find(" L ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2u * 50 * 49) << "every segment of the default mesh";
+    std::ifstream pdf(folder / "view.pdf");
+    std::string header(5, '\0');
+    pdf.read(header.data(), 5);
+    EXPECT_EQ(header, "%PDF-");
 }
 
 TEST_F(PictureCommands, CopyPutsThePictureOnTheClipboard) {

@@ -109,6 +109,33 @@ TEST_F(ViewGestures, ADragShowsWhatStartDrawsForTheTextsItLeaves) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(ViewGestures, TheShownPicturesLinesAreKeptForSavingAsVectors) {
+    const auto startLines = [] {
+        TDraw3D view;
+        PrepareView(view);
+        view.Segments = std::make_unique<TSegmentRecord>();
+        try {
+            RunDrawing(PanelTexts(), view, {});
+        } catch (const FloatFault &) {
+        }
+        return view.Segments->Segments();
+    };
+    ASSERT_NE(Draw3D->Segments, nullptr);
+    EXPECT_TRUE(Draw3D->Segments->Segments().empty()) << "a white picture";
+    Key(Qt::Key_Right);
+    Pump();
+    ASSERT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(Draw3D->Segments->Segments().size(), 2u * 50 * 49);
+    EXPECT_TRUE(Draw3D->Segments->Segments() == startLines()) << "the frame's lines";
+
+    SetText(TParameter::EditD, "0.5"); // Start faults half-way: the lines drawn up to it
+    ClickStart();
+    const std::vector<TSegment> &kept = Draw3D->Segments->Segments();
+    EXPECT_GT(kept.size(), 0u);
+    EXPECT_LT(kept.size(), 2u * 50 * 49);
+    EXPECT_TRUE(kept == startLines());
+}
+
 TEST_F(ViewGestures, StepsFasterThanFramesDrawOnlyTheNewest) {
     DragThrough(
         {

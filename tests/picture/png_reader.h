@@ -1,8 +1,8 @@
 #pragma once
 // A PNG reader for the tests, written apart from the encoder under test: it walks the chunks
 // itself, checks every CRC, inflates the IDAT stream with zlib and undoes all five row filters.
-// It reads the one kind of file the programs write, 8-bit RGB without interlace, and rejects
-// anything else.
+// It reads 8-bit RGB without interlace, the one kind of file the programs write, and 8-bit RGBA
+// (what SVG renderers write), whose alpha it drops; it rejects anything else.
 
 #include <array>
 #include <cstdint>
@@ -61,6 +61,7 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
     }
     RgbPicture picture;
     std::vector<std::uint8_t> idat;
+    std::size_t channels = 3;
     bool sawHeader = false;
     bool sawEnd = false;
     std::size_t at = kSignature.size();
@@ -79,11 +80,12 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
         }
         const std::string_view name(reinterpret_cast<const char *>(type), 4);
         if (name == "IHDR") {
-            // Depth 8, colour type 2, deflate, filter method 0, no interlace.
-            if (length != 13 || data[8] != 8 || data[9] != 2 || data[10] != 0 || data[11] != 0 ||
-                data[12] != 0) {
+            // Depth 8, colour type 2 or 6, deflate, filter method 0, no interlace.
+            if (length != 13 || data[8] != 8 || (data[9] != 2 && data[9] != 6) || data[10] != 0 ||
+                data[11] != 0 || data[12] != 0) {
                 return std::nullopt;
             }
+            channels = data[9] == 6 ? 4 : 3;
             picture.width = static_cast<int>(BigEndian32(data));
             picture.height = static_cast<int>(BigEndian32(data + 4));
             sawHeader = true;
@@ -99,21 +101,21 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
         return std::nullopt;
     }
     picture.compressedBytes = idat.size();
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(picture.width);
+    const std::size_t rowBytes = channels * static_cast<std::size_t>(picture.width);
     const auto raw = Inflate(idat, (rowBytes + 1) * static_cast<std::size_t>(picture.height));
     if (!raw) {
         return std::nullopt;
     }
-    picture.rgb.resize(rowBytes * static_cast<std::size_t>(picture.height));
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(picture.height));
     for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
         const std::uint8_t filter = (*raw)[y * (rowBytes + 1)];
         const std::uint8_t *in = raw->data() + y * (rowBytes + 1) + 1;
-        std::uint8_t *row = picture.rgb.data() + y * rowBytes;
+        std::uint8_t *row = pixels.data() + y * rowBytes;
         const std::uint8_t *up = y > 0 ? row - rowBytes : nullptr;
         for (std::size_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= 3 ? row[i - 3] : 0;
+            const int a = i >= channels ? row[i - channels] : 0;
             const int b = up ? up[i] : 0;
-            const int c = up && i >= 3 ? up[i - 3] : 0;
+            const int c = up && i >= channels ? up[i - channels] : 0;
             int predicted = 0;
             switch (filter) {
             case 0:
@@ -135,6 +137,11 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
             }
             row[i] = static_cast<std::uint8_t>(in[i] + predicted);
         }
+    }
+    picture.rgb.reserve(pixels.size() / channels * 3);
+    for (std::size_t i = 0; i < pixels.size(); i += channels) {
+        picture.rgb.insert(picture.rgb.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i),
+                           pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
     return picture;
 }

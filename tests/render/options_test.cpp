@@ -55,6 +55,11 @@ const ParseRow kParseRows[] = {
     {"after -- a name may start with '-'",
      Args({"--", "-out.ppm"}),
      kDefaultParameterTexts, false, "-out.ppm", ImageFormat::Ppm},
+    {"vector and animation names",
+     Args({"o.Svg"}), kDefaultParameterTexts, false, "o.Svg", ImageFormat::Svg},
+    {"a PDF", Args({"o.pdf"}), kDefaultParameterTexts, false, "o.pdf", ImageFormat::Pdf},
+    {"a GIF of one picture", Args({"o.GIF"}), kDefaultParameterTexts, false, "o.GIF",
+     ImageFormat::Gif},
 };
 
 // clang-format on
@@ -78,19 +83,41 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrorRows[] = {
-    {"unknown option",               Args({"--colour=red", "o.png"}),     "unknown option --colour"     },
-    {"single dash",                  Args({"-x1", "-4", "o.png"}),        "unknown option -x1"          },
-    {"missing value at the end",     Args({"o.png", "--x1"}),             "option --x1 needs a value"   },
-    {"value swallows the file name", Args({"--x1", "o.png"}),             "no output file given"        },
-    {"no arguments",                 Args({}),                            "no output file given"        },
-    {"two output files",             Args({"a.png", "b.png"}),
-     "more than one output file: \"a.png\" and \"b.png\""                                               },
-    {"option given twice",           Args({"--x1=1", "--x1=2", "o.png"}), "option --x1 given twice"     },
-    {"unknown extension",            Args({"o.jpg"}),
-     "cannot tell the image format of \"o.jpg\": the name must end in .png or .ppm"                     },
-    {"no extension",                 Args({"png"}),
-     "cannot tell the image format of \"png\": the name must end in .png or .ppm"                       },
-    {"help takes no value",          Args({"--help=yes"}),                "option --help takes no value"},
+    {"unknown option",                   Args({"--colour=red", "o.png"}),                       "unknown option --colour"     },
+    {"single dash",                      Args({"-x1", "-4", "o.png"}),                          "unknown option -x1"          },
+    {"missing value at the end",         Args({"o.png", "--x1"}),                               "option --x1 needs a value"   },
+    {"value swallows the file name",     Args({"--x1", "o.png"}),                               "no output file given"        },
+    {"no arguments",                     Args({}),                                              "no output file given"        },
+    {"two output files",                 Args({"a.png", "b.png"}),
+     "more than one output file: \"a.png\" and \"b.png\""                                                                     },
+    {"option given twice",               Args({"--x1=1", "--x1=2", "o.png"}),                   "option --x1 given twice"     },
+    {"unknown extension",                Args({"o.jpg"}),
+     "cannot tell the image format of \"o.jpg\": the name must end in .png, .ppm, .svg, .pdf or "
+     ".gif"                                                                                                                   },
+    {"no extension",                     Args({"png"}),
+     "cannot tell the image format of \"png\": the name must end in .png, .ppm, .svg, .pdf or "
+     ".gif"                                                                                                                   },
+    {"help takes no value",              Args({"--help=yes"}),                                  "option --help takes no value"},
+    {"a turn into a bitmap file",        Args({"--turn=5", "--frames=3", "o.png"}),
+     "options --turn, --frames and --delay need a file name ending in .gif"                                                   },
+    {"a turn into a vector file",        Args({"--delay=5", "o.svg"}),
+     "options --turn, --frames and --delay need a file name ending in .gif"                                                   },
+    {"a turn without frames",            Args({"--turn=5", "o.gif"}),
+     "options --turn and --frames go together"                                                                                },
+    {"frames without a turn",            Args({"--frames=5", "o.gif"}),
+     "options --turn and --frames go together"                                                                                },
+    {"a turn that is not a number",      Args({"--turn=5,5", "--frames=2", "o.gif"}),
+     "option --turn needs a number of degrees, not \"5,5\""                                                                   },
+    {"no frame at all",                  Args({"--turn=5", "--frames=0", "o.gif"}),
+     "option --frames needs a whole number of frames from 1 to 3600, not \"0\""                                               },
+    {"one frame too many",               Args({"--turn=5", "--frames=3601", "o.gif"}),
+     "option --frames needs a whole number of frames from 1 to 3600, not \"3601\""                                            },
+    {"a delay below what browsers show", Args({"--delay=1", "o.gif"}),
+     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"1\""                               },
+    {"a signed delay",                   Args({"--delay=+12", "o.gif"}),
+     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"+12\""                             },
+    {"turn given twice",                 Args({"--turn=5", "--turn=6", "--frames=2", "o.gif"}),
+     "option --turn given twice"                                                                                              },
 };
 
 TEST(ParseCommandLine, RejectsWhatItCannotRun) {
@@ -103,6 +130,19 @@ TEST(ParseCommandLine, RejectsWhatItCannotRun) {
             EXPECT_STREQ(error.what(), row.message);
         }
     }
+}
+
+TEST(ParseCommandLine, ReadsATurnForAGif) {
+    const RenderOptions turn =
+        ParseCommandLine(Args({"--turn", "-2.5", "--frames=72", "--delay", "4", "t.gif"}));
+    EXPECT_EQ(turn.turn, "-2.5");
+    EXPECT_EQ(turn.frames, 72);
+    EXPECT_EQ(turn.delay, 4);
+
+    const RenderOptions one = ParseCommandLine(Args({"o.gif"}));
+    EXPECT_EQ(one.turn, std::nullopt) << "a GIF without a turn holds the one picture";
+    EXPECT_EQ(one.frames, 0);
+    EXPECT_EQ(one.delay, 12);
 }
 
 TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {

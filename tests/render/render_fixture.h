@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <spawn.h>
-#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,8 +50,9 @@ inline std::string ReadFile(const std::filesystem::path &path) {
 
 using ::ScratchFolder;
 
-// Runs surface3d-render with `args`, standard output and error captured through files.
-inline Outcome RunProgram(const std::vector<std::string> &args) {
+// Runs `argv` (the program found on PATH unless it names a path), standard output and error
+// captured through files. An exit code of 127 when it cannot be started.
+inline Outcome RunCommand(const std::vector<std::string> &argv) {
     ScratchFolder streams;
     const std::string outPath = streams / "stdout";
     const std::string errPath = streams / "stderr";
@@ -60,19 +60,18 @@ inline Outcome RunProgram(const std::vector<std::string> &args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    std::vector<char *> argv;
-    std::string program = SURFACE3D_RENDER_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
+    std::vector<std::string> copies = argv;
+    std::vector<char *> pointers;
     for (std::string &arg : copies) {
-        argv.push_back(arg.data());
+        pointers.push_back(arg.data());
     }
-    argv.push_back(nullptr);
+    pointers.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&pid, copies[0].c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        throw std::runtime_error("cannot start " + program);
+        return {127, "", "cannot start " + argv[0]};
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -81,6 +80,13 @@ inline Outcome RunProgram(const std::vector<std::string> &args) {
     outcome.out = ReadFile(outPath);
     outcome.err = ReadFile(errPath);
     return outcome;
+}
+
+// Runs surface3d-render with `args`.
+inline Outcome RunProgram(const std::vector<std::string> &args) {
+    std::vector<std::string> argv{SURFACE3D_RENDER_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv);
 }
 
 // Decodes a PNG the programs write (8-bit RGB); an empty picture when it is not a valid one.

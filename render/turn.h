@@ -1,0 +1,48 @@
+#pragma once
+// An animated turn: the picture drawn again and again with the horizontal angle moved on by the
+// same number of degrees each time, written as a looping GIF.
+//
+// The angle of frame k (k = 0, 1, ...) is a text, as the --alfa option takes one:
+//  - frame 0: the --alfa text itself, as given;
+//  - frame k >= 1: ALFA + k * DEGREES worked out exactly in decimal from the two texts' decimal
+//    values, and written out in full: "-" for a value below zero, the integer digits without
+//    leading zeros ("0" when there are none), then, when the value has a fractional part, "."
+//    and its digits without trailing zeros. No exponent, no blanks.
+// So `surface3d-render --alfa TEXT x.png` with frame k's text draws frame k's picture.
+//
+//   ("30", "5", 3) -> "45"        ("30", "2.5", 1) -> "32.5"      ("1", "-0.25", 4) -> "0"
+//   ("-1", "0.3", 5) -> "0.5"     ("3e1", "1e-2", 2) -> "30.02"   (" 30 ", "5", 0) -> " 30 "
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Draw3D.h"
+#include "options.h"
+
+// A sum whose text would be longer than this many characters is refused (only exponents in the
+// thousands come near it).
+inline constexpr std::size_t kMaxTurnedTextLength = 10000;
+
+// Frame k's angle text, as above. Throws UsageError when alfa or degrees is not a number, or the
+// text would be longer than kMaxTurnedTextLength.
+std::string TurnedAngleText(std::string_view alfa, std::string_view degrees, int k);
+
+// Every frame was left out: no file is written. what() says so.
+class NoFrameError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Told about a frame left out: its number k, its angle text and the fault's message.
+using LeftOutNote = std::function<void(int k, const std::string &alfa, const std::string &message)>;
+
+// Draws options.frames pictures into `view`, frame k with frame k's angle text, and writes the
+// ones that complete to options.outputPath as a looping GIF with options.delay between frames.
+// A frame that faults is left out and `note` is told. Returns the number of frames written.
+// Throws TInvalidNumber (a field is not a number), UsageError (an angle text too long) before
+// anything is drawn; NoFrameError when every frame faults; PictureFileError for the file. Only a
+// complete file replaces the target.
+int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note);

@@ -1,0 +1,149 @@
+// The animated turn: the angle text of each frame, and the GIF as an independent reader
+// (ImageMagick) decodes it: each frame the renderer's PNG for its angle, faulting frames left
+// out with a note, nothing written when every frame faults.
+
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+#include "turn.h"
+
+namespace {
+
+using namespace render_test;
+
+struct AngleRow {
+    const char *why;
+    const char *alfa;
+    const char *degrees;
+    int k;
+    const char *text;
+};
+
+constexpr AngleRow kAngleRows[] = {
+    {"frame 0 is the text as given",    " 3e1 ", "5",      0,    " 3e1 "                },
+    {"whole degrees",                   "30",    "5",      3,    "45"                   },
+    {"a fraction",                      "30",    "2.5",    1,    "32.5"                 },
+    {"trailing zeros dropped",          "30.50", "0.25",   2,    "31"                   },
+    {"down to zero exactly",            "1",     "-0.25",  4,    "0"                    },
+    {"below zero",                      "1",     "-0.25",  6,    "-0.5"                 },
+    {"up through zero",                 "-1",    "0.3",    5,    "0.5"                  },
+    {"exact where binary is not",       "0.1",   "0.2",    1,    "0.3"                  },
+    {"exponents written out",           "3e1",   "1e-2",   2,    "30.02"                },
+    {"signs, bare points, blanks",      " -.5",  "+.125 ", 8,    "0.5"                  },
+    {"a turn of '.' is zero",           "30",    ".",      2,    "30"                   },
+    {"the last frame's k carries",      "0",     "0.001",  3599, "3.599"                },
+    {"more digits than a double holds", "1e20",  "1",      1,    "100000000000000000001"},
+    {"a leading zero before the point", "0",     "-0.005", 1,    "-0.005"               },
+};
+
+TEST(TurnedAngleText, ExactDecimalSumWrittenInFull) {
+    for (const AngleRow &row : kAngleRows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(TurnedAngleText(row.alfa, row.degrees, row.k), row.text);
+    }
+}
+
+TEST(TurnedAngleText, ATextBeyondTheLengthLimitIsRefused) {
+    // 1e-9998 + 1 is "1.", 9997 zeros and "1": 10000 characters, just within.
+    EXPECT_EQ(TurnedAngleText("1e-9998", "1", 1).size(), kMaxTurnedTextLength);
+    EXPECT_THROW(TurnedAngleText("1e-9999", "1", 1), UsageError);
+    EXPECT_THROW(TurnedAngleText("1e99999999", "1", 1), UsageError) << "a cut exponent too";
+}
+
+// Frame `index` of a GIF as ImageMagick decodes it.
+Picture GifFrame(const std::filesystem::path &gif, int index, const ScratchFolder &folder) {
+    const std::string out = folder / ("frame" + std::to_string(index) + ".ppm");
+    const Outcome decoded =
+        RunCommand({"convert", gif.string() + "[" + std::to_string(index) + "]", "ppm:" + out});
+    EXPECT_EQ(decoded.exitCode, 0) << "convert (imagemagick): " << decoded.err;
+    return DecodePpm(out);
+}
+
+// The renderer's PNG for the default texts with these changes.
+Picture RendererPng(const std::vector<std::string> &args, const ScratchFolder &folder) {
+    std::vector<std::string> all = args;
+    all.push_back(folder / "reference.png");
+    RunProgram(all);
+    return DecodePng(folder / "reference.png");
+}
+
+struct GifRow {
+    const char *why;
+    std::vector<std::string> turn;        // --alfa and the turn's options
+    std::vector<std::string> fields;      // the other options, the same for the reference PNGs
+    std::vector<const char *> frameAlfas; // the angle of each frame the GIF holds, in order
+    const char *err;
+    const char *delay; // of each frame, as identify prints it
+    int exitCode;
+};
+
+const GifRow kGifRows[] = {
+    {"frames 0 and 3 (alfa 0 and 90) fault: left out, their neighbours whole",
+     {"--alfa", "0", "--turn", "30", "--frames", "5"},
+     {"--beta=30"},
+     {"30", "60", "120"},
+     "surface3d-render: frame 0 (--alfa 0) left out: Floating point division by zero\n"
+     "surface3d-render: frame 3 (--alfa 90) left out: Invalid floating point operation\n",         "12",
+     0                                                                                                    },
+    {"fractional steps: the angle texts as --alfa takes them",
+     {"--alfa=-30.5", "--turn=0.25", "--frames=3", "--delay=4"},
+     {"--x1=-4", "--x2=4"},
+     {"-30.5", "-30.25", "-30"},
+     "",                                                                                           "4",
+     0                                                                                                    },
+    {"no turn: the one picture",                                               {}, {}, {"30"}, "", "12", 0},
+    {"no turn, a fault: the picture as drawn up to it, as a PNG holds it",
+     {},
+     {"--dist", "0.5"},
+     {"30"},
+     "surface3d-render: Invalid floating point operation\n",                                       "12",
+     1                                                                                                    },
+};
+
+TEST(TurningGif, EachFrameIsTheRenderersPictureForItsAngle) {
+    for (const GifRow &row : kGifRows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        const auto gif = folder / "turn.gif";
+        std::vector<std::string> args = row.turn;
+        args.insert(args.end(), row.fields.begin(), row.fields.end());
+        args.push_back(gif);
+        const Outcome outcome = RunProgram(args);
+        EXPECT_EQ(outcome.exitCode, row.exitCode);
+        EXPECT_EQ(outcome.err, row.err);
+
+        std::string delays;
+        for (std::size_t i = 0; i < row.frameAlfas.size(); ++i) {
+            delays += std::string(row.delay) + ",";
+        }
+        EXPECT_EQ(RunCommand({"identify", "-format", "%T,", gif}).out, delays)
+            << "the frames and their delays";
+        EXPECT_NE(ReadFile(gif).find(std::string("NETSCAPE2.0\x03\x01\0\0", 16)), std::string::npos)
+            << "loops for ever";
+
+        for (std::size_t i = 0; i < row.frameAlfas.size(); ++i) {
+            SCOPED_TRACE(std::string("frame with alfa ") + row.frameAlfas[i]);
+            std::vector<std::string> reference = row.fields;
+            reference.push_back(std::string("--alfa=") + row.frameAlfas[i]);
+            const Picture expected = RendererPng(reference, folder);
+            ASSERT_EQ(expected.width, kViewWidth);
+            EXPECT_TRUE(GifFrame(gif, static_cast<int>(i), folder) == expected);
+        }
+    }
+}
+
+TEST(TurningGif, EveryFrameFaultingWritesNothingAndExits1) {
+    ScratchFolder folder;
+    const auto target = folder / "turn.gif";
+    { std::ofstream(target) << "old"; }
+    const Outcome outcome = RunProgram({"--alfa", "90", "--turn", "180", "--frames", "2", target});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err,
+              "surface3d-render: frame 0 (--alfa 90) left out: Invalid floating point operation\n"
+              "surface3d-render: frame 1 (--alfa 270) left out: Invalid floating point operation\n"
+              "surface3d-render: every frame ends in a floating-point fault: no file written\n");
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"turn.gif"}) << "temporary left";
+}
+
+} // namespace

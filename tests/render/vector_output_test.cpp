@@ -1,0 +1,219 @@
+// surface3d-render's SVG and PDF: the SVG holds exactly the lines the bitmap draws (found here
+// without the view's record, from the mesh projected point by point), an independent SVG
+// renderer puts its ink where the bitmap's red pixels are, and the PDF is one 750 x 500 pt page.
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <regex>
+
+#include "SurfaceFunction.h"
+#include "extended.h"
+#include "render_fixture.h"
+
+namespace {
+
+using namespace render_test;
+
+struct Line {
+    TScreenPoint from;
+    TScreenPoint to;
+
+    bool operator==(const Line &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Line &line) {
+    return out << "(" << line.from.x << ", " << line.from.y << ") -> (" << line.to.x << ", "
+               << line.to.y << ")";
+}
+
+// The SVG's lines in order: each subpath "M x y L x y" read back to the pixels whose centres it
+// joins. A coordinate that is not a pixel centre gives the pixel -1000.
+std::vector<Line> SvgLines(const std::string &svg) {
+    static const std::regex kSubpath(
+        R"(M (-?[0-9.e+-]+) (-?[0-9.e+-]+) L (-?[0-9.e+-]+) (-?[0-9.e+-]+))");
+    const auto pixel = [](const std::string &text) {
+        const double centre = std::stod(text) - 0.5;
+        return centre == std::floor(centre) ? static_cast<std::int32_t>(centre) : -1000;
+    };
+    std::vector<Line> lines;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kSubpath);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch &m = *it;
+        lines.push_back({
+            {pixel(m[1]), pixel(m[2])},
+            {pixel(m[3]), pixel(m[4])}
+        });
+    }
+    return lines;
+}
+
+// The sweep's sample values over [lower, upper]: 50 steps of (upper - lower) * 0.02, each value
+// the one before plus the step, rounded once; one value when the step is zero.
+std::vector<double> Samples(double lower, double upper) {
+    const double step = ext::ToDouble(ext::Mul(ext::Sub(upper, lower), 0.02L));
+    std::vector<double> values;
+    double value = lower;
+    do {
+        values.push_back(value);
+        value = ext::ToDouble(ext::Add(value, step));
+    } while (value <= upper && step != 0.0 && values.size() < kPointCapacity);
+    return values;
+}
+
+// The lines the bitmap draws for `texts`, found without the view's record: a Start sets the
+// engine up, then every curve of the mesh (constant x, then constant y) is projected point by
+// point with the engine's public steps; a segment is drawn when both ends are on the bitmap, and
+// drawing ends at the first point whose z or projection faults (a curve's z values all come
+// before its first segment).
+std::vector<Line> MeshLines(const TParameterTexts &texts) {
+    TDraw3D view;
+    PrepareView(view);
+    try {
+        RunDrawing(texts, view, {});
+    } catch (const FloatFault &) {
+    }
+    const auto pixelOf = [&view](const TPoint3D &p) {
+        TPoint3D q;
+        view.CentralProject(p, q);
+        TPlanePoint uv;
+        view.PlaneCoords(q, uv);
+        return TScreenPoint{view.ScreenX(uv.u), view.ScreenY(uv.v)};
+    };
+    const auto inside = [](TScreenPoint p) {
+        return p.x >= 0 && p.x < kViewWidth && p.y >= 0 && p.y < kViewHeight;
+    };
+    const std::vector<double> xs = Samples(BoundX1, BoundX2);
+    const std::vector<double> ys = Samples(BoundY1, BoundY2);
+    std::vector<Line> lines;
+    try {
+        for (const bool outerIsX : {true, false}) {
+            for (const double outer : outerIsX ? xs : ys) {
+                std::vector<TPoint3D> curve;
+                for (const double inner : outerIsX ? ys : xs) {
+                    const double x = outerIsX ? outer : inner;
+                    const double y = outerIsX ? inner : outer;
+                    curve.push_back(
+                        {x, y, FunctionZ(Real6::FromDouble(x), Real6::FromDouble(y)).ToDouble()});
+                }
+                for (std::size_t i = 1; i < curve.size(); ++i) {
+                    const Line line{pixelOf(curve[i - 1]), pixelOf(curve[i])};
+                    if (inside(line.from) && inside(line.to)) {
+                        lines.push_back(line);
+                    }
+                }
+            }
+        }
+    } catch (const FloatFault &) {
+    }
+    return lines;
+}
+
+struct VectorRow {
+    const char *why;
+    TParameterTexts texts;
+    int exitCode;
+};
+
+const VectorRow kVectorRows[] = {
+    {"defaults: the whole mesh on the bitmap",       kDefaultParameterTexts,              0},
+    {"a narrow window: the segments off it dropped",
+     Texts({{TParameter::EditX1, "-1"},
+            {TParameter::EditX2, "1"},
+            {TParameter::EditY1, "-1"},
+            {TParameter::EditY2, "0.33"}}),
+     0                                                                                     },
+    {"a fault half-way: the lines up to it",         Texts({{TParameter::EditD, "0.5"}}), 1},
+};
+
+TEST(VectorOutput, SvgHoldsTheLinesTheBitmapDraws) {
+    for (const VectorRow &row : kVectorRows) {
+        SCOPED_TRACE(row.why);
+        const std::vector<Line> expected = MeshLines(row.texts);
+        ScratchFolder folder;
+        std::vector<std::string> args = OptionsFor(row.texts);
+        args.push_back(folder / "p.svg");
+        const Outcome outcome = RunProgram(args);
+        EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.err;
+        const std::vector<Line> lines = SvgLines(ReadFile(folder / "p.svg"));
+        EXPECT_EQ(lines.size(), expected.size());
+        const auto differ =
+            std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
+        if (differ.first != lines.end() && differ.second != expected.end()) {
+            ADD_FAILURE() << "line " << differ.first - lines.begin() << ": " << *differ.first
+                          << ", drawn " << *differ.second;
+        }
+        if (row.exitCode == 0 && row.texts == kDefaultParameterTexts) {
+            EXPECT_EQ(lines.size(), 2u * 50 * 49) << "100 curves of 50 points";
+        } else {
+            EXPECT_GT(lines.size(), 0u);
+            EXPECT_LT(lines.size(), 2u * 50 * 49);
+        }
+    }
+}
+
+bool Red(const Picture &picture, int x, int y) {
+    const std::uint8_t *p = &picture.rgb[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+    return p[0] != kWhite || p[1] != kWhite || p[2] != kWhite;
+}
+
+// A pixel of the rendered SVG with ink on it: at least a third of a red line's colour.
+bool Ink(const Picture &picture, int x, int y) {
+    return picture.rgb[3 * (static_cast<std::size_t>(y) * picture.width + x) + 1] < 170;
+}
+
+// The share of the pixels marked in `a` that have a pixel marked in `b` at most one pixel away.
+template <class A, class B> double ShareNear(A a, B b) {
+    int marked = 0;
+    int near = 0;
+    for (int y = 0; y < kViewHeight; ++y) {
+        for (int x = 0; x < kViewWidth; ++x) {
+            if (!a(x, y)) {
+                continue;
+            }
+            ++marked;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    found = nx >= 0 && nx < kViewWidth && ny >= 0 && ny < kViewHeight && b(nx, ny);
+                }
+            }
+            near += found ? 1 : 0;
+        }
+    }
+    return marked == 0 ? 0.0 : static_cast<double>(near) / marked;
+}
+
+TEST(VectorOutput, AnSvgRendererInksTheBitmapsRedPixels) {
+    for (const VectorRow &row : kVectorRows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        std::vector<std::string> args = OptionsFor(row.texts);
+        args.push_back(folder / "p.svg");
+        ASSERT_EQ(RunProgram(args).exitCode, row.exitCode);
+        const Outcome rendered =
+            RunCommand({"rsvg-convert", "--width=750", "--height=500", "--background-color=white",
+                        "--output", folder / "svg.png", folder / "p.svg"});
+        ASSERT_EQ(rendered.exitCode, 0) << "rsvg-convert (librsvg2-bin): " << rendered.err;
+        const Picture svg = DecodePng(folder / "svg.png");
+        ASSERT_EQ(svg.width, kViewWidth);
+        ASSERT_EQ(svg.height, kViewHeight);
+        const Picture bitmap = EnginePicture(row.texts);
+        const auto red = [&bitmap](int x, int y) { return Red(bitmap, x, y); };
+        const auto ink = [&svg](int x, int y) { return Ink(svg, x, y); };
+        EXPECT_GE(ShareNear(red, ink), 0.99) << "red pixels with ink within one pixel";
+        EXPECT_GE(ShareNear(ink, red), 0.99) << "ink with a red pixel within one pixel";
+    }
+}
+
+TEST(VectorOutput, PdfIsOnePageOf750By500Points) {
+    ScratchFolder folder;
+    ASSERT_EQ(RunProgram({folder / "p.pdf"}).exitCode, 0);
+    const Outcome info = RunCommand({"pdfinfo", folder / "p.pdf"});
+    ASSERT_EQ(info.exitCode, 0) << "pdfinfo (poppler-utils): " << info.err;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("\nPages: +1\n"))) << info.out;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("\nPage size: +750 x 500 pts"))) << info.out;
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The lines a view's bitmap holds, as the rasteriser drew them: for vector copies of the picture.
+//
+// A view records only when it holds a record (TDraw3D::Segments); without one, drawing costs a
+// null test per line and nothing else. With one, the record always describes the bitmap since
+// its last clear:
+//   ClearImage(...)                          -> no segments
+//   DrawLine({1, 2}, {5, 3}, 255, 0, 0)      -> one segment {1, 2} -> {5, 3}, red
+//   DrawLine({-1, 2}, {5, 3}, ...)           -> none more: a line with an end off the bitmap is
+//                                               dropped, so it is not recorded either
+// A segment keeps its ends in the order DrawLine was given them.
+
+#include <cstdint>
+#include <vector>
+
+#include "screen_point.h"
+
+struct TSegment {
+    TScreenPoint from;
+    TScreenPoint to;
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+
+    bool operator==(const TSegment &) const = default;
+};
+
+class TSegmentRecord {
+  public:
+    void Clear() { segments_.clear(); }
+
+    void Add(const TSegment &segment) { segments_.push_back(segment); }
+
+    // In the order they were drawn.
+    const std::vector<TSegment> &Segments() const { return segments_; }
+
+  private:
+    std::vector<TSegment> segments_;
+};
