@@ -94,7 +94,7 @@ TEST_F(PictureCommands, SaveWritesTheLinesAsSvgOrPdfWhenTheViewKeepsThem) {
     Control_Panel->Start_Button->click();
     ScratchFolder folder;
     const std::string unkept = (folder / "unkept.svg").string();
-    SaveAs(unkept);
+    SaveAsFails(unkept);
     EXPECT_EQ(messages, std::vector<std::string>{
                             "the lines of this picture were not kept: save it as PNG or PPM"});
     messages.clear();
