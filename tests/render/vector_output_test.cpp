@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <regex>
+#include <sstream>
 
 #include "SurfaceFunction.h"
 #include "extended.h"
@@ -29,20 +29,21 @@ std::ostream &operator<<(std::ostream &out, const Line &line) {
 // The SVG's lines in order: each subpath "M x y L x y" read back to the pixels whose centres it
 // joins. A coordinate that is not a pixel centre gives the pixel -1000.
 std::vector<Line> SvgLines(const std::string &svg) {
-    static const std::regex kSubpath(
-        R"(M (-?[0-9.e+-]+) (-?[0-9.e+-]+) L (-?[0-9.e+-]+) (-?[0-9.e+-]+))");
-    const auto pixel = [](const std::string &text) {
-        const double centre = std::stod(text) - 0.5;
+    const auto pixel = [](double coordinate) {
+        const double centre = coordinate - 0.5;
         return centre == std::floor(centre) ? static_cast<std::int32_t>(centre) : -1000;
     };
     std::vector<Line> lines;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kSubpath);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch &m = *it;
-        lines.push_back({
-            {pixel(m[1]), pixel(m[2])},
-            {pixel(m[3]), pixel(m[4])}
-        });
+    for (std::size_t at = svg.find("M "); at != std::string::npos; at = svg.find("M ", at + 1)) {
+        std::istringstream subpath(svg.substr(at + 2, 80));
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::string l;
+        if (subpath >> x1 >> y1 >> l >> x2 >> y2 && l == "L") {
+            lines.push_back({
+                {pixel(x1), pixel(y1)},
+                {pixel(x2), pixel(y2)}
+            });
+        }
     }
     return lines;
 }
@@ -212,8 +213,20 @@ TEST(VectorOutput, PdfIsOnePageOf750By500Points) {
     ASSERT_EQ(RunProgram({folder / "p.pdf"}).exitCode, 0);
     const Outcome info = RunCommand({"pdfinfo", folder / "p.pdf"});
     ASSERT_EQ(info.exitCode, 0) << "pdfinfo (poppler-utils): " << info.err;
-    EXPECT_TRUE(std::regex_search(info.out, std::regex("\nPages: +1\n"))) << info.out;
-    EXPECT_TRUE(std::regex_search(info.out, std::regex("\nPage size: +750 x 500 pts"))) << info.out;
+    // pdfinfo pads its values with blanks: "Pages:          1".
+    std::istringstream lines(info.out);
+    std::string pages, size;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of(' ', line.find(':') + 1);
+        const std::string value = start == std::string::npos ? "" : line.substr(start);
+        if (line.starts_with("Pages:")) {
+            pages = value;
+        } else if (line.starts_with("Page size:")) {
+            size = value;
+        }
+    }
+    EXPECT_EQ(pages, "1") << info.out;
+    EXPECT_TRUE(size.starts_with("750 x 500 pts")) << info.out;
 }
 
 } // namespace
