@@ -108,7 +108,7 @@ PY
 # milliseconds) bounds how finely it is seen.
 end_to_end_drag() {
     local display=:$((90 + RANDOM % 100)) program="$build/app/surface3d"
-    local render="$build/render/surface3d-render"
+    local render="$build/app/surface3d-render"
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     local server=$!
     sleep 1

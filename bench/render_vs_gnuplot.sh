@@ -11,7 +11,7 @@ set -euo pipefail
 
 build=$(cd "${1:-build/bench}" && pwd)
 runs=${RUNS:-50}
-render=$build/render/surface3d-render
+render=$build/app/surface3d-render
 mesh=$(cd "$(dirname "$0")" && pwd)/surface_mesh.gp
 [[ -x $render ]] || { echo "render_vs_gnuplot.sh: $render is not built" >&2; exit 2; }
 command -v gnuplot >/dev/null || { echo "render_vs_gnuplot.sh: gnuplot not found" >&2; exit 2; }

@@ -12,7 +12,7 @@ set -euo pipefail
 
 build=$(cd "${1:-build/bench}" && pwd)
 runs=${RUNS:-10}
-render=$build/render/surface3d-render
+render=$build/app/surface3d-render
 mesh=$(cd "$(dirname "$0")" && pwd)/surface_mesh.gp
 [[ -x $render ]] || { echo "turn_vs_gnuplot.sh: $render is not built" >&2; exit 2; }
 command -v gnuplot >/dev/null || { echo "turn_vs_gnuplot.sh: gnuplot not found" >&2; exit 2; }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <filesystem>
 #include <png.h>
 #include <random>
 #include <unistd.h>
@@ -126,17 +127,6 @@ class PngWriter {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// The folder part of a path, with its separator: "out/a.png" -> "out/", "a.png" -> "".
-std::string_view FolderOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == path.npos ? std::string_view{} : path.substr(0, slash + 1);
-}
-
-std::string_view BaseNameOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == path.npos ? path : path.substr(slash + 1);
-}
-
 bool WriteAll(int fd, const std::uint8_t *data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -161,8 +151,11 @@ int CreateTemporary(std::string_view path, std::string &name) {
     std::random_device seed;
     std::mt19937 random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    const std::filesystem::path target(path);
+    const std::string prefix =
+        (target.parent_path() / ("." + target.filename().string() + ".")).string();
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        name = std::string(FolderOf(path)) + "." + std::string(BaseNameOf(path)) + ".";
+        name = prefix;
         for (int i = 0; i < 6; ++i) {
             name += kLetters[letter(random)];
         }

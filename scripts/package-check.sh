@@ -4,11 +4,11 @@
 # picture byte for byte as the build tree's does; the menu entry is valid and starts the window
 # program, which shows both its windows on an X server of its own; purged, none of the package's
 # files is left. Installs what it needs with apt-get (as root or with sudo).
-# Expects build/release/render/surface3d-render (scripts/test.sh builds it).
+# Expects build/release/app/surface3d-render (scripts/test.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$PWD
-tree_renderer=$tree/build/release/render/surface3d-render
+tree_renderer=$tree/build/release/app/surface3d-render
 
 fail() {
     echo "package-check: $*" >&2

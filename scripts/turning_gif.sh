@@ -4,4 +4,4 @@
 # faults). Usage: scripts/turning_gif.sh [BUILD_DIR]     (default: build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-"${1:-build/release}"/render/surface3d-render --alfa 35 --turn 15 --frames 24 docs/turning-surface.gif
+"${1:-build/release}"/app/surface3d-render --alfa 35 --turn 15 --frames 24 docs/turning-surface.gif

@@ -6,8 +6,6 @@
 // Every operation is a checked one (ext::Add, ext::Mul, ...): it faults exactly where the
 // floating-point unit would, and costs a finiteness test when it does not.
 
-#include <array>
-
 #include "Draw3D.h"
 #include "extended.h"
 
@@ -91,12 +89,8 @@ void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t
 
 // Draws segment after segment exactly as DrawSegment would: the first segment in DrawSegment's
 // own order of steps; from the second on, the shared end's pixel is the one the segment before
-// computed from the same point with the same state, so only the new end is computed. Drawing
-// changes nothing the projection reads, so every pixel can be computed before the first segment
-// is drawn, in one pass with no dependence between points that lets the processor overlap them
-// (a default Start 0.77-0.89 -> 0.63-0.80 ms). A fault in that pass sends the polyline down the
-// step-by-step order, which draws the segments before the fault and raises it where
-// segment-by-segment drawing would. A count beyond the array's capacity draws the whole array
+// computed from the same point with the same state, so only the new end is computed. A fault
+// leaves the segments before it drawn. A count beyond the array's capacity draws the whole array
 // and nothing past it.
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B) {
@@ -105,25 +99,13 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
         return;
     }
     const double k = EyeTerm(*this);
-
-    std::array<TScreenPoint, kPointCapacity> pixels;
-    try {
-        for (std::size_t i = 0; i < count; ++i) {
-            pixels[i] = PixelOf(*this, k, Pts[i]);
-        }
-    } catch (const FloatFault &) {
-        TScreenPoint previous;
-        TScreenPoint next;
-        PixelsOf(*this, k, Pts[0], Pts[1], previous, next);
+    TScreenPoint previous;
+    TScreenPoint next;
+    PixelsOf(*this, k, Pts[0], Pts[1], previous, next);
+    DrawLine(previous, next, R, G, B);
+    for (std::size_t i = 2; i < count; ++i) {
+        previous = next;
+        next = PixelOf(*this, k, Pts[i]);
         DrawLine(previous, next, R, G, B);
-        for (std::size_t i = 2; i < count; ++i) {
-            previous = next;
-            next = PixelOf(*this, k, Pts[i]);
-            DrawLine(previous, next, R, G, B);
-        }
-        throw; // not reached: the step-by-step order raises the same fault or an earlier one
-    }
-    for (std::size_t i = 1; i < count; ++i) {
-        DrawLine(pixels[i - 1], pixels[i], R, G, B);
     }
 }

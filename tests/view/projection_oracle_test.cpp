@@ -1,11 +1,23 @@
-// CentralProject and PlaneCoords against a step-by-step oracle that checks every operation, over
-// random inputs from ordinary to extreme (huge, tiny, zero, infinite): the same fault, or the
-// same bits. DrawPolyline against drawing its segments one by one with DrawSegment: the same
-// pixels and the same fault, wherever in the polyline the fault lies.
+// CentralProject and PlaneCoords against two oracles that do not repeat the engine's steps:
+//  - values: the point where the line from the eye S through P meets the picture plane
+//    {X : n . X = 0}, by the closed form Q = ((n . P) S - (n . S) P) / (n . P - n . S) in quad
+//    precision (__float128), and u, v from it; the engine must lie within the rounding error its
+//    documented roundings allow (extended operations, K, t, Q, u and v stored as doubles). This
+//    catches a wrong sign, a swapped component or matrix entry, and a rounding to double of a
+//    value that must stay extended (P - S, n . (P - S)), whose 2^-53 is far beyond the 2^-64 the
+//    bound allows there. Where each rounding falls, to the bit, is pinned by
+//    CentralProject.EveryStoredValueRoundedOnce.
+//  - faults: the processor's own exception flags, read after each stored value is computed with
+//    plain long double operators, over inputs from ordinary to extreme (huge, tiny, zero,
+//    infinite). This catches a fault raised by the wrong check, a missing check, and a fault
+//    reported for a step other than the first one that faults.
+// DrawPolyline against drawing its segments one by one with DrawSegment: the same pixels and the
+// same fault, wherever in the polyline the fault lies.
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,44 +27,16 @@
 
 #include "Draw3D.h"
 #include "engine_fixture.h"
-#include "extended.h"
 
 namespace {
+
+using Quad = __float128;
+using Matrix = std::array<std::array<double, 2>, 3>;
 
 struct Outcome {
     std::optional<FaultKind> fault;
     double values[5] = {}; // Q.x, Q.y, Q.z, u, v
 };
-
-// Every step with its own fault check, in the documented order.
-Outcome Oracle(const TPoint3D &s, const TPoint3D &n, const TPoint3D &p,
-               const std::array<std::array<double, 2>, 3> &m) {
-    Outcome out;
-    try {
-        const double k = ext::ToDouble(
-            ext::Sub(ext::Sub(-ext::Mul(n.x, s.x), ext::Mul(n.y, s.y)), ext::Mul(n.z, s.z)));
-        const long double dx = ext::Sub(p.x, s.x);
-        const long double dy = ext::Sub(p.y, s.y);
-        const long double dz = ext::Sub(p.z, s.z);
-        const long double d =
-            ext::Add(ext::Add(ext::Mul(dx, n.x), ext::Mul(dy, n.y)), ext::Mul(dz, n.z));
-        const double t = ext::ToDouble(ext::Div(k, d));
-        const double q[3] = {ext::ToDouble(ext::Add(ext::Mul(dx, t), s.x)),
-                             ext::ToDouble(ext::Add(ext::Mul(dy, t), s.y)),
-                             ext::ToDouble(ext::Add(ext::Mul(dz, t), s.z))};
-        out.values[0] = q[0];
-        out.values[1] = q[1];
-        out.values[2] = q[2];
-        for (int c = 0; c < 2; ++c) {
-            out.values[3 + c] =
-                ext::ToDouble(ext::Add(ext::Add(ext::Mul(m[0][c], q[0]), ext::Mul(m[1][c], q[1])),
-                                       ext::Mul(m[2][c], q[2])));
-        }
-    } catch (const FloatFault &fault) {
-        out.fault = fault.Kind();
-    }
-    return out;
-}
 
 Outcome Engine(TDraw3D &draw, const TPoint3D &p) {
     Outcome out;
@@ -72,6 +56,191 @@ Outcome Engine(TDraw3D &draw, const TPoint3D &p) {
     return out;
 }
 
+// --- Values against the exact projection ---------------------------------------------------------
+
+Quad Abs(Quad x) { return x < 0 ? -x : x; }
+
+std::array<Quad, 3> Components(const TPoint3D &p) { return {p.x, p.y, p.z}; }
+
+// The exact projection (to quad precision) and, for each of Q.x, Q.y, Q.z, u, v, how far the
+// engine may lie from it. The bound follows each documented rounding to first order, relative
+// 2^-64 for an extended operation and 2^-53 for a stored double, and is then doubled; the
+// quad oracle's own error is far below it.
+struct Exact {
+    Quad values[5];
+    Quad bounds[5];
+    bool wellConditioned; // n . (P - S) cannot lose more than a quarter of itself
+};
+
+Exact ExactProjection(const TPoint3D &eye, const TPoint3D &normal, const TPoint3D &point,
+                      const Matrix &m) {
+    constexpr Quad kExtended = 0x1p-64;
+    constexpr Quad kDouble = 0x1p-53;
+    const auto s = Components(eye);
+    const auto n = Components(normal);
+    const auto p = Components(point);
+    Quad nP = 0;
+    Quad nS = 0;
+    Quad sumK = 0; // sum of |n_i s_i|: what the rounding of K scales with
+    Quad sumD = 0; // sum of |n_i (p_i - s_i)|: the same for n . (P - S)
+    for (int i = 0; i < 3; ++i) {
+        nP += n[i] * p[i];
+        nS += n[i] * s[i];
+        sumK += Abs(n[i] * s[i]);
+        sumD += Abs(n[i] * (p[i] - s[i]));
+    }
+    const Quad denominator = nP - nS;
+    Exact exact{};
+    const Quad errK = 4 * kExtended * sumK + kDouble * (Abs(nS) + 4 * kExtended * sumK);
+    const Quad errD = 5 * kExtended * sumD;
+    exact.wellConditioned = denominator != 0 && errD < Abs(denominator) / 4;
+    if (!exact.wellConditioned) {
+        return exact;
+    }
+    const Quad t = -nS / denominator;
+    const Quad quotientErr =
+        (errK * Abs(denominator) + Abs(nS) * errD) / (Abs(denominator) * (Abs(denominator) - errD));
+    const Quad errT = quotientErr + (kExtended + kDouble) * (Abs(t) + quotientErr);
+    Quad errQ[3];
+    for (int i = 0; i < 3; ++i) {
+        exact.values[i] = (nP * s[i] - nS * p[i]) / denominator;
+        const Quad d = Abs(p[i] - s[i]);
+        const Quad extended = d * errT + 3 * kExtended * (d * (Abs(t) + errT) + Abs(s[i]));
+        errQ[i] = extended + kDouble * (Abs(exact.values[i]) + extended);
+    }
+    for (int c = 0; c < 2; ++c) {
+        Quad value = 0;
+        Quad carried = 0;
+        Quad magnitude = 0;
+        for (int i = 0; i < 3; ++i) {
+            value += m[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] * exact.values[i];
+            const Quad coefficient =
+                Abs(m[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)]);
+            carried += coefficient * errQ[i];
+            magnitude += coefficient * (Abs(exact.values[i]) + errQ[i]);
+        }
+        exact.values[3 + c] = value;
+        const Quad extended = carried + 3 * kExtended * magnitude;
+        exact.bounds[3 + c] = 2 * (extended + kDouble * (Abs(value) + extended));
+    }
+    for (int i = 0; i < 3; ++i) {
+        exact.bounds[i] = 2 * errQ[i];
+    }
+    return exact;
+}
+
+// A value of either sign, 1 to 2 times a power of two from 2^-8 to 2^8; now and then 0.
+double Ordinary(std::mt19937_64 &rng) {
+    if (rng() % 10 == 0) {
+        return 0.0;
+    }
+    const double mantissa = std::uniform_real_distribution<double>(1.0, 2.0)(rng);
+    const int exponent = std::uniform_int_distribution<int>(-8, 8)(rng);
+    return std::ldexp(rng() % 2 == 0 ? mantissa : -mantissa, exponent);
+}
+
+TPoint3D OrdinaryPoint(std::mt19937_64 &rng) {
+    return {Ordinary(rng), Ordinary(rng), Ordinary(rng)};
+}
+
+// A point near the eye plane: S plus a vector across n plus a small step along n, so that
+// n . (P - S) cancels and the projection is far out.
+TPoint3D NearTheEyePlane(std::mt19937_64 &rng, const TPoint3D &s, const TPoint3D &n) {
+    const TPoint3D r = OrdinaryPoint(rng);
+    const double nn = n.x * n.x + n.y * n.y + n.z * n.z;
+    const double across = nn == 0.0 ? 0.0 : (n.x * r.x + n.y * r.y + n.z * r.z) / nn;
+    const double along = std::ldexp(1.0, -std::uniform_int_distribution<int>(4, 30)(rng));
+    return {s.x + r.x + (along - across) * n.x, s.y + r.y + (along - across) * n.y,
+            s.z + r.z + (along - across) * n.z};
+}
+
+TEST(ProjectionOracle, WithinTheRoundingBoundOfTheExactProjection) {
+    std::mt19937_64 rng(20261215);
+    TDraw3D draw;
+    int checked = 0;
+    constexpr int kCases = 100000;
+    for (int i = 0; i < kCases; ++i) {
+        draw.ProjCenter = OrdinaryPoint(rng);
+        draw.PlaneNormal = OrdinaryPoint(rng);
+        for (auto &row : draw.ProjMatrix) {
+            row = {Ordinary(rng), Ordinary(rng)};
+        }
+        const TPoint3D p = rng() % 4 == 0 ? NearTheEyePlane(rng, draw.ProjCenter, draw.PlaneNormal)
+                                          : OrdinaryPoint(rng);
+        const Exact exact = ExactProjection(draw.ProjCenter, draw.PlaneNormal, p, draw.ProjMatrix);
+        if (!exact.wellConditioned) {
+            continue; // the eye plane itself, or too close for a first-order bound
+        }
+        const Outcome actual = Engine(draw, p);
+        ASSERT_FALSE(actual.fault) << "case " << i << ": " << FaultMessage(*actual.fault);
+        for (int v = 0; v < 5; ++v) {
+            const Quad off = Abs(Quad{actual.values[v]} - exact.values[v]);
+            ASSERT_TRUE(off <= exact.bounds[v])
+                << "case " << i << " value " << v << ": " << actual.values[v] << " is "
+                << static_cast<double>(off) << " off, allowed "
+                << static_cast<double>(exact.bounds[v]);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, kCases * 9 / 10); // few cases are too close to the eye plane to check
+}
+
+// --- Faults against the processor's exception flags ----------------------------------------------
+
+// The fault whose flag the processor has raised since the flags were last cleared. A stored
+// value's operations raise at most one of the three: an invalid operation gives a NaN and a
+// division by zero an infinity, neither of which raises anything further.
+std::optional<FaultKind> RaisedFault() {
+    if (std::fetestexcept(FE_INVALID) != 0) {
+        return FaultKind::InvalidOperation;
+    }
+    if (std::fetestexcept(FE_DIVBYZERO) != 0) {
+        return FaultKind::DivisionByZero;
+    }
+    if (std::fetestexcept(FE_OVERFLOW) != 0) {
+        return FaultKind::Overflow;
+    }
+    return std::nullopt;
+}
+
+// K = -(n . S), t = K / (n . (P - S)), Q = S + t (P - S), u and v = the matrix columns . Q, each
+// computed with the processor's long double operators and stored as a double (volatile, so
+// that the store, which may overflow, happens before the flags are read). The first stored value
+// that raises a flag names the fault.
+std::optional<FaultKind> ProcessorFault(const TPoint3D &s, const TPoint3D &n, const TPoint3D &p,
+                                        const Matrix &m) {
+    using Long = long double;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const volatile double k =
+        static_cast<double>(-(n.x * Long{s.x} + n.y * Long{s.y} + n.z * Long{s.z}));
+    if (const auto fault = RaisedFault()) {
+        return fault;
+    }
+    const Long d[3] = {Long{p.x} - s.x, Long{p.y} - s.y, Long{p.z} - s.z};
+    const volatile double t = static_cast<double>(k / (d[0] * n.x + d[1] * n.y + d[2] * n.z));
+    if (const auto fault = RaisedFault()) {
+        return fault;
+    }
+    const double eye[3] = {s.x, s.y, s.z};
+    double q[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const volatile double stored = static_cast<double>(d[i] * t + eye[i]);
+        if (const auto fault = RaisedFault()) {
+            return fault;
+        }
+        q[i] = stored;
+    }
+    for (std::size_t c = 0; c < 2; ++c) {
+        const volatile double stored =
+            static_cast<double>(m[0][c] * Long{q[0]} + m[1][c] * Long{q[1]} + m[2][c] * Long{q[2]});
+        static_cast<void>(stored);
+        if (const auto fault = RaisedFault()) {
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
 // Mostly ordinary values, with zeros, infinities, and magnitudes near the ends of the double
 // range mixed in, so that overflow, 0 / 0, inf - inf and 0 * inf all occur.
 double Draw(std::mt19937_64 &rng) {
@@ -89,10 +258,11 @@ double Draw(std::mt19937_64 &rng) {
     return specials[std::uniform_int_distribution<std::size_t>(0, std::size(specials) - 1)(rng)];
 }
 
-TEST(ProjectionOracle, SameFaultOrSameBitsOnRandomExtremeInputs) {
+TEST(ProjectionOracle, SameFaultAsTheProcessorOnRandomExtremeInputs) {
     std::mt19937_64 rng(20261215);
     TDraw3D draw;
     int faults = 0;
+    int byKind[3] = {};
     for (int i = 0; i < 200000; ++i) {
         draw.ProjCenter = {Draw(rng), Draw(rng), Draw(rng)};
         draw.PlaneNormal = {Draw(rng), Draw(rng), Draw(rng)};
@@ -100,20 +270,18 @@ TEST(ProjectionOracle, SameFaultOrSameBitsOnRandomExtremeInputs) {
             row = {Draw(rng), Draw(rng)};
         }
         const TPoint3D p{Draw(rng), Draw(rng), Draw(rng)};
-        const Outcome expected = Oracle(draw.ProjCenter, draw.PlaneNormal, p, draw.ProjMatrix);
-        const Outcome actual = Engine(draw, p);
-        ASSERT_EQ(actual.fault, expected.fault) << "case " << i;
-        if (expected.fault) {
+        const std::optional<FaultKind> expected =
+            ProcessorFault(draw.ProjCenter, draw.PlaneNormal, p, draw.ProjMatrix);
+        ASSERT_EQ(Engine(draw, p).fault, expected) << "case " << i;
+        if (expected) {
             ++faults;
-            continue;
-        }
-        for (int v = 0; v < 5; ++v) {
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.values[v]),
-                      std::bit_cast<std::uint64_t>(expected.values[v]))
-                << "case " << i << " value " << v;
+            ++byKind[static_cast<int>(*expected)];
         }
     }
     EXPECT_GT(faults, 1000); // the inputs really reach the faults
+    for (const int count : byKind) {
+        EXPECT_GT(count, 0); // each of the three occurs
+    }
 }
 
 // Runs `draw` and returns the fault it ended with, if any.
