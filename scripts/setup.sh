@@ -8,7 +8,7 @@ preset=${1:-release}
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev fonts-liberation fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libutfcpp-dev
     xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcomposite-dev
     openbox fluxbox weston xwayland qt6-wayland
     clang libclang-rt-14-dev clang-format
