@@ -91,6 +91,8 @@ const ErrorRow kErrorRows[] = {
     {"no extension",                 Args({"png"}),
      "cannot tell the image format of \"png\": the name must end in .png or .ppm"                       },
     {"help takes no value",          Args({"--help=yes"}),                "option --help takes no value"},
+    {"-h after -- is a file name",   Args({"--", "-h"}),
+     "cannot tell the image format of \"-h\": the name must end in .png or .ppm"                        },
 };
 
 TEST(ParseCommandLine, RejectsWhatItCannotRun) {
@@ -107,6 +109,7 @@ TEST(ParseCommandLine, RejectsWhatItCannotRun) {
 
 TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
     EXPECT_EQ(ParseCommandLine(Args({"--help"})).command, Command::Help);
+    EXPECT_EQ(ParseCommandLine(Args({"--x1=2", "-h", "--bogus"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"--x1=2", "--version", "--bogus"})).command, Command::Version);
 }
 
