@@ -9,7 +9,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev fonts-liberation fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libutfcpp-dev
-    xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcomposite-dev
+    xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcomposite-dev libxres-dev
     openbox fluxbox weston xwayland qt6-wayland
     clang libclang-rt-14-dev clang-format
 )
