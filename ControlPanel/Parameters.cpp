@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include <utf8.h>
+
 #include "TextConversion.h"
 #include "extended.h"
 
@@ -30,16 +32,23 @@ std::string Printable(const std::string &text) {
 // pasted page of text still gives a message box of a readable width.
 constexpr std::size_t kQuotedCharacters = 40;
 
-// The first kQuotedCharacters characters (UTF-8 sequences, as the edits hold them) and "…", or
-// the whole text when it is not longer.
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The first kQuotedCharacters characters and "…", or the whole text when it is not longer. A
+// character is a well-formed UTF-8 sequence (as the edits hold them), or one byte of a sequence
+// that is not (which the renderer's command line can bring), so that the start quoted is at most
+// 4 * kQuotedCharacters bytes whatever the text, and no well-formed sequence is cut:
+//   41 x "\xC3\xA9" -> 40 x "\xC3\xA9" "…"     30000 x "\x94" -> 40 x "\x94" "…"
 std::string Shortened(const std::string &text) {
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && characters++ == kQuotedCharacters) {
-            std::string start = text.substr(0, i);
-            start += "\xE2\x80\xA6";
-            return start;
+    auto wellFormedEnd = text.begin(); // from the last check on, the text is well-formed up to it
+    for (auto at = text.begin(); at != text.end(); ++at) {
+        if (at >= wellFormedEnd) {
+            wellFormedEnd = utf8::find_invalid(at, text.end());
+        }
+        const bool illFormedByte = at == wellFormedEnd;
+        if ((illFormedByte || !IsContinuationByte(*at)) && characters++ == kQuotedCharacters) {
+            return std::string(text.begin(), at) + "\xE2\x80\xA6";
         }
     }
     return text;

@@ -13,9 +13,10 @@
 #include "platform_choice.h"
 
 int main() {
-    if (const std::string problem = tk::DisplayProblem(tk::CurrentSessionEnvironment());
-        !problem.empty()) {
-        std::fprintf(stderr, "surface3d: %s\n", problem.c_str());
+    // Lives as long as main, so that its connection to the display outlasts Qt's connecting.
+    const tk::DisplayCheck display(tk::CurrentSessionEnvironment());
+    if (!display.Problem().empty()) {
+        std::fprintf(stderr, "surface3d: %s\n", display.Problem().c_str());
         return 1;
     }
     tk::Application application;

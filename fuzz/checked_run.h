@@ -2,10 +2,12 @@
 // One press of Start without a window, from any eleven texts, checked for what holds whatever
 // the texts are:
 //  - the run draws, or ends with exactly one known message: `"TEXT" is not a valid number` (TEXT
-//    shortened to its first 40 characters and "…" when longer) for
-//    the first field, in reading order, that is not wholly a number (before any fault, as the
-//    texts are checked before any is read), or one of the three floating-point fault texts; no
-//    other exception escapes (no std::out_of_range from a row lookup, for one);
+//    shortened to its first 40 characters and "…" when longer, a character being a well-formed
+//    UTF-8 sequence or one byte of an ill-formed one, so that whatever the bytes the message
+//    quotes at most 160 of them) for the first field, in reading order, that is not wholly a
+//    number (before any fault, as the texts are checked before any is read), or one of the
+//    three floating-point fault texts; no other exception escapes (no std::out_of_range from a
+//    row lookup, for one);
 //  - no curve needs more than the 801 entries of Points; a run that nothing disturbed draws at
 //    most 51 curves of at most 51 points per family;
 //  - no run goes on without end: even when a nested run failed and left the shared sweep state
@@ -108,6 +110,65 @@ struct Abandoned {};
 
 } // namespace checked_run
 
+// The length of the well-formed UTF-8 sequence that bytes start with, 0 when none does, by
+// Unicode's table of well-formed byte sequences (written apart from the program's decoder):
+//   "a" -> 1   "\xE2\x82\xAC" -> 3   "\xC0\xAF" (overlong) -> 0   "\xED\xA0\x80" (surrogate) -> 0
+inline std::size_t WellFormedLength(std::string_view bytes) {
+    struct Form {
+        unsigned char leadLow, leadHigh, secondLow, secondHigh;
+        std::size_t length;
+    };
+
+    // clang-format off
+    static constexpr Form kForms[] = {
+        {0x00, 0x7F, 0x00, 0x00, 1},
+        {0xC2, 0xDF, 0x80, 0xBF, 2},
+        {0xE0, 0xE0, 0xA0, 0xBF, 3},
+        {0xE1, 0xEC, 0x80, 0xBF, 3},
+        {0xED, 0xED, 0x80, 0x9F, 3},
+        {0xEE, 0xEF, 0x80, 0xBF, 3},
+        {0xF0, 0xF0, 0x90, 0xBF, 4},
+        {0xF1, 0xF3, 0x80, 0xBF, 4},
+        {0xF4, 0xF4, 0x80, 0x8F, 4},
+    };
+    // clang-format on
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.empty()) {
+        return 0;
+    }
+    for (const Form &form : kForms) {
+        if (byte(0) < form.leadLow || byte(0) > form.leadHigh) {
+            continue;
+        }
+        if (bytes.size() < form.length) {
+            return 0;
+        }
+        if (form.length > 1 && (byte(1) < form.secondLow || byte(1) > form.secondHigh)) {
+            return 0;
+        }
+        for (std::size_t i = 2; i < form.length; ++i) {
+            if (byte(i) < 0x80 || byte(i) > 0xBF) {
+                return 0;
+            }
+        }
+        return form.length;
+    }
+    return 0;
+}
+
+// TEXT as the invalid-number message quotes it: whole up to 40 characters, else its first 40
+// and "…"; a character is a well-formed UTF-8 sequence, or one byte of an ill-formed one.
+inline std::string QuotedText(const std::string &text) {
+    std::size_t end = 0;
+    for (int characters = 0; end < text.size(); ++characters) {
+        if (characters == 40) {
+            return text.substr(0, end) + "\xE2\x80\xA6";
+        }
+        end += std::max<std::size_t>(1, WellFormedLength(std::string_view(text).substr(end)));
+    }
+    return text;
+}
+
 inline bool IsFaultText(std::string_view text) {
     return std::find(checked_run::kFaultTexts.begin(), checked_run::kFaultTexts.end(), text) !=
            checked_run::kFaultTexts.end();
@@ -184,16 +245,11 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
         outcome.end = TRunEnd::InvalidNumber;
         outcome.message = invalid.what();
         const int field = static_cast<int>(invalid.Field());
-        // The text is quoted whole up to 40 characters, beyond that by its start and "…".
+        // Never more than 40 characters of at most 4 bytes and "…", whatever the bytes.
         const std::string &text = texts[static_cast<std::size_t>(field)];
         const std::string tail = "\" is not a valid number";
-        const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        });
-        const bool quotedRight = characters <= 40
-                                     ? outcome.message == "\"" + text + tail
-                                     : outcome.message.ends_with("\xE2\x80\xA6" + tail) &&
-                                           outcome.message.size() <= 1 + 4 * 40 + 3 + tail.size();
+        const bool quotedRight = outcome.message == "\"" + QuotedText(text) + tail &&
+                                 outcome.message.size() <= 1 + 4 * 40 + 3 + tail.size();
         if (field != firstInvalid || !quotedRight) {
             outcome.broken.push_back("message '" + outcome.message + "' for field " +
                                      std::to_string(field) + ", first invalid field " +

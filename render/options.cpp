@@ -137,11 +137,13 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             optionsEnded = true;
             continue;
         }
-        if (!arg.starts_with("--")) {
+        const bool shortHelp = arg == "-h"; // the one short option, as most programs take it
+        if (!arg.starts_with("--") && !shortHelp) {
             throw UsageError("unknown option " + std::string(arg));
         }
         const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+        const std::string_view name =
+            shortHelp ? "help" : arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         const bool inlineValue = equals != arg.npos;
 
         if (name == "help" || name == "version") {
@@ -222,7 +224,7 @@ std::string UsageText() {
         line += " [" + kDefaultParameterTexts[IndexOf(option.field)] + "]\n";
         text += line;
     }
-    text += "  --help            show this text\n"
+    text += "  -h, --help        show this text\n"
             "  --version         show the version\n"
             "\n"
             "An animated turn (a .gif FILE only):\n";

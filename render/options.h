@@ -48,8 +48,8 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program name. --help and --version end the reading at once.
-// A field option takes its value after '=' or from the next argument, whatever that holds
+// Reads the arguments after the program name. --help (or -h) and --version end the reading at
+// once. A field option takes its value after '=' or from the next argument, whatever that holds
 // (values start with '-'); "--" ends the options. Throws UsageError.
 RenderOptions ParseCommandLine(std::span<const std::string_view> args);
 

@@ -67,13 +67,14 @@ TEST(RunsOnX, TheFirstNamedPlatformOrTheSessionDecides) {
     }
 }
 
-TEST(DisplayProblem, NamesWhatIsMissingOrUnreachable) {
-    EXPECT_NE(tk::DisplayProblem({}).find("no display found"), std::string::npos);
+TEST(DisplayCheck, NamesWhatIsMissingOrUnreachable) {
+    EXPECT_NE(tk::DisplayCheck({}).Problem().find("no display found"), std::string::npos);
     // A display number no server listens on: the connection fails and is reported.
-    const std::string unreachable = tk::DisplayProblem({nullptr, nullptr, ":59000"});
-    EXPECT_NE(unreachable.find("cannot connect to the X display \":59000\""), std::string::npos);
+    const tk::DisplayCheck unreachable({nullptr, nullptr, ":59000"});
+    EXPECT_NE(unreachable.Problem().find("cannot connect to the X display \":59000\""),
+              std::string::npos);
     // Platforms that need no X server are not probed.
-    EXPECT_EQ(tk::DisplayProblem({"offscreen", nullptr, ":59000"}), "");
+    EXPECT_EQ(tk::DisplayCheck({"offscreen", nullptr, ":59000"}).Problem(), "");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "fault.h"
 #include "plot_fixture.h"
@@ -192,13 +193,20 @@ TEST_F(Parameters, EveryFieldIsChecked) {
     }
 }
 
+// "ab" x 3 -> "ababab"
+std::string Times(std::string_view text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// A character is a well-formed UTF-8 sequence, or one byte of a sequence that is not (which only
+// the renderer's command line can bring).
 TEST_F(Parameters, ALongTextIsQuotedByItsStartAndAnEllipsis) {
     const std::string forty(40, 'x');
-    const std::string e = "\xC3\xA9"; // one character, two bytes
-    std::string fortyOneE;
-    for (int i = 0; i < 41; ++i) {
-        fortyOneE += e;
-    }
+    const std::string fortyOneE = Times("\xC3\xA9", 41); // each one character, two bytes
 
     struct Row {
         const char *why;
@@ -207,12 +215,24 @@ TEST_F(Parameters, ALongTextIsQuotedByItsStartAndAnEllipsis) {
     };
 
     const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string euro = "\xE2\x82\xAC";
+    // U+0800, U+D7FF, U+10000 and U+10FFFF: the edges of the well-formed ranges, next to the
+    // overlong forms, the surrogates and the code points beyond Unicode.
+    const std::string edges = "\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
     // clang-format off
     const Row rows[] = {
-        {"40 characters stay whole",         forty,                         forty},
-        {"41 characters lose the last",      forty + "y",                   forty + ellipsis},
-        {"a pasted page",                    std::string(30000, '7') + "x", std::string(40, '7') + ellipsis},
-        {"counted in characters, not bytes", fortyOneE,                     fortyOneE.substr(0, 80) + ellipsis},
+        {"40 characters stay whole",             forty,                         forty},
+        {"41 characters lose the last",          forty + "y",                   forty + ellipsis},
+        {"a pasted page",                        std::string(30000, '7') + "x", std::string(40, '7') + ellipsis},
+        {"counted in characters, not bytes",     fortyOneE,                     fortyOneE.substr(0, 80) + ellipsis},
+        {"the edges of the valid ranges",        Times(edges, 11),              Times(edges, 10) + ellipsis},
+        {"stray continuation bytes, one each",   Times("\x94", 30000),          Times("\x94", 40) + ellipsis},
+        {"an overlong form, byte by byte",       Times("\xC0\xAF", 21),         Times("\xC0\xAF", 20) + ellipsis},
+        {"overlong below U+0800, byte by byte",  Times("\xE0\x9F\xBF", 14),     Times("\xE0\x9F\xBF", 13) + "\xE0" + ellipsis},
+        {"a surrogate, byte by byte",            Times("\xED\xA0\x80", 14),     Times("\xED\xA0\x80", 13) + "\xED" + ellipsis},
+        {"beyond U+10FFFF, byte by byte",        Times("\xF4\x90\x80\x80", 11), Times("\xF4\x90\x80\x80", 10) + ellipsis},
+        {"a truncated sequence, byte by byte",   "\xE2\x82" + std::string(39, 'x'), "\xE2\x82" + std::string(38, 'x') + ellipsis},
+        {"a valid sequence is never cut",        Times("\x94", 39) + euro + euro, Times("\x94", 39) + euro + ellipsis},
     };
     // clang-format on
     for (const Row &row : rows) {

@@ -118,6 +118,8 @@ const ErrorRow kErrorRows[] = {
      "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"+12\""                             },
     {"turn given twice",                 Args({"--turn=5", "--turn=6", "--frames=2", "o.gif"}),
      "option --turn given twice"                                                                                              },
+    {"-h after -- is a file name",       Args({"--", "-h"}),
+     "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                            },
 };
 
 TEST(ParseCommandLine, RejectsWhatItCannotRun) {
@@ -147,6 +149,7 @@ TEST(ParseCommandLine, ReadsATurnForAGif) {
 
 TEST(ParseCommandLine, HelpAndVersionNeedNothingElse) {
     EXPECT_EQ(ParseCommandLine(Args({"--help"})).command, Command::Help);
+    EXPECT_EQ(ParseCommandLine(Args({"--x1=2", "-h", "--bogus"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"--x1=2", "--version", "--bogus"})).command, Command::Version);
 }
 

@@ -35,28 +35,33 @@ bool RunsOnX(const SessionEnvironment &environment) {
     return platform.substr(0, platform.find_first_of(":;")) == "xcb";
 }
 
-std::string DisplayProblem(const SessionEnvironment &environment) {
+void DisplayCheck::Disconnect::operator()(xcb_connection_t *connection) const {
+    xcb_disconnect(connection);
+}
+
+DisplayCheck::DisplayCheck(const SessionEnvironment &environment) {
     if (!IsSet(environment.qpaPlatform) && !IsSet(environment.waylandDisplay) &&
         !IsSet(environment.display)) {
-        return "no display found. It is a window program and needs a desktop session (DISPLAY or "
-               "WAYLAND_DISPLAY set).\nOn a machine without a display, run it under a virtual X "
-               "server: xvfb-run surface3d";
+        problem_ = "no display found. It is a window program and needs a desktop session (DISPLAY "
+                   "or WAYLAND_DISPLAY set).\nOn a machine without a display, run it under a "
+                   "virtual X server: xvfb-run surface3d";
+        return;
     }
     if (!RunsOnX(environment)) {
-        return {};
+        return;
     }
     const char *name = IsSet(environment.display) ? environment.display : nullptr;
-    xcb_connection_t *connection = xcb_connect(name, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (!failed) {
-        return {};
+    connection_.reset(xcb_connect(name, nullptr));
+    if (xcb_connection_has_error(connection_.get()) == 0) {
+        return;
     }
+    connection_.reset();
     if (name == nullptr) {
-        return "no X display to connect to: DISPLAY is not set.";
+        problem_ = "no X display to connect to: DISPLAY is not set.";
+    } else {
+        problem_ = std::string("cannot connect to the X display \"") + name +
+                   "\" that DISPLAY names: no X server answers there, or it refuses this user.";
     }
-    return std::string("cannot connect to the X display \"") + name +
-           "\" that DISPLAY names: no X server answers there, or it refuses this user.";
 }
 
 } // namespace tk

@@ -14,7 +14,10 @@
 //
 // An empty variable counts as unset, as it does for Qt.
 
+#include <memory>
 #include <string>
+
+struct xcb_connection_t;
 
 namespace tk {
 
@@ -36,9 +39,34 @@ std::string ChosenPlatform(const SessionEnvironment &environment);
 //   (unset) (unset) :0 -> true;  "xcb:foo" -> true;  "offscreen" -> false;  "wayland;xcb" -> false
 bool RunsOnX(const SessionEnvironment &environment);
 
-// Why no window can be shown, or an empty text when one can: nothing names a display, or the X
-// display the program would use cannot be connected to. Qt ends the process with an abort in
-// that second case, so the program asks first (one short connection, closed again).
-std::string DisplayProblem(const SessionEnvironment &environment);
+// The display the program will show its windows on, checked before Qt starts: Qt ends the
+// process with an abort when it cannot connect to its X display, so the program connects first
+// and says why instead. Problem() is an empty text when a window can be shown, otherwise why
+// not: nothing names a display, or the X display the program would use cannot be connected to.
+//
+// The check's connection stays open as long as the object lives. An X server with no other
+// client (Xvfb, xvfb-run) resets when its last connection closes, and a connection Qt opened
+// during that reset would be dropped. Keep the object at least until the QApplication exists;
+// by then Qt holds a connection of its own.
+//
+//   DISPLAY=:0, a server there     -> Problem() "", one connection to :0 open until destroyed
+//   DISPLAY=:59000, no server      -> Problem() "cannot connect to the X display ":59000" ...",
+//                                     no connection
+//   QT_QPA_PLATFORM=offscreen      -> Problem() "", no connection (no X server is asked)
+//   nothing set                    -> Problem() "no display found. ...", no connection
+class DisplayCheck {
+  public:
+    explicit DisplayCheck(const SessionEnvironment &environment);
+
+    const std::string &Problem() const { return problem_; }
+
+  private:
+    struct Disconnect {
+        void operator()(xcb_connection_t *connection) const;
+    };
+
+    std::string problem_;
+    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+};
 
 } // namespace tk
