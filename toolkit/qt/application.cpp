@@ -132,18 +132,22 @@ void Application::ShowError(const std::string &message, QWidget *focusAfter) {
         errorHandler_(message);
         return;
     }
+    const QPointer<QWidget> focus =
+        focusAfter != nullptr ? focusAfter : QApplication::focusWidget();
+    // The box belongs to the window the user goes on in (the window manager gives that window
+    // the focus back when the box closes), or else to the main window.
     QWidget *parent = nullptr;
-    if (mainForm_ != nullptr) {
+    if (!focus.isNull() && focus->isVisible()) {
+        parent = focus->window();
+    } else if (mainForm_ != nullptr) {
         parent = &WindowOf(*mainForm_);
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                     QString::fromStdString(message), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorMessage"));
     box.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)); // the system's own look
-    const QPointer<QWidget> focus =
-        focusAfter != nullptr ? focusAfter : QApplication::focusWidget();
     box.exec();
-    // The box's parent is the active window now; the user goes on where the focus was.
+    // The user goes on where the focus was, in a window that is active again.
     if (!focus.isNull() && focus->isVisible()) {
         focus->activateWindow();
         focus->setFocus(Qt::OtherFocusReason);
