@@ -117,9 +117,7 @@ inline bool IsFaultText(std::string_view text) {
 inline std::optional<std::string> CheckedLeaveField(TGuardedView &guarded,
                                                     const TParameterTexts &texts,
                                                     std::vector<std::string> &broken) {
-    const auto text = [&texts](TParameter field) -> const std::string & {
-        return texts[static_cast<std::size_t>(field)];
-    };
+    const auto text = [&texts](TParameter field) -> const std::string & { return texts[field]; };
     const bool numbers = IsWholeNumber(text(TParameter::EditX1)) &&
                          IsWholeNumber(text(TParameter::EditX2)) &&
                          IsWholeNumber(text(TParameter::EditY1));
@@ -149,9 +147,9 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
     TRunOutcome outcome;
     bool disturbed = false; // a nested run failed during this one
     int firstInvalid = -1;
-    for (int i = 0; i < kParameterCount && firstInvalid < 0; ++i) {
-        if (!IsWholeNumber(texts[static_cast<std::size_t>(i)])) {
-            firstInvalid = i;
+    for (const TField &row : kFields) {
+        if (firstInvalid < 0 && !IsWholeNumber(texts[row.field])) {
+            firstInvalid = static_cast<int>(row.field);
         }
     }
     const auto hook = [&](int points) {
@@ -185,7 +183,7 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
         outcome.message = invalid.what();
         const int field = static_cast<int>(invalid.Field());
         // The text is quoted whole up to 40 characters, beyond that by its start and "…".
-        const std::string &text = texts[static_cast<std::size_t>(field)];
+        const std::string &text = texts[invalid.Field()];
         const std::string tail = "\" is not a valid number";
         const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;

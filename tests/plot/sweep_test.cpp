@@ -153,7 +153,7 @@ TEST_F(Sweep, FaultsEndTheRunWithTheirMessage) {
         SCOPED_TRACE(row.why);
         TParameterTexts texts = kDefaultParameterTexts;
         for (const auto &[field, text] : row.changes) {
-            texts[static_cast<std::size_t>(field)] = text;
+            texts[field] = text;
         }
         EXPECT_EQ(RunExpectingFault(texts), row.message);
     }

@@ -55,13 +55,7 @@ class ViewGestures : public ProgramTest {
         Control_Panel->EditOf(field)->setText(QString::fromLatin1(text));
     }
 
-    static TParameterTexts PanelTexts() {
-        TParameterTexts texts;
-        for (int i = 0; i < kParameterCount; ++i) {
-            texts[static_cast<std::size_t>(i)] = Text(static_cast<TParameter>(i));
-        }
-        return texts;
-    }
+    static TParameterTexts PanelTexts() { return Control_Panel->FieldTexts(); }
 
     static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) {
         std::vector<std::uint8_t> pixels;
@@ -176,7 +170,7 @@ TEST_F(ViewGestures, WheelAndKeysStepTheEyeAndHomeReturns) {
 TEST_F(ViewGestures, AFaultingFrameIsNotShownAndTheGestureGoesPastIt) {
     {
         TParameterTexts faulting = kDefaultParameterTexts;
-        faulting[static_cast<std::size_t>(TParameter::EditAlfa)] = "90";
+        faulting[TParameter::EditAlfa] = "90";
         ASSERT_THROW(StartPicture(faulting), FloatFault) << "90, 30 no longer faults";
     }
     SetText(TParameter::EditAlfa, "91");
@@ -221,7 +215,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
 TEST_F(ViewGestures, NoStepSequenceGetsStuckOnAFaultedAngle) {
     {
         TParameterTexts faulting = kDefaultParameterTexts;
-        faulting[static_cast<std::size_t>(TParameter::EditAlfa)] = "0";
+        faulting[TParameter::EditAlfa] = "0";
         ASSERT_THROW(StartPicture(faulting), FloatFault) << "0, 30 no longer faults";
     }
 
