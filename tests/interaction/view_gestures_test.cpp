@@ -293,4 +293,33 @@ TEST_F(ViewGestures, GesturesDuringAStartRunAreIgnored) {
     EXPECT_EQ(Text(TParameter::EditAlfa), "29") << "the key handled during the run left a trace";
 }
 
+// A Start draws from the fields alone: afterwards a drag in progress no longer turns, and a step
+// starts from the fields, not from an eye asked before the run whose frame faulted.
+TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
+    DragThrough(
+        {
+            300, 200
+    },
+        {{302, 200}});
+    Pump();
+    ASSERT_EQ(gestures_->StepsTaken(), 1);
+    ClickStart();
+    SendMouse(QEvent::MouseMove, {320, 200}, Qt::LeftButton); // the button still held
+    Pump();
+    EXPECT_EQ(gestures_->StepsTaken(), 1) << "the drag went on across the run";
+    Release({320, 200});
+
+    SetText(TParameter::EditAlfa, "1");
+    ClickStart();
+    Key(Qt::Key_Right); // asks 0, which faults: the field keeps 1
+    Pump();
+    ASSERT_EQ(Text(TParameter::EditAlfa), "1");
+    ClickStart();
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(gestures_->LastStep().alfa, 0.0) << "went on from the eye asked before the run";
+    EXPECT_EQ(Text(TParameter::EditAlfa), "1");
+    EXPECT_TRUE(messages.empty());
+}
+
 } // namespace
