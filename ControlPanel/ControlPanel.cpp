@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QScopeGuard>
 
 #include "Draw3D.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
-#include "Tooltips.h"
 #include "application.h"
 #include "fault.h"
 #include "form_window.h"
@@ -44,9 +44,7 @@ constexpr int kFormFontHeight = 10;
 constexpr int kLabelFontHeight = 15;
 
 // The text a parameter's edit starts with.
-const char *DefaultText(TParameter field) {
-    return kDefaultParameterTexts[static_cast<std::size_t>(field)].c_str();
-}
+const char *DefaultText(TParameter field) { return FieldOf(field).defaultText; }
 
 template <class W>
 W *Place(QWidget *parent, const char *name, int left, int top, int width, int height,
@@ -56,6 +54,20 @@ W *Place(QWidget *parent, const char *name, int left, int top, int width, int he
     widget->setGeometry(left, top, width, height);
     widget->setText(QString::fromLatin1(text));
     return widget;
+}
+
+// Gives every edit and button its tooltip: the meaning, the unit and an example. They show
+// whichever window is active.
+void SetPanelTooltips(TControl_Panel &panel) {
+    for (const TField &row : kFields) {
+        panel.EditOf(row.field)->setToolTip(QString::fromStdString(TooltipOf(row)));
+    }
+    panel.Start_Button->setToolTip(QStringLiteral(
+        "Clear the picture and draw the surface from the fields, 50 steps in each direction"));
+    panel.Exit_Button->setToolTip(QStringLiteral("End the program"));
+    // Qt shows tooltips in the active window only; the panel's are wanted while the user works
+    // in the view too.
+    tk::App().WindowOf(panel).setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 } // namespace
@@ -132,8 +144,8 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     EditY1->OnExit = [this] { SetY2(EditY1); };
     // Return (or Enter) in a field presses Start, after the upper y limit is derived as leaving
     // the field derives it; a fault there is shown instead.
-    for (int i = 0; i < kParameterCount; ++i) {
-        tk::Edit *edit = EditOf(static_cast<TParameter>(i));
+    for (const TField &row : kFields) {
+        tk::Edit *edit = EditOf(row.field);
         QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, edit] {
             if (!edit->OnExit || tk::App().Guard(edit->OnExit)) {
                 Start_Button->click();
@@ -172,6 +184,14 @@ tk::Edit *TControl_Panel::EditOf(TParameter field) const {
     return nullptr;
 }
 
+TParameterTexts TControl_Panel::FieldTexts() const {
+    TParameterTexts texts;
+    for (const TField &row : kFields) {
+        texts[row.field] = EditOf(row.field)->text().toStdString();
+    }
+    return texts;
+}
+
 void TControl_Panel::SetDraw3D(tk::Form *) {
     tk::App().CreateForm(Draw3D);
     Draw3D->SetCaption(kViewCaption);
@@ -199,11 +219,14 @@ void TControl_Panel::SetY2(QObject *) {
 }
 
 void TControl_Panel::Plocha(QObject *) {
-    TParameterTexts texts;
-    for (int i = 0; i < kParameterCount; ++i) {
-        texts[static_cast<std::size_t>(i)] =
-            EditOf(static_cast<TParameter>(i))->text().toStdString();
-    }
+    // In progress from here to every way out, a fault's or a message's too.
+    ++runsInProgress_;
+    const auto ended = qScopeGuard([this] {
+        --runsInProgress_;
+        ++runsEnded_;
+    });
+
+    const TParameterTexts texts = FieldTexts();
     try {
         CheckParameterTexts(texts);
     } catch (const TInvalidNumber &invalid) {

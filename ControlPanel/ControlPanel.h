@@ -35,8 +35,17 @@ class TControl_Panel : public tk::Form {
     tk::Label *StaticText7;
     tk::Edit *EditD;
 
-    // Start: reads the fields and draws the surface curve by curve.
+    // Start: reads the fields and draws the surface curve by curve. It handles pending messages
+    // after every curve, so a Start pressed meanwhile runs inside it.
     void Plocha(QObject *Sender);
+
+    // Whether a Start run is in progress (Plocha, nested ones included).
+    bool Running() const { return runsInProgress_ > 0; }
+
+    // Start runs ended so far, by a drawing, a fault or a message: one that saw a different
+    // number before has missed a run.
+    int RunsEnded() const { return runsEnded_; }
+
     // Exit: hides the view window and ends the program at once.
     [[noreturn]] void Exit(QObject *Sender);
     // Focus left EditX1, EditX2 or EditY1: derives EditY2 from them and the view's proportions.
@@ -46,6 +55,12 @@ class TControl_Panel : public tk::Form {
 
     // The edit that holds a parameter.
     tk::Edit *EditOf(TParameter field) const;
+    // The texts the eleven edits hold now.
+    TParameterTexts FieldTexts() const;
+
+  private:
+    int runsInProgress_ = 0;
+    int runsEnded_ = 0;
 };
 
 extern TControl_Panel *Control_Panel;

@@ -81,10 +81,9 @@ bool IsNumberText(std::string_view text) {
 }
 
 void CheckParameterTexts(const TParameterTexts &texts) {
-    for (int i = 0; i < kParameterCount; ++i) {
-        const std::string &text = texts[static_cast<std::size_t>(i)];
-        if (!IsNumberText(text)) {
-            throw TInvalidNumber(static_cast<TParameter>(i), text);
+    for (const TField &row : kFields) {
+        if (!IsNumberText(texts[row.field])) {
+            throw TInvalidNumber(row.field, texts[row.field]);
         }
     }
 }
@@ -92,7 +91,7 @@ void CheckParameterTexts(const TParameterTexts &texts) {
 void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Real6 &Beta,
                     std::int32_t &errorPos) {
     const auto read = [&texts, &errorPos](TParameter field) {
-        const TTextValue result = TextToReal(TrimBlanks(texts[static_cast<std::size_t>(field)]));
+        const TTextValue result = TextToReal(TrimBlanks(texts[field]));
         errorPos = result.ErrorPos;
         return result.Value;
     };

@@ -2,7 +2,6 @@
 // The eleven drawing parameters: from the texts of the panel's edits to the numbers a drawing
 // uses, and the derived upper window limit that keeps the picture's proportions.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "Draw3D.h"
+#include "Fields.h"
 #include "real6.h"
 
 // The sampled rectangle of the x-y plane, written by ReadParameters, read by the sweep.
@@ -17,27 +17,6 @@ extern double BoundX1;
 extern double BoundX2;
 extern double BoundY1;
 extern double BoundY2;
-
-// The fields in the order in which they are read.
-enum class TParameter {
-    EditX1,
-    EditX2,
-    EditY1,
-    EditY2,
-    EditBoundX1,
-    EditBoundX2,
-    EditBoundY1,
-    EditBoundY2,
-    EditD,
-    EditAlfa,
-    EditBeta,
-};
-inline constexpr int kParameterCount = 11;
-using TParameterTexts = std::array<std::string, kParameterCount>;
-
-// The texts the panel starts with, in reading order.
-inline const TParameterTexts kDefaultParameterTexts = {"-3.8", "3.2", "-3", "1.67", "-2.5", "2.5",
-                                                       "-2.5", "2.5", "7",  "30",   "30"};
 
 // A field whose text is not a number. what() is the user's message: "TEXT" is not a valid number.
 class TInvalidNumber : public std::runtime_error {

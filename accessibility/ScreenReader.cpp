@@ -9,28 +9,6 @@
 
 namespace {
 
-// A field of the panel: its component, its accessible name, and the component of the label
-// that stands before it (nullptr for a field without one of its own).
-struct FieldName {
-    const char *component;
-    const char *name;
-    const char *label;
-};
-
-constexpr FieldName kFieldNames[] = {
-    {"EditAlfa",    "Horizontal angle",           "StaticText5" },
-    {"EditBeta",    "Vertical angle",             "StaticText6" },
-    {"EditD",       "Centre distance",            "StaticText7" },
-    {"EditX1",      "Scale, left x",              "StaticText15"},
-    {"EditX2",      "Scale, right x",             nullptr       },
-    {"EditY1",      "Scale, lower y",             "StaticText16"},
-    {"EditY2",      "Scale, upper y",             nullptr       },
-    {"EditBoundX1", "Function limits, lowest x",  "StaticText2" },
-    {"EditBoundX2", "Function limits, highest x", nullptr       },
-    {"EditBoundY1", "Function limits, lowest y",  "StaticText3" },
-    {"EditBoundY2", "Function limits, highest y", nullptr       },
-};
-
 constexpr const char *kPictureName = "Picture";
 constexpr const char *kFunction = "z = exp(−x²−y²)·cos(4x²+2y²)";
 
@@ -44,7 +22,7 @@ template <class W> W *Component(QWidget *client, const char *name) {
 
 // The text of a field as a screen reader should read it: without the blanks around it.
 QString Shown(const TParameterTexts &texts, TParameter field) {
-    return QString::fromStdString(texts[static_cast<std::size_t>(field)]).trimmed();
+    return QString::fromStdString(texts[field]).trimmed();
 }
 
 // "z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle A°, vertical angle B°, distance D"
@@ -77,8 +55,8 @@ void Describe(TDraw3D &view, const QString &description) {
 
 void NameFieldsForScreenReaders(tk::Form &panel) {
     QWidget *client = tk::App().WindowOf(panel).Client();
-    for (const FieldName &field : kFieldNames) {
-        auto *edit = Component<QLineEdit>(client, field.component);
+    for (const TField &field : kFields) {
+        auto *edit = Component<QLineEdit>(client, field.edit);
         edit->setAccessibleName(QString::fromLatin1(field.name));
         if (field.label != nullptr) {
             Component<QLabel>(client, field.label)->setBuddy(edit);

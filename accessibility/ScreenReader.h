@@ -4,19 +4,12 @@
 // the toolkit makes the two windows windows (AT-SPI "frame", named by their captions) and the
 // picture an image (accessible_roles.h). Here:
 //
-// The eleven fields get names that say what each holds, unique among them, and the labels
-// before them become their buddies (AT-SPI "labelled by"); the captions stay as they are:
+// The eleven fields get the names their rows of kFields give them (Fields.h), unique among them,
+// and the labels before them become their buddies (AT-SPI "labelled by"); the captions stay as
+// they are:
 //   EditAlfa     "Horizontal angle"            labelled by "Horizont. angle"
-//   EditBeta     "Vertical angle"              labelled by "Vertical angle"
-//   EditD        "Centre distance"             labelled by "Center Dist."
 //   EditX1       "Scale, left x"               labelled by "x =" (the first field of its row)
-//   EditX2       "Scale, right x"
-//   EditY1       "Scale, lower y"              labelled by "y ="
-//   EditY2       "Scale, upper y"
-//   EditBoundX1  "Function limits, lowest x"   labelled by "x ="
-//   EditBoundX2  "Function limits, highest x"
-//   EditBoundY1  "Function limits, lowest y"  labelled by "y ="
-//   EditBoundY2  "Function limits, highest y"
+//   EditX2       "Scale, right x"              (no label of its own)
 //
 // The view's picture is the image "Picture"; its description says what the picture shows, from
 // the texts the fields held for it, and changes whenever a picture is finished:

@@ -65,7 +65,7 @@ void BM_DefaultStartNewLimits(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);
     TParameterTexts texts[2] = {kDefaultParameterTexts, kDefaultParameterTexts};
-    texts[1][static_cast<std::size_t>(TParameter::EditBoundX1)] = "-2.5000000001";
+    texts[1][TParameter::EditBoundX1] = "-2.5000000001";
     std::size_t k = 0;
     for (auto _ : state) {
         RunDrawing(texts[k++ % 2], view, {});

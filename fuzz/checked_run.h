@@ -178,9 +178,7 @@ inline bool IsFaultText(std::string_view text) {
 inline std::optional<std::string> CheckedLeaveField(TGuardedView &guarded,
                                                     const TParameterTexts &texts,
                                                     std::vector<std::string> &broken) {
-    const auto text = [&texts](TParameter field) -> const std::string & {
-        return texts[static_cast<std::size_t>(field)];
-    };
+    const auto text = [&texts](TParameter field) -> const std::string & { return texts[field]; };
     const bool numbers = IsWholeNumber(text(TParameter::EditX1)) &&
                          IsWholeNumber(text(TParameter::EditX2)) &&
                          IsWholeNumber(text(TParameter::EditY1));
@@ -210,9 +208,9 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
     TRunOutcome outcome;
     bool disturbed = false; // a nested run failed during this one
     int firstInvalid = -1;
-    for (int i = 0; i < kParameterCount && firstInvalid < 0; ++i) {
-        if (!IsWholeNumber(texts[static_cast<std::size_t>(i)])) {
-            firstInvalid = i;
+    for (const TField &row : kFields) {
+        if (firstInvalid < 0 && !IsWholeNumber(texts[row.field])) {
+            firstInvalid = static_cast<int>(row.field);
         }
     }
     const auto hook = [&](int points) {
@@ -246,7 +244,7 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
         outcome.message = invalid.what();
         const int field = static_cast<int>(invalid.Field());
         // Never more than 40 characters of at most 4 bytes and "…", whatever the bytes.
-        const std::string &text = texts[static_cast<std::size_t>(field)];
+        const std::string &text = texts[invalid.Field()];
         const std::string tail = "\" is not a valid number";
         const bool quotedRight = outcome.message == "\"" + QuotedText(text) + tail &&
                                  outcome.message.size() <= 1 + 4 * 40 + 3 + tail.size();

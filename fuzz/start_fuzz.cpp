@@ -25,9 +25,9 @@ constexpr std::string_view kSeparators("\n\0", 2);
 
 TParameterTexts TextsOf(std::string_view input) {
     TParameterTexts texts = kDefaultParameterTexts;
-    for (std::size_t field = 0; field < texts.size(); ++field) {
+    for (std::string &text : texts) {
         const std::size_t end = input.find_first_of(kSeparators);
-        texts[field] = std::string(input.substr(0, end));
+        text = std::string(input.substr(0, end));
         if (end == std::string_view::npos) {
             break;
         }

@@ -3,41 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <set>
 
 #include "vector_file.h"
 
 namespace {
 
-struct FieldOption {
-    std::string_view name; // without the leading "--"
-    TParameter field;
-    std::string_view meaning;
-};
-
-// In the order of the panel's groups: scale, function limits, perspective.
-constexpr std::array<FieldOption, kParameterCount> kFieldOptions = {
-    {
-     {"x1", TParameter::EditX1, "window: u at the left edge"},
-     {"x2", TParameter::EditX2, "window: u at the right edge"},
-     {"y1", TParameter::EditY1, "window: v at the bottom edge"},
-     {"y2", TParameter::EditY2, "window: v at the top edge (derived if not given)"},
-     {"bound-x1", TParameter::EditBoundX1, "function limits: first x sampled"},
-     {"bound-x2", TParameter::EditBoundX2, "function limits: last x"},
-     {"bound-y1", TParameter::EditBoundY1, "function limits: first y sampled"},
-     {"bound-y2", TParameter::EditBoundY2, "function limits: last y"},
-     {"alfa", TParameter::EditAlfa, "horizontal angle in degrees"},
-     {"beta", TParameter::EditBeta, "vertical angle in degrees"},
-     {"dist", TParameter::EditD, "centre distance"},
-     }
-};
-
-const FieldOption *FindFieldOption(std::string_view name) {
-    const auto it = std::find_if(kFieldOptions.begin(), kFieldOptions.end(),
-                                 [name](const FieldOption &option) { return option.name == name; });
-    return it == kFieldOptions.end() ? nullptr : &*it;
+const TField *FindFieldOption(std::string_view name) {
+    const auto it = std::find_if(kFields.begin(), kFields.end(),
+                                 [name](const TField &row) { return row.option == name; });
+    return it == kFields.end() ? nullptr : &*it;
 }
 
-std::size_t IndexOf(TParameter field) { return static_cast<std::size_t>(field); }
+// --help lists the field options in the order of the panel's groups: scale, function limits,
+// perspective (the angles before the distance, as the panel shows them).
+constexpr TParameter kHelpOrder[] = {
+    TParameter::EditX1,      TParameter::EditX2,      TParameter::EditY1,
+    TParameter::EditY2,      TParameter::EditBoundX1, TParameter::EditBoundX2,
+    TParameter::EditBoundY1, TParameter::EditBoundY2, TParameter::EditAlfa,
+    TParameter::EditBeta,    TParameter::EditD,
+};
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -113,8 +98,7 @@ void CheckTurn(const RenderOptions &options, bool delayGiven) {
 
 RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     RenderOptions options;
-    std::array<bool, kParameterCount> given{};
-    std::array<bool, kTurnOptions.size()> turnGiven{};
+    std::set<std::string_view> given; // the names of the options given so far
     bool haveOutput = false;
     bool optionsEnded = false;
 
@@ -153,7 +137,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.command = name == "help" ? Command::Help : Command::Version;
             return options;
         }
-        const FieldOption *option = FindFieldOption(name);
+        const TField *option = FindFieldOption(name);
         const TurnOptionRow *turnOption = FindTurnOption(name);
         if (option == nullptr && turnOption == nullptr) {
             throw UsageError("unknown option --" + std::string(name));
@@ -166,15 +150,11 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else {
             throw UsageError("option --" + std::string(name) + " needs a value");
         }
-        bool &seen = option != nullptr
-                         ? given[IndexOf(option->field)]
-                         : turnGiven[static_cast<std::size_t>(turnOption - kTurnOptions.data())];
-        if (seen) {
+        if (!given.insert(name).second) {
             throw UsageError("option --" + std::string(name) + " given twice");
         }
-        seen = true;
         if (option != nullptr) {
-            options.texts[IndexOf(option->field)] = value;
+            options.texts[option->field] = value;
         } else {
             SetTurnOption(options, turnOption->option, value);
         }
@@ -184,8 +164,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         throw UsageError("no output file given");
     }
     options.format = FormatOfPath(options.outputPath);
-    options.y2Given = given[IndexOf(TParameter::EditY2)];
-    CheckTurn(options, turnGiven[static_cast<std::size_t>(TurnOption::Delay)]);
+    options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
+    CheckTurn(options, given.contains("delay"));
     return options;
 }
 
@@ -217,11 +197,12 @@ std::string UsageText() {
                        "\n"
                        "Each option takes a field's text as it would be typed into the control\n"
                        "panel; both --x1=-4 and --x1 -4 work.\n";
-    for (const FieldOption &option : kFieldOptions) {
-        std::string line = "  --" + std::string(option.name) + " TEXT";
+    for (const TParameter field : kHelpOrder) {
+        const TField &row = FieldOf(field);
+        std::string line = "  --" + std::string(row.option) + " TEXT";
         line.resize(20, ' ');
-        line += option.meaning;
-        line += " [" + kDefaultParameterTexts[IndexOf(option.field)] + "]\n";
+        line += row.optionHelp;
+        line += " [" + std::string(row.defaultText) + "]\n";
         text += line;
     }
     text += "  -h, --help        show this text\n"

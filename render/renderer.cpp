@@ -77,19 +77,16 @@ int FinishStdout() {
 
 std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
                         int clientHeight) {
-    const auto text = [&texts](TParameter field) -> const std::string & {
-        return texts[static_cast<std::size_t>(field)];
-    };
-    const auto y2 = UpdateWindowLimits(view, text(TParameter::EditX1), text(TParameter::EditX2),
-                                       text(TParameter::EditY1), clientWidth, clientHeight);
-    return y2 ? *y2 : kDefaultParameterTexts[static_cast<std::size_t>(TParameter::EditY2)];
+    const auto y2 = UpdateWindowLimits(view, texts[TParameter::EditX1], texts[TParameter::EditX2],
+                                       texts[TParameter::EditY1], clientWidth, clientHeight);
+    return y2 ? *y2 : FieldOf(TParameter::EditY2).defaultText;
 }
 
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
     TParameterTexts texts = options.texts;
     try {
         if (!options.y2Given) {
-            texts[static_cast<std::size_t>(TParameter::EditY2)] =
+            texts[TParameter::EditY2] =
                 PanelY2Text(texts, view, view.ClientWidth(), view.ClientHeight());
         }
         CheckParameterTexts(texts);

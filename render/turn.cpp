@@ -131,8 +131,6 @@ std::string Text(const Decimal &d) {
     return text + padded.substr(0, point) + "." + padded.substr(point);
 }
 
-constexpr std::size_t kAlfa = static_cast<std::size_t>(TParameter::EditAlfa);
-
 } // namespace
 
 std::string TurnedAngleText(std::string_view alfa, std::string_view degrees, int k) {
@@ -148,16 +146,17 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
     CheckParameterTexts(options.texts);
     std::vector<std::string> angles;
     for (int k = 0; k < options.frames; ++k) {
-        angles.push_back(TurnedAngleText(options.texts[kAlfa], options.turn.value_or("0"), k));
+        angles.push_back(
+            TurnedAngleText(options.texts[TParameter::EditAlfa], options.turn.value_or("0"), k));
     }
     int written = 0;
     WriteFileAtomically(options.outputPath, [&](const ByteSink &sink) {
         GifAnimation gif(view.Image->Width(), view.Image->Height(), options.delay, sink);
         RenderOptions frame = options;
         for (int k = 0; k < options.frames; ++k) {
-            frame.texts[kAlfa] = angles[static_cast<std::size_t>(k)];
+            frame.texts[TParameter::EditAlfa] = angles[static_cast<std::size_t>(k)];
             if (const std::optional<FloatFault> fault = Render(frame, view)) {
-                note(k, frame.texts[kAlfa], fault->what());
+                note(k, frame.texts[TParameter::EditAlfa], fault->what());
                 continue;
             }
             gif.AddFrame(view.Image->GetPicture().GetBitmap());

@@ -41,9 +41,9 @@ class Keyboard : public ProgramTest {
 
     static TParameterTexts Eye(const char *alfa, const char *beta, const char *dist) {
         TParameterTexts texts = kDefaultParameterTexts;
-        texts[static_cast<std::size_t>(TParameter::EditAlfa)] = alfa;
-        texts[static_cast<std::size_t>(TParameter::EditBeta)] = beta;
-        texts[static_cast<std::size_t>(TParameter::EditD)] = dist;
+        texts[TParameter::EditAlfa] = alfa;
+        texts[TParameter::EditBeta] = beta;
+        texts[TParameter::EditD] = dist;
         return texts;
     }
 

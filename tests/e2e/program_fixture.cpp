@@ -31,7 +31,7 @@ tk::Bitmap Expected(const TParameterTexts &texts) {
 
 TParameterTexts Texts(TParameter field, const char *text) {
     TParameterTexts texts = kDefaultParameterTexts;
-    texts[static_cast<std::size_t>(field)] = text;
+    texts[field] = text;
     return texts;
 }
 

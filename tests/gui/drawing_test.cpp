@@ -183,6 +183,37 @@ TEST_F(Drawing, StartPressedFiveTimesDuringARunDrawsTheSamePicture) {
     EXPECT_TRUE(messages.empty());
 }
 
+// What the gestures ask the panel: whether a run is in progress, and how many have ended.
+TEST_F(Drawing, ARunIsInProgressUntilItEndsNestedOnesIncluded) {
+    EXPECT_FALSE(Control_Panel->Running());
+    EXPECT_EQ(Control_Panel->RunsEnded(), 0);
+    bool runningBefore = false;
+    bool runningAfter = false;
+    int endedAfter = -1;
+    // Taken up by the run after its first curve: a Start nested in it.
+    QMetaObject::invokeMethod(
+        Control_Panel->Start_Button,
+        [&] {
+            runningBefore = Control_Panel->Running();
+            Control_Panel->Start_Button->click();
+            runningAfter = Control_Panel->Running();
+            endedAfter = Control_Panel->RunsEnded();
+        },
+        Qt::QueuedConnection);
+    ClickStart();
+    EXPECT_TRUE(runningBefore);
+    EXPECT_TRUE(runningAfter) << "the outer run goes on after the nested one";
+    EXPECT_EQ(endedAfter, 1);
+    EXPECT_FALSE(Control_Panel->Running());
+    EXPECT_EQ(Control_Panel->RunsEnded(), 2);
+
+    Type(Control_Panel->EditX1, "-3,8"); // a run that ends in a message
+    ClickStart();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(Control_Panel->Running());
+    EXPECT_EQ(Control_Panel->RunsEnded(), 3);
+}
+
 // Exit and closing the view window in the middle of a run, each in a child process.
 TEST(DrawingExit, ExitDuringARunEndsTheProgramAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

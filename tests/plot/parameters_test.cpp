@@ -180,15 +180,15 @@ TEST_F(Parameters, ANulByteDoesNotCutTheMessageShort) {
 }
 
 TEST_F(Parameters, EveryFieldIsChecked) {
-    for (int i = 0; i < kParameterCount; ++i) {
-        SCOPED_TRACE(i);
+    for (const TField &row : kFields) {
+        SCOPED_TRACE(row.edit);
         TParameterTexts texts = kDefaultParameterTexts;
-        texts[static_cast<std::size_t>(i)].assign(1, 'x');
+        texts[row.field].assign(1, 'x');
         try {
             CheckParameterTexts(texts);
             ADD_FAILURE() << "accepted";
         } catch (const TInvalidNumber &invalid) {
-            EXPECT_EQ(invalid.Field(), static_cast<P>(i));
+            EXPECT_EQ(invalid.Field(), row.field);
         }
     }
 }

@@ -33,7 +33,7 @@ class HeadlessView : public ::testing::Test {
     Texts(std::initializer_list<std::pair<TParameter, const char *>> changes) {
         TParameterTexts texts = kDefaultParameterTexts;
         for (const auto &[field, text] : changes) {
-            texts[static_cast<std::size_t>(field)] = text;
+            texts[field] = text;
         }
         return texts;
     }

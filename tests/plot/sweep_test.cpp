@@ -153,7 +153,7 @@ TEST_F(Sweep, FaultsEndTheRunWithTheirMessage) {
         SCOPED_TRACE(row.why);
         TParameterTexts texts = kDefaultParameterTexts;
         for (const auto &[field, text] : row.changes) {
-            texts[static_cast<std::size_t>(field)] = text;
+            texts[field] = text;
         }
         EXPECT_EQ(RunExpectingFault(texts), row.message);
     }
@@ -185,28 +185,43 @@ TEST_F(Sweep, StartDuringTheFirstFamilyRedrawsTheSecondFamilyOnce) {
     EXPECT_EQ(counts.size(), 1u + 100u + 50u);
 }
 
+struct NestedLimitsRow {
+    const char *why;
+    std::vector<std::pair<P, const char *>> changes;
+};
+
+// The first curve (x = -2.5) has evaluated its grid points when the Start nested after it
+// changes the limits; the second family passes those points again.
+const std::vector<NestedLimitsRow> kNestedLimitsRows = {
+    {"x and y limits changed",                                    {{P::EditBoundX1, "-2"}, {P::EditBoundY2, "1"}}},
+    {"only y changed: each point of the first curve keeps its x", {{P::EditBoundY1, "-2"}}                       },
+};
+
 TEST_F(Sweep, EveryPointCarriesTheZOfItsOwnCoordinates) {
     // A Start with other limits during the first curve: the outer run's second family then
     // samples that Start's grid, not the one its first family evaluated.
-    const TParameterTexts other = Texts({
-        {P::EditBoundX1, "-2"},
-        {P::EditBoundY2, "1" }
-    });
-    bool nested = false;
-    int wrong = 0;
-    RunDrawing(kDefaultParameterTexts, view, [&](int n) {
-        for (int k = 0; k < n; ++k) {
-            const TPoint3D &p = view.Points[static_cast<std::size_t>(k)];
-            const double z =
-                FunctionZ(Real6::FromExtended(p.x), Real6::FromExtended(p.y)).ToDouble();
-            wrong += p.z == z ? 0 : 1;
+    for (const NestedLimitsRow &row : kNestedLimitsRows) {
+        SCOPED_TRACE(row.why);
+        TParameterTexts other = kDefaultParameterTexts;
+        for (const auto &[field, text] : row.changes) {
+            other[field] = text;
         }
-        if (!nested) {
-            nested = true;
-            RunDrawing(other, view, {});
-        }
-    });
-    EXPECT_EQ(wrong, 0);
+        bool nested = false;
+        int wrong = 0;
+        RunDrawing(kDefaultParameterTexts, view, [&](int n) {
+            for (int k = 0; k < n; ++k) {
+                const TPoint3D &p = view.Points[static_cast<std::size_t>(k)];
+                const double z =
+                    FunctionZ(Real6::FromExtended(p.x), Real6::FromExtended(p.y)).ToDouble();
+                wrong += p.z == z ? 0 : 1;
+            }
+            if (!nested) {
+                nested = true;
+                RunDrawing(other, view, {});
+            }
+        });
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(Sweep, StartDuringTheSecondFamilyEndsTheFirstRun) {

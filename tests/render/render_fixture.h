@@ -147,7 +147,7 @@ inline Picture WhitePicture() {
 inline TParameterTexts Texts(std::initializer_list<std::pair<TParameter, const char *>> changes) {
     TParameterTexts texts = kDefaultParameterTexts;
     for (const auto &[field, text] : changes) {
-        texts[static_cast<std::size_t>(field)] = text;
+        texts[field] = text;
     }
     return texts;
 }
@@ -169,7 +169,7 @@ inline std::vector<std::string> OptionsFor(const TParameterTexts &texts) {
     };
     std::vector<std::string> args;
     for (const auto &[field, name] : kNames) {
-        args.push_back(std::string(name) + "=" + texts[static_cast<std::size_t>(field)]);
+        args.push_back(std::string(name) + "=" + texts[field]);
     }
     return args;
 }

@@ -47,10 +47,8 @@ TEST_F(WindowMatch, StartDrawsWhatTheRendererWrites) {
         SCOPED_TRACE(row.why);
         messages.clear();
         std::vector<std::string> args;
-        for (int i = 0; i < kParameterCount; ++i) {
-            Control_Panel->EditOf(static_cast<TParameter>(i))
-                ->setText(
-                    QString::fromStdString(kDefaultParameterTexts[static_cast<std::size_t>(i)]));
+        for (const TField &entry : kFields) {
+            Control_Panel->EditOf(entry.field)->setText(QString::fromLatin1(entry.defaultText));
         }
         for (const Field &field : row.typed) {
             Control_Panel->EditOf(field.field)->setText(QString::fromLatin1(field.text));

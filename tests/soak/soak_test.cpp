@@ -38,7 +38,7 @@ class Texts {
             return Extreme();
         }
         if (kind < 95) {
-            return kDefaultParameterTexts[static_cast<std::size_t>(field)];
+            return kDefaultParameterTexts[field];
         }
         return Malformed();
     }
@@ -46,14 +46,13 @@ class Texts {
     TParameterTexts Set() {
         TParameterTexts texts = kDefaultParameterTexts;
         const bool allRandom = Chance(0.3);
-        for (int i = 0; i < kParameterCount; ++i) {
+        for (const TField &row : kFields) {
             if (allRandom || Chance(0.25)) {
-                texts[static_cast<std::size_t>(i)] = For(static_cast<TParameter>(i));
+                texts[row.field] = For(row.field);
             }
         }
         if (Chance(0.05)) { // equal limits in one variable: a zero step
-            texts[static_cast<std::size_t>(TParameter::EditBoundY2)] =
-                texts[static_cast<std::size_t>(TParameter::EditBoundY1)];
+            texts[TParameter::EditBoundY2] = texts[TParameter::EditBoundY1];
         }
         return texts;
     }
@@ -120,7 +119,7 @@ TEST(Soak, EveryRunEndsInAPictureOrAKnownMessage) {
         if (random.Chance(kLeaveFieldChance)) {
             std::vector<std::string> broken;
             if (const auto y2 = CheckedLeaveField(guarded, texts, broken)) {
-                texts[static_cast<std::size_t>(TParameter::EditY2)] = *y2;
+                texts[TParameter::EditY2] = *y2;
             }
             EXPECT_TRUE(broken.empty())
                 << broken.front() << "\n  leaving a field, texts " << Describe(texts);

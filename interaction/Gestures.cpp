@@ -17,8 +17,6 @@ constexpr double kNearest = 0.1;
 constexpr double kFarthest = 1e6;
 constexpr int kDecimals = 2;
 
-std::size_t IndexOf(TParameter field) { return static_cast<std::size_t>(field); }
-
 // "29.50" -> "29.5", "7.00" -> "7", "-0.00" -> "0".
 std::string ShortText(double value) {
     std::string text = RealToText(value, 0, kDecimals);
@@ -31,7 +29,7 @@ std::string ShortText(double value) {
     return text == "-0" ? "0" : text;
 }
 
-double ValueOfText(const std::string &text) { return ext::ToDouble(TextToReal(text).Value); }
+double ValueOfText(std::string_view text) { return ext::ToDouble(TextToReal(text).Value); }
 
 // The vertical angle after a change by `delta`, kept within the range while the motion would
 // leave it, without pulling a typed value beyond the range back into it.
@@ -54,14 +52,12 @@ std::optional<TEye> EyeOfTexts(const TParameterTexts &texts) {
     const TParameter fields[] = {TParameter::EditAlfa, TParameter::EditBeta, TParameter::EditD};
     double values[3] = {};
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::string &text = texts[IndexOf(fields[i])];
+        const std::string &text = texts[fields[i]];
         if (!IsNumberText(text)) {
             return std::nullopt;
         }
-        const std::size_t first = text.find_first_not_of(' ');
-        const std::size_t last = text.find_last_not_of(' ');
         try {
-            values[i] = ValueOfText(text.substr(first, last - first + 1));
+            values[i] = ValueOfText(TrimBlanks(text));
         } catch (const FloatFault &) {
             return std::nullopt;
         }
@@ -73,9 +69,9 @@ std::optional<TEye> EyeOfTexts(const TParameterTexts &texts) {
 }
 
 void WriteEyeTexts(const TEye &eye, TParameterTexts &texts) {
-    texts[IndexOf(TParameter::EditAlfa)] = ShortText(eye.alfa);
-    texts[IndexOf(TParameter::EditBeta)] = ShortText(eye.beta);
-    texts[IndexOf(TParameter::EditD)] = ShortText(eye.dist);
+    texts[TParameter::EditAlfa] = ShortText(eye.alfa);
+    texts[TParameter::EditBeta] = ShortText(eye.beta);
+    texts[TParameter::EditD] = ShortText(eye.dist);
 }
 
 TEye RoundedEye(const TEye &eye) {
@@ -117,9 +113,8 @@ std::optional<TEye> TGestureEye::From(const TParameterTexts &texts, TEyeAxes mov
     if (!shown) {
         return std::nullopt;
     }
-    const std::array<std::string, 3> now = {texts[IndexOf(TParameter::EditAlfa)],
-                                            texts[IndexOf(TParameter::EditBeta)],
-                                            texts[IndexOf(TParameter::EditD)]};
+    const std::array<std::string, 3> now = {texts[TParameter::EditAlfa],
+                                            texts[TParameter::EditBeta], texts[TParameter::EditD]};
     TEye from = *shown;
     if (asked_) {
         // A text typed since the gesture last read the fields replaces the asked value; a value
@@ -146,8 +141,7 @@ void TGestureEye::Asked(const TEye &eye) {
 }
 
 void TGestureEye::Shown(const TParameterTexts &texts) {
-    read_ = {texts[IndexOf(TParameter::EditAlfa)], texts[IndexOf(TParameter::EditBeta)],
-             texts[IndexOf(TParameter::EditD)]};
+    read_ = {texts[TParameter::EditAlfa], texts[TParameter::EditBeta], texts[TParameter::EditD]};
     waiting_ = false;
 }
 

@@ -42,7 +42,12 @@ class TViewGestures : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    // Starts a step: false (and nothing happens) during a Start run, or when a field holds a
+    // Whether the gestures may act: not during a Start run (it draws into the shown view and
+    // reads the shared limits). A run that ended since they last looked drew from the fields
+    // alone: the eye asked for, a waiting frame and a drag in progress are forgotten, so that
+    // the next step starts from the fields and nothing done during the run leaves a trace.
+    bool Idle();
+    // Starts a step: nullopt (and nothing happens) during a Start run, or when a field holds a
     // text that is not a number (then its message is shown once and the field focused).
     std::optional<TEye> BeginStep(TEyeAxes moved);
     void Step(const TEye &eye);
@@ -55,7 +60,6 @@ class TViewGestures : public QObject {
     void ShowMenu(const QPoint &globalPos);
     void Save();
     void Copy();
-    TParameterTexts PanelTexts() const;
 
     TControl_Panel &panel_;
     TDraw3D &view_;
@@ -65,7 +69,7 @@ class TViewGestures : public QObject {
     TGestureEye eye_;
     TFrameQueue queue_;
     QTimer frameTimer_;
-    int startRuns_ = 0; // Start runs in progress (one may start inside another)
+    int runsSeen_ = 0; // the panel's RunsEnded() when Idle() last looked
     bool dragging_ = false;
     QPoint dragFrom_;
     int wheelAngle_ = 0; // eighths of a degree not yet a whole notch

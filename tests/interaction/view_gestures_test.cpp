@@ -55,13 +55,7 @@ class ViewGestures : public ProgramTest {
         Control_Panel->EditOf(field)->setText(QString::fromLatin1(text));
     }
 
-    static TParameterTexts PanelTexts() {
-        TParameterTexts texts;
-        for (int i = 0; i < kParameterCount; ++i) {
-            texts[static_cast<std::size_t>(i)] = Text(static_cast<TParameter>(i));
-        }
-        return texts;
-    }
+    static TParameterTexts PanelTexts() { return Control_Panel->FieldTexts(); }
 
     static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) {
         std::vector<std::uint8_t> pixels;
@@ -176,7 +170,7 @@ TEST_F(ViewGestures, WheelAndKeysStepTheEyeAndHomeReturns) {
 TEST_F(ViewGestures, AFaultingFrameIsNotShownAndTheGestureGoesPastIt) {
     {
         TParameterTexts faulting = kDefaultParameterTexts;
-        faulting[static_cast<std::size_t>(TParameter::EditAlfa)] = "90";
+        faulting[TParameter::EditAlfa] = "90";
         ASSERT_THROW(StartPicture(faulting), FloatFault) << "90, 30 no longer faults";
     }
     SetText(TParameter::EditAlfa, "91");
@@ -221,7 +215,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
 TEST_F(ViewGestures, NoStepSequenceGetsStuckOnAFaultedAngle) {
     {
         TParameterTexts faulting = kDefaultParameterTexts;
-        faulting[static_cast<std::size_t>(TParameter::EditAlfa)] = "0";
+        faulting[TParameter::EditAlfa] = "0";
         ASSERT_THROW(StartPicture(faulting), FloatFault) << "0, 30 no longer faults";
     }
 
@@ -297,6 +291,35 @@ TEST_F(ViewGestures, GesturesDuringAStartRunAreIgnored) {
     Key(Qt::Key_Right);
     Pump();
     EXPECT_EQ(Text(TParameter::EditAlfa), "29") << "the key handled during the run left a trace";
+}
+
+// A Start draws from the fields alone: afterwards a drag in progress no longer turns, and a step
+// starts from the fields, not from an eye asked before the run whose frame faulted.
+TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
+    DragThrough(
+        {
+            300, 200
+    },
+        {{302, 200}});
+    Pump();
+    ASSERT_EQ(gestures_->StepsTaken(), 1);
+    ClickStart();
+    SendMouse(QEvent::MouseMove, {320, 200}, Qt::LeftButton); // the button still held
+    Pump();
+    EXPECT_EQ(gestures_->StepsTaken(), 1) << "the drag went on across the run";
+    Release({320, 200});
+
+    SetText(TParameter::EditAlfa, "1");
+    ClickStart();
+    Key(Qt::Key_Right); // asks 0, which faults: the field keeps 1
+    Pump();
+    ASSERT_EQ(Text(TParameter::EditAlfa), "1");
+    ClickStart();
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(gestures_->LastStep().alfa, 0.0) << "went on from the eye asked before the run";
+    EXPECT_EQ(Text(TParameter::EditAlfa), "1");
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace

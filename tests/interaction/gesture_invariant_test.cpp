@@ -208,13 +208,7 @@ class Session {
   private:
     static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-    static TParameterTexts Texts() {
-        TParameterTexts texts;
-        for (int i = 0; i < kParameterCount; ++i) {
-            texts[static_cast<std::size_t>(i)] = Text(static_cast<TParameter>(i));
-        }
-        return texts;
-    }
+    static TParameterTexts Texts() { return Control_Panel->FieldTexts(); }
 
     static std::string Text(TParameter field) {
         return Control_Panel->EditOf(field)->text().toStdString();

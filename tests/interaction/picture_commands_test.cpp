@@ -2,11 +2,14 @@
 // as messages, and the clipboard's image.
 
 #include <QClipboard>
+#include <QColor>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,10 +127,59 @@ TEST_F(PictureCommands, CopyPutsThePictureOnTheClipboard) {
     CopyPicture(Picture());
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(750, 500));
-    const QImage shown(Picture().Bits(), 750, 500, static_cast<qsizetype>(Picture().BytesPerLine()),
-                       QImage::Format_BGR888);
-    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
-              shown.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(copied.pixelColor(338, 50), QColor(255, 0, 0)) << "the mesh's corner (-2.5, -2.5)";
+    EXPECT_EQ(copied.pixelColor(407, 79), QColor(255, 0, 0)) << "the peak near (0, 0, 1)";
+    EXPECT_EQ(copied.pixelColor(0, 0), QColor(255, 255, 255));
+    // Every pixel: the colour its three bytes give, blue, green, red.
+    int differing = 0;
+    for (int row = 0; row < 500; ++row) {
+        const std::uint8_t *line = Picture().ConstScanLine(row);
+        for (int col = 0; col < 750; ++col) {
+            const std::uint8_t *bgr = line + 3 * col;
+            differing += copied.pixel(col, row) == qRgb(bgr[2], bgr[1], bgr[0]) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// A white picture 5 pixels wide (rows padded from 15 to 16 bytes) with a few pixels set: the
+// bitmap holds blue, green, red; the clipboard's image gives each pixel its colour.
+TEST_F(PictureCommands, CopyGivesEachPixelItsColour) {
+    tk::Bitmap bitmap;
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(5);
+    bitmap.SetHeight(3);
+    for (int row = 0; row < 3; ++row) {
+        std::fill_n(bitmap.ScanLine(row), 15, std::uint8_t{255});
+    }
+
+    struct Row {
+        const char *why;
+        int col, row;
+        std::uint8_t blue, green, red;
+    };
+
+    const Row kSet[] = {
+        {"top-left, three different bytes",  0, 0, 0x30, 0x20, 0x10},
+        {"red",                              4, 0, 0,    0,    255 },
+        {"blue, last pixel of a padded row", 4, 2, 255,  0,    0   },
+        {"green, the second row",            2, 1, 0,    255,  0   },
+    };
+    for (const Row &set : kSet) {
+        std::uint8_t *pixel = bitmap.ScanLine(set.row) + 3 * set.col;
+        pixel[0] = set.blue;
+        pixel[1] = set.green;
+        pixel[2] = set.red;
+    }
+    CopyPicture(bitmap);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(5, 3));
+    for (const Row &set : kSet) {
+        SCOPED_TRACE(set.why);
+        EXPECT_EQ(copied.pixelColor(set.col, set.row), QColor(set.red, set.green, set.blue));
+    }
+    EXPECT_EQ(copied.pixelColor(0, 2), QColor(255, 255, 255)) << "an unset pixel stays white";
+    EXPECT_EQ(copied.pixelColor(3, 1), QColor(255, 255, 255)) << "so does one beside a set one";
 }
 
 } // namespace

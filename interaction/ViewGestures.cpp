@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QShortcut>
 #include <QWheelEvent>
 #include <cstring>
@@ -43,7 +42,7 @@ constexpr TKeyStep kKeySteps[] = {
 } // namespace
 
 TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
-    : QObject(&tk::App().WindowOf(view)), panel_(panel), view_(view) {
+    : QObject(&tk::App().WindowOf(view)), panel_(panel), view_(view), runsSeen_(panel.RunsEnded()) {
     PrepareView(offscreen_);
     // The shown picture's lines, kept for saving it as SVG or PDF.
     view_.Segments = std::make_unique<TSegmentRecord>();
@@ -51,32 +50,6 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(0);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { DrawPending(); });
-
-    // A Start run draws into the shown view and reads the shared limits: no frame meanwhile.
-    // The button outlives this object when the view's window goes first: then Start runs alone.
-    std::function<void()> start = panel_.Start_Button->OnClick;
-    panel_.Start_Button->OnClick = [self = QPointer<TViewGestures>(this), start] {
-        if (self.isNull()) {
-            start();
-            return;
-        }
-        ++self->startRuns_;
-        self->queue_.Clear();
-        self->eye_.Forget();
-        self->dragging_ = false;
-        try {
-            start();
-        } catch (...) {
-            if (!self.isNull()) {
-                --self->startRuns_;
-            }
-            throw;
-        }
-        if (!self.isNull()) {
-            --self->startRuns_;
-            self->eye_.Forget(); // keys handled during the run leave no trace either
-        }
-    };
 
     tk::FormWindow &viewWindow = tk::App().WindowOf(view_);
     tk::FormWindow &panelWindow = tk::App().WindowOf(panel_);
@@ -99,20 +72,24 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     connect(copy, &QShortcut::activated, this, [this] { Copy(); });
 }
 
-TParameterTexts TViewGestures::PanelTexts() const {
-    TParameterTexts texts;
-    for (int i = 0; i < kParameterCount; ++i) {
-        texts[static_cast<std::size_t>(i)] =
-            panel_.EditOf(static_cast<TParameter>(i))->text().toStdString();
+bool TViewGestures::Idle() {
+    if (panel_.Running()) {
+        return false;
     }
-    return texts;
+    if (runsSeen_ != panel_.RunsEnded()) {
+        runsSeen_ = panel_.RunsEnded();
+        queue_.Clear();
+        eye_.Forget();
+        dragging_ = false;
+    }
+    return true;
 }
 
 std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
-    if (startRuns_ > 0) {
+    if (!Idle()) {
         return std::nullopt;
     }
-    const TParameterTexts texts = PanelTexts();
+    const TParameterTexts texts = panel_.FieldTexts();
     try {
         CheckParameterTexts(texts);
     } catch (const TInvalidNumber &invalid) {
@@ -156,11 +133,15 @@ void TViewGestures::ShowPanel() {
 }
 
 void TViewGestures::DrawPending() {
-    const std::optional<TEye> eye = queue_.Take();
-    if (!eye || startRuns_ > 0) {
+    if (!Idle()) {
+        queue_.Clear();
         return;
     }
-    TParameterTexts texts = PanelTexts();
+    const std::optional<TEye> eye = queue_.Take();
+    if (!eye) {
+        return;
+    }
+    TParameterTexts texts = panel_.FieldTexts();
     WriteEyeTexts(*eye, texts);
     try {
         CheckParameterTexts(texts);
@@ -172,8 +153,7 @@ void TViewGestures::DrawPending() {
     ShowOffscreenPicture();
     DescribeFinishedPicture(view_, texts);
     for (const TParameter field : {TParameter::EditAlfa, TParameter::EditBeta, TParameter::EditD}) {
-        panel_.EditOf(field)->setText(
-            QString::fromStdString(texts[static_cast<std::size_t>(field)]));
+        panel_.EditOf(field)->setText(QString::fromStdString(texts[field]));
     }
     eye_.Shown(texts);
     ++framesShown_;
@@ -233,7 +213,7 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!onImage || !dragging_ || !(mouse->buttons() & Qt::LeftButton)) {
+        if (!onImage || !Idle() || !dragging_ || !(mouse->buttons() & Qt::LeftButton)) {
             return false;
         }
         const QPoint at = mouse->position().toPoint();

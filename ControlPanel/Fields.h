@@ -1,0 +1,133 @@
+#pragma once
+// The eleven fields of the control panel, one row each. Everything that belongs to a field is
+// read from its row: the text the panel starts with, the label that stands before it, its tooltip,
+// the name a screen reader reads, and the option of surface3d-render that takes its text. The
+// fields' texts are indexed by the field itself.
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+// The fields in the order in which they are read.
+enum class TParameter {
+    EditX1,
+    EditX2,
+    EditY1,
+    EditY2,
+    EditBoundX1,
+    EditBoundX2,
+    EditBoundY1,
+    EditBoundY2,
+    EditD,
+    EditAlfa,
+    EditBeta,
+};
+inline constexpr int kParameterCount = 11;
+
+// One field.
+struct TField {
+    TParameter field;
+    const char *edit;        // the panel's edit, by its component name
+    const char *defaultText; // the text the edit starts with
+    const char *label;       // the label before the edit (its buddy); nullptr: none of its own
+    const char *name;        // the edit's accessible name, what a screen reader calls it
+    const char *meaning;     // the tooltip's meaning and unit; TooltipOf adds an example
+    const char *option;      // the option of surface3d-render, without "--"
+    const char *optionHelp;  // what --help says of the option
+};
+
+// clang-format off
+// In reading order: the row of a field is kFields[field].
+inline constexpr std::array<TField, kParameterCount> kFields = {{
+    {TParameter::EditX1,      "EditX1",      "-3.8", "StaticText15", "Scale, left x",
+     "Left edge of the picture plane shown, in its units",
+     "x1",       "window: u at the left edge"},
+    {TParameter::EditX2,      "EditX2",      "3.2",  nullptr,        "Scale, right x",
+     "Right edge of the picture plane shown, in its units",
+     "x2",       "window: u at the right edge"},
+    {TParameter::EditY1,      "EditY1",      "-3",   "StaticText16", "Scale, lower y",
+     "Lower edge of the picture plane shown, in its units",
+     "y1",       "window: v at the bottom edge"},
+    {TParameter::EditY2,      "EditY2",      "1.67", nullptr,        "Scale, upper y",
+     "Upper edge, set from the other three in the view's shape",
+     "y2",       "window: v at the top edge (derived if not given)"},
+    {TParameter::EditBoundX1, "EditBoundX1", "-2.5", "StaticText2",  "Function limits, lowest x",
+     "Lowest x of the surface drawn, in units of the x-y plane",
+     "bound-x1", "function limits: first x sampled"},
+    {TParameter::EditBoundX2, "EditBoundX2", "2.5",  nullptr,        "Function limits, highest x",
+     "Highest x of the surface drawn, in units of the x-y plane",
+     "bound-x2", "function limits: last x"},
+    {TParameter::EditBoundY1, "EditBoundY1", "-2.5", "StaticText3",  "Function limits, lowest y",
+     "Lowest y of the surface drawn, in units of the x-y plane",
+     "bound-y1", "function limits: first y sampled"},
+    {TParameter::EditBoundY2, "EditBoundY2", "2.5",  nullptr,        "Function limits, highest y",
+     "Highest y of the surface drawn, in units of the x-y plane",
+     "bound-y2", "function limits: last y"},
+    {TParameter::EditD,       "EditD",       "7",    "StaticText7",  "Centre distance",
+     "Distance of the eye from the origin, in units of x and y",
+     "dist",     "centre distance"},
+    {TParameter::EditAlfa,    "EditAlfa",    "30",   "StaticText5",  "Horizontal angle",
+     "Horizontal angle of the eye, in degrees",
+     "alfa",     "horizontal angle in degrees"},
+    {TParameter::EditBeta,    "EditBeta",    "30",   "StaticText6",  "Vertical angle",
+     "Vertical angle of the eye, in degrees",
+     "beta",     "vertical angle in degrees"},
+}};
+
+// clang-format on
+
+// The row of a field: FieldOf(TParameter::EditD).defaultText -> "7".
+constexpr const TField &FieldOf(TParameter field) {
+    return kFields[static_cast<std::size_t>(field)];
+}
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kFields.size(); ++i) {
+            if (static_cast<std::size_t>(kFields[i].field) != i) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the rows of kFields are in reading order");
+
+// A field's tooltip, its meaning with an example, the default text:
+//   EditAlfa -> "Horizontal angle of the eye, in degrees, e.g. 30"
+inline std::string TooltipOf(const TField &row) {
+    return std::string(row.meaning) + ", e.g. " + row.defaultText;
+}
+
+// The texts of the eleven fields, indexed by the field: texts[TParameter::EditD] -> "7".
+// Written out in reading order: TParameterTexts{"-3.8", "3.2", ..., "30"}.
+struct TParameterTexts {
+    using iterator = std::array<std::string, kParameterCount>::iterator;
+    using const_iterator = std::array<std::string, kParameterCount>::const_iterator;
+
+    std::array<std::string, kParameterCount> items;
+
+    std::string &operator[](TParameter field) { return items[static_cast<std::size_t>(field)]; }
+
+    const std::string &operator[](TParameter field) const {
+        return items[static_cast<std::size_t>(field)];
+    }
+
+    iterator begin() { return items.begin(); }
+
+    iterator end() { return items.end(); }
+
+    const_iterator begin() const { return items.begin(); }
+
+    const_iterator end() const { return items.end(); }
+
+    bool operator==(const TParameterTexts &) const = default;
+};
+
+// The texts the panel starts with.
+inline const TParameterTexts kDefaultParameterTexts = [] {
+    TParameterTexts texts;
+    for (const TField &row : kFields) {
+        texts[row.field] = row.defaultText;
+    }
+    return texts;
+}();
