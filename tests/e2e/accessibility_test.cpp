@@ -63,9 +63,7 @@ class ScreenReader : public ProgramTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
-        manager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
-                         std::vector<HomeFile>{});
-        ASSERT_TRUE(manager_->Running()) << "openbox did not start";
+        ASSERT_TRUE(StartOpenbox()) << "openbox did not start";
         bus_.emplace(server_.Display());
         ASSERT_TRUE(bus_->Running()) << "the accessibility bus did not start";
         std::vector<std::string> environment = bus_->Environment();
@@ -115,7 +113,6 @@ class ScreenReader : public ProgramTest {
         return description;
     }
 
-    std::optional<WindowManager> manager_;
     std::optional<AccessibilityBus> bus_;
     mutable std::string lastTree_; // as the probe printed it
 };

@@ -59,9 +59,7 @@ class Gestures : public ProgramTest, public ::testing::WithParamInterface<bool> 
     void SetUp() override {
         ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
         if (GetParam()) {
-            manager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
-                             std::vector<HomeFile>{});
-            ASSERT_TRUE(manager_->Running()) << "openbox did not start";
+            ASSERT_TRUE(StartOpenbox()) << "openbox did not start";
         }
         StartProgram();
     }
@@ -106,7 +104,6 @@ class Gestures : public ProgramTest, public ::testing::WithParamInterface<bool> 
     }
 
     ScratchFolder folder_;
-    std::optional<WindowManager> manager_;
 };
 
 TEST_P(Gestures, ADragTurnsTheSurfaceAndStartRepeatsIt) {

@@ -20,9 +20,7 @@ class Keyboard : public ProgramTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
-        manager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
-                         std::vector<HomeFile>{});
-        ASSERT_TRUE(manager_->Running()) << "openbox did not start";
+        ASSERT_TRUE(StartOpenbox()) << "openbox did not start";
         StartProgram();
     }
 
@@ -46,8 +44,6 @@ class Keyboard : public ProgramTest {
         texts[TParameter::EditD] = dist;
         return texts;
     }
-
-    std::optional<WindowManager> manager_;
 };
 
 // Horizontal angle 0 faults with the default vertical angle: the view keeps the picture of 1,

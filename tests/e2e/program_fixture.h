@@ -92,7 +92,15 @@ class ProgramTest : public ::testing::Test {
     // request arrives while the run is in progress.
     void ExpectClosingDuringARunLetsItFinish(const std::vector<std::string> &closeCommand);
 
+    // Starts openbox on the test's server, with a home of its own; false if it did not start.
+    bool StartOpenbox() {
+        manager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
+                         std::vector<HomeFile>{});
+        return manager_->Running();
+    }
+
     XServer server_;
+    std::optional<WindowManager> manager_; // none unless the test starts one
     std::optional<Child> program_;
     std::string panel_;
     std::string view_;

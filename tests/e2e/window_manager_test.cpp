@@ -105,7 +105,6 @@ class UnderWindowManager : public ProgramTest, public ::testing::WithParamInterf
     // The program goes on after a window action that must not end it.
     void ExpectStillRunning() { EXPECT_FALSE(program_->Wait(500ms)) << "the program ended"; }
 
-    std::optional<WindowManager> manager_;
     std::optional<Child> placements_;
     std::vector<std::string> placementLines_;
 };
