@@ -1,5 +1,6 @@
 // window_probe: starts a window program and reports how long it took until every window named
-// on the command line was mapped on the X display, and how much memory the program held then.
+// on the command line was mapped on the X display (framed, where a window manager runs), and how
+// much memory the program held then.
 //
 //   window_probe "Control Panel" "Center Projection of z=f(x,y)" -- ./surface3d
 //     -> prints "shown_ms=84.2 peak_rss_kb=61234" and ends the program
@@ -79,21 +80,28 @@ std::string TitleOf(Display *display, Window window) {
     return title;
 }
 
-// The mapped top-level window with this title, or None.
-Window FindMapped(Display *display, const std::string &title) {
+// The mapped window with this title among the children of `parent` and, where a window manager
+// has put the program's windows into frames of its own, their descendants; or None.
+Window FindMapped(Display *display, Window parent, const std::string &title, int depth = 0) {
+    constexpr int kFrameDepth = 3; // frame, and the windows a window manager nests in it
     Window root = 0;
-    Window parent = 0;
+    Window up = 0;
     Window *children = nullptr;
     unsigned int count = 0;
     Window found = None;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
         return None;
     }
     for (unsigned int i = 0; i < count && found == None; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && TitleOf(display, children[i]) == title) {
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable) {
+            continue;
+        }
+        if (TitleOf(display, children[i]) == title) {
             found = children[i];
+        } else if (depth < kFrameDepth) {
+            found = FindMapped(display, children[i], title, depth + 1);
         }
     }
     if (children != nullptr) {
@@ -146,7 +154,7 @@ int main(int argc, char **argv) {
         bool all = true;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (shown[i] == None) {
-                shown[i] = FindMapped(display, options.titles[i]);
+                shown[i] = FindMapped(display, DefaultRootWindow(display), options.titles[i]);
             }
             all = all && shown[i] != None;
         }
@@ -166,8 +174,11 @@ int main(int argc, char **argv) {
         }
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == CreateNotify) { // to hear of titles set after the map
-            XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
+        if (event.type == CreateNotify) {
+            // To hear of titles set after the map, and of windows mapped inside a window
+            // manager's frame.
+            XSelectInput(display, event.xcreatewindow.window,
+                         PropertyChangeMask | SubstructureNotifyMask);
         }
     }
     const double shownMs =

@@ -9,7 +9,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev fonts-liberation fonts-dejavu-core libcairo2-dev libgif-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
-    xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcomposite-dev
+    xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcb-ewmh-dev libxcomposite-dev
     librsvg2-bin poppler-utils appstream
     openbox fluxbox weston xwayland qt6-wayland
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
