@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up under a window manager: from launch until both windows are shown (framed and
 # mapped), against the minimal Qt 6 Widgets window with one label, under openbox and under
-# fluxbox, each on a private Xvfb display. The programs take turns within one run, so that a
+# fluxbox, each on a private Xvfb display (MANAGERS="openbox fluxbox none" to choose; none: a bare
+# X server). The programs take turns within one run, so that a
 # busy machine slows them alike. A second build of the program (an older one, to compare) may be
 # named after the build folder; it takes its turn too.
 #
@@ -49,6 +50,7 @@ start_session() {
     case $1 in
     openbox) HOME=$home XDG_CONFIG_HOME=$home openbox --sm-disable >/dev/null 2>&1 & ;;
     fluxbox) HOME=$home XDG_CONFIG_HOME=$home fluxbox >/dev/null 2>&1 & ;;
+    none) return ;;
     esac
     pids+=($!)
     for _ in $(seq 200); do
@@ -59,7 +61,7 @@ start_session() {
 }
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for manager in openbox fluxbox; do
+for manager in ${MANAGERS:-openbox fluxbox}; do
     start_session "$manager"
     : >"$work/s3d" && : >"$work/other" && : >"$work/label"
     for _ in $(seq "$runs"); do
