@@ -196,6 +196,8 @@ void TControl_Panel::SetDraw3D(tk::Form *) {
     tk::App().CreateForm(Draw3D);
     Draw3D->SetCaption(kViewCaption);
     PrepareView(*Draw3D);
+    tk::App().WindowOf(*Draw3D).ShowControls(*Draw3D->Panel,
+                                             {Draw3D->Image.get(), Draw3D->MemoryImage.get()});
     DescribeBlankPicture(*Draw3D);
     Draw3D->SetTop(kViewTop);
     Draw3D->SetLeft(kViewLeft);

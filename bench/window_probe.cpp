@@ -1,5 +1,6 @@
 // window_probe: starts a window program and reports how long it took until every window named
-// on the command line was mapped on the X display, and how much memory the program held then.
+// on the command line was mapped on the X display (framed, where a window manager runs), and how
+// much memory the program held then.
 //
 //   window_probe "Control Panel" "Center Projection of z=f(x,y)" -- ./surface3d
 //     -> prints "shown_ms=84.2 peak_rss_kb=61234" and ends the program
@@ -79,27 +80,46 @@ std::string TitleOf(Display *display, Window window) {
     return title;
 }
 
-// The mapped top-level window with this title, or None.
-Window FindMapped(Display *display, const std::string &title) {
+// The windows to look among: those a window manager manages (_NET_CLIENT_LIST on the root,
+// which it keeps up to date; the programs' windows sit inside its frames), or without one the
+// top-level windows.
+std::vector<Window> Candidates(Display *display) {
+    static const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    std::vector<Window> windows;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 1024, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        const auto *ids = reinterpret_cast<const unsigned long *>(data);
+        windows.assign(ids, ids + count);
+        XFree(data);
+        return windows;
+    }
     Window root = 0;
     Window parent = 0;
     Window *children = nullptr;
-    unsigned int count = 0;
-    Window found = None;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return None;
-    }
-    for (unsigned int i = 0; i < count && found == None; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && TitleOf(display, children[i]) == title) {
-            found = children[i];
-        }
-    }
-    if (children != nullptr) {
+    unsigned int n = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n) != 0) {
+        windows.assign(children, children + n);
         XFree(children);
     }
-    return found;
+    return windows;
+}
+
+// The mapped (viewable) window with this title, or None.
+Window FindMapped(Display *display, const std::string &title) {
+    for (const Window window : Candidates(display)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+            attributes.map_state == IsViewable && TitleOf(display, window) == title) {
+            return window;
+        }
+    }
+    return None;
 }
 
 long PeakRssKb(pid_t pid) {
@@ -129,7 +149,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     XSetErrorHandler(IgnoreXErrors);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | PropertyChangeMask);
     XSync(display, False);
 
     const auto start = std::chrono::steady_clock::now();
@@ -152,8 +172,20 @@ int main(int argc, char **argv) {
         }
         return all;
     };
+    // The windows are looked for again after an event that may have shown one: a map (of a
+    // window or of a window manager's frame), a title set, the window manager's list of the
+    // windows it manages changed. Each look costs round trips, which would take from the
+    // programs timed what they share the processors with.
+    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    const auto mayShow = [&](const XEvent &event) {
+        const Atom atom = event.xproperty.atom;
+        return event.type == MapNotify ||
+               (event.type == PropertyNotify &&
+                (atom == XA_WM_NAME || atom == netWmName || atom == clientList));
+    };
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    while (!allShown()) {
+    for (bool look = true; !look || !allShown();) {
         while (XPending(display) == 0) {
             const auto waited = std::chrono::steady_clock::now() - start;
             if (waited > std::chrono::milliseconds(kTimeoutMs) ||
@@ -166,9 +198,13 @@ int main(int argc, char **argv) {
         }
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == CreateNotify) { // to hear of titles set after the map
-            XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
+        if (event.type == CreateNotify) {
+            // To hear of titles set after the map, and of the map inside a window manager's
+            // frame.
+            XSelectInput(display, event.xcreatewindow.window,
+                         PropertyChangeMask | StructureNotifyMask);
         }
+        look = mayShow(event);
     }
     const double shownMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -1,52 +1,48 @@
 #pragma once
-// Forms and the controls that the view engine works on, independent of any windowing system.
+// Forms and the controls the view engine draws on, as plain objects that need no window system.
 //
-// A Form keeps its caption, position, client size and visibility, and owns its controls. When a
-// window system shows the form, it attaches a FormPeer that mirrors every change on screen and
-// reports the user's resizing back; without a peer (tests, the command-line renderer) the form
-// and its controls are plain objects and drawing works the same.
+// A Form holds what its window shows: caption, outer corner, size (outer, frame included, until
+// a client size is set), visibility and background colour. A Control is a rectangle the engine
+// sizes: a Panel, or an Image that owns the bitmap it shows. Without a window (tests, the
+// command-line renderer) they are plain objects and drawing works the same:
+//
+//   TDraw3D view;                 // no application, no display
+//   view.SetClientWidth(750);     // view.ClientWidth() == 750
+//   view.Image->Repaint();        // nothing to paint
+//
+// A window that shows a form (qt/form_window.h) reads it when it is first shown and attaches
+// itself as the form's peer, which hears of later captions and visibility; the widget that shows
+// a control is the control's peer and paints it on Repaint().
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "bitmap.h"
 
 namespace tk {
 
-class Form;
-class Control;
-
-enum class Align { None, Client };
-
-enum class FormProperty { Caption, Position, OuterSize, ClientSize, Visible, Color };
-
-// Implemented by the window system's side of a form.
 class FormPeer {
   public:
-    virtual ~FormPeer() = default;
-    // One of the form's properties changed.
-    virtual void FormChanged(FormProperty property) = 0;
-    // A control's geometry, alignment or visibility changed.
-    virtual void ControlChanged(Control &control) = 0;
-    // A control asks to be painted now, synchronously.
-    virtual void RepaintControl(Control &control) = 0;
+    virtual void FormChanged() = 0; // caption or visibility
+
+  protected:
+    ~FormPeer() = default;
+};
+
+class ControlPeer {
+  public:
+    virtual void RepaintControl() = 0; // now, synchronously
+
+  protected:
+    ~ControlPeer() = default;
 };
 
 class Control {
   public:
-    Control(Form &owner, std::string name, Control *parent);
-    virtual ~Control() = default;
+    Control() = default;
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
-
-    const std::string &Name() const { return name_; }
-
-    Control *Parent() const { return parent_; }
-
-    Form &Owner() const { return owner_; }
 
     int Left() const { return left_; }
 
@@ -58,36 +54,37 @@ class Control {
 
     bool Visible() const { return visible_; }
 
-    Align GetAlign() const { return align_; }
-
     void SetBounds(int left, int top, int width, int height);
-    void SetWidth(int width);
-    void SetHeight(int height);
-    void SetVisible(bool visible);
-    void SetAlign(Align align);
+
+    void SetWidth(int width) { width_ = width; }
+
+    void SetHeight(int height) { height_ = height; }
+
+    void SetVisible(bool visible) { visible_ = visible; }
 
     // Paints the control now (no-op without a window).
-    void Repaint();
+    void Repaint() {
+        if (peer_ != nullptr) {
+            peer_->RepaintControl();
+        }
+    }
 
-  protected:
-    void Changed();
+    ControlPeer *Peer() const { return peer_; }
+
+    void AttachPeer(ControlPeer *peer) { peer_ = peer; }
 
   private:
-    Form &owner_;
-    std::string name_;
-    Control *parent_;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool visible_ = true;
-    Align align_ = Align::None;
+    ControlPeer *peer_ = nullptr;
 };
 
 // A panel with a raised bevel one pixel wide.
 class Panel : public Control {
   public:
-    using Control::Control;
     static constexpr int kBevelWidth = 1;
 };
 
@@ -114,8 +111,6 @@ class Picture {
 // An image control: shows the bitmap of its picture at its top-left corner.
 class Image : public Control {
   public:
-    using Control::Control;
-
     Picture &GetPicture() { return picture_; }
 
     const Picture &GetPicture() const { return picture_; }
@@ -126,96 +121,59 @@ class Image : public Control {
 
 class Form {
   public:
-    explicit Form(std::string name);
-    virtual ~Form();
+    explicit Form(std::string name) : name_(std::move(name)) {}
+
+    virtual ~Form() = default;
     Form(const Form &) = delete;
     Form &operator=(const Form &) = delete;
 
-    const std::string &Name() const { return name_; }
-
-    const std::string &Caption() const { return caption_; }
-
     void SetCaption(std::string caption);
 
-    int Left() const { return left_; }
+    void SetLeft(int left) { left_ = left; }
 
-    int Top() const { return top_; }
+    void SetTop(int top) { top_ = top; }
 
-    void SetLeft(int left);
-    void SetTop(int top);
+    void SetSize(int width, int height) { size_ = {width, height}; }
 
-    // Outer size, frame included, as laid out; the window system may report a different frame.
-    int Width() const { return width_; }
+    void SetClientWidth(int width) { client_.width = width; }
 
-    int Height() const { return height_; }
+    void SetClientHeight(int height) { client_.height = height; }
 
-    void SetSize(int width, int height);
+    // The client area: as set, then as the window has it on screen.
+    int ClientWidth() const { return client_.width; }
 
-    int ClientWidth() const { return clientWidth_; }
-
-    int ClientHeight() const { return clientHeight_; }
-
-    void SetClientWidth(int width);
-    void SetClientHeight(int height);
-
-    bool Visible() const { return visible_; }
+    int ClientHeight() const { return client_.height; }
 
     void SetVisible(bool visible);
-
-    // Background colour as 0xRRGGBB, or kDefaultColor for the system's window colour.
-    int Color() const { return color_; }
-
-    void SetColor(int rgb);
-    static constexpr int kDefaultColor = -1;
 
     void Show() { SetVisible(true); }
 
     void Hide() { SetVisible(false); }
 
-    const std::vector<std::unique_ptr<Control>> &Controls() const { return controls_; }
+    // Background colour as 0xRRGGBB; kDefaultColor, the system's window colour, by default.
+    static constexpr int kDefaultColor = -1;
 
-    // Creation event: runs once the form and its controls exist, before it is first shown.
+    void SetColor(int rgb) { color_ = rgb; }
+
+    // Creation event: runs once the form exists, before it is first shown.
     std::function<void()> OnCreate;
 
-    // Creates a control owned by this form.
-    template <class C> C *AddControl(std::string name, Control *parent) {
-        auto control = std::make_unique<C>(*this, std::move(name), parent);
-        C *raw = control.get();
-        controls_.push_back(std::move(control));
-        return raw;
-    }
-
-    FormPeer *Peer() const { return peer_; }
-
-    void AttachPeer(FormPeer *peer) { peer_ = peer; }
-
-    // For the peer: the window's real client size, position or visibility changed on screen.
-    void PeerResized(int clientWidth, int clientHeight) {
-        clientWidth_ = clientWidth;
-        clientHeight_ = clientHeight;
-    }
-
-    void PeerMoved(int left, int top) {
-        left_ = left;
-        top_ = top;
-    }
-
-    void PeerVisibility(bool visible) { visible_ = visible; }
-
   private:
-    void Changed(FormProperty property);
+    friend class FormWindow; // reads the layout, attaches itself, reports the screen's changes
+
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
 
     std::string name_;
     std::string caption_;
-    int left_ = 0;
+    int left_ = 0; // outer corner, frame included
     int top_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    int clientWidth_ = 0;
-    int clientHeight_ = 0;
+    Size size_;   // outer size, frame included
+    Size client_; // client area; none set: the outer size less the frame
     bool visible_ = false;
     int color_ = kDefaultColor;
-    std::vector<std::unique_ptr<Control>> controls_;
     FormPeer *peer_ = nullptr;
 };
 

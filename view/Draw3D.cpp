@@ -22,28 +22,18 @@ TDraw3D::TDraw3D() : tk::Form("Draw3D") {
     SetSize(kStoredWidth, kStoredHeight);
     SetColor(kWhiteRgb);
 
-    Panel = AddControl<tk::Panel>("Panel", nullptr);
     Panel->SetBounds(0, 0, kStoredClient, kStoredClient);
-    Panel->SetAlign(tk::Align::Client);
-
     // Image and MemoryImage sit just inside the panel's one-pixel bevel.
     const int inner = kStoredClient - 2 * tk::Panel::kBevelWidth;
-    Image = AddControl<tk::Image>("Image", Panel);
     Image->SetBounds(tk::Panel::kBevelWidth, tk::Panel::kBevelWidth, inner, inner);
-    Image->SetAlign(tk::Align::Client);
-
-    MemoryImage = AddControl<tk::Image>("MemoryImage", Panel);
     MemoryImage->SetBounds(tk::Panel::kBevelWidth, tk::Panel::kBevelWidth, inner, inner);
     MemoryImage->SetVisible(false);
-
     SetVisible(true);
 }
 
 void TDraw3D::SetImageSize(std::int32_t W, std::int32_t H) {
-    Panel->SetAlign(tk::Align::None);
     Panel->SetWidth(W);
     Panel->SetHeight(H);
-    Image->SetAlign(tk::Align::None);
     Image->GetPicture().ResetBitmap();
     tk::Bitmap &bitmap = Image->GetPicture().GetBitmap();
     bitmap.SetPixelFormat(tk::PixelFormat::Bits24);

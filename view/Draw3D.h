@@ -28,10 +28,11 @@ class TDraw3D : public tk::Form {
   public:
     TDraw3D();
 
-    // Components of the form.
-    tk::Panel *Panel;
-    tk::Image *Image;
-    tk::Image *MemoryImage; // invisible; nothing draws into it
+    // Components of the form: the image inside the panel's bevel.
+    std::unique_ptr<tk::Panel> Panel = std::make_unique<tk::Panel>();
+    std::unique_ptr<tk::Image> Image = std::make_unique<tk::Image>();
+    std::unique_ptr<tk::Image> MemoryImage =
+        std::make_unique<tk::Image>(); // invisible; nothing draws into it
 
     // Line colour.
     std::uint8_t LineR = 0;
@@ -59,8 +60,7 @@ class TDraw3D : public tk::Form {
     std::unique_ptr<TSegmentRecord> Segments;
 
     // Raster surface -------------------------------------------------------------------------
-    // Takes panel and image out of the automatic alignment and gives panel, image and a new
-    // 24-bit bitmap the size W x H.
+    // Gives panel, image and a new 24-bit bitmap the size W x H.
     void SetImageSize(std::int32_t W, std::int32_t H);
     // Fills the whole bitmap: ClearImage(1, 2, 3) leaves every pixel as the bytes 3, 2, 1.
     // Empties Segments, if the view has a record.

@@ -63,37 +63,25 @@ Application &Application::Instance() {
     return *instance;
 }
 
-void Application::AdoptForm(std::unique_ptr<Form> form) { forms_.push_back(std::move(form)); }
-
 FormWindow &Application::WindowOf(Form &form) {
-    for (const auto &window : windows_) {
-        if (&window->GetForm() == &form) {
-            return *window;
-        }
+    std::unique_ptr<FormWindow> &window = windows_[&form];
+    if (!window) {
+        window = std::make_unique<FormWindow>(form);
     }
-    windows_.push_back(std::make_unique<FormWindow>(form));
-    return *windows_.back();
+    return *window;
 }
 
 void Application::FinishCreation(Form &form) {
-    FormWindow &window = WindowOf(form);
-    window.CreationEnded();
+    WindowOf(form);
     if (mainForm_ == nullptr) {
         mainForm_ = &form;
     }
-    if (!form.Visible()) {
-        return;
-    }
-    if (creating_ > 0) {
-        showWhenCreated_.push_back(&form);
-        return;
-    }
-    for (Form *inner : std::exchange(showWhenCreated_, {})) {
-        if (inner->Visible()) {
-            WindowOf(*inner).show();
+    created_.push_back(&form);
+    if (creating_ == 0) {
+        for (Form *created : std::exchange(created_, {})) {
+            WindowOf(*created).FollowForm();
         }
     }
-    window.show();
 }
 
 int Application::Run() {
@@ -107,9 +95,8 @@ int Application::Run() {
 void Application::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void Application::Halt() {
-    DestroyForms();
     std::fflush(nullptr);
-    std::exit(0);
+    std::_Exit(0);
 }
 
 void Application::Terminate() {
@@ -155,33 +142,25 @@ void Application::ShowError(const std::string &message, QWidget *focusAfter) {
 }
 
 void Application::MainWindowMinimised(bool minimised) {
-    if (minimised) {
-        for (const auto &window : windows_) {
-            Form &form = window->GetForm();
-            if (&form != mainForm_ && window->isVisible()) {
-                window->hide();
-                hiddenByMinimise_.push_back(&form);
-            }
+    if (!minimised) {
+        for (FormWindow *window : std::exchange(hiddenByMinimise_, {})) {
+            window->show();
         }
         return;
     }
-    for (Form *form : hiddenByMinimise_) {
-        WindowOf(*form).show();
+    for (const auto &[form, window] : windows_) {
+        if (form != mainForm_ && window->isVisible()) {
+            window->hide();
+            hiddenByMinimise_.push_back(window.get());
+        }
     }
-    hiddenByMinimise_.clear();
 }
 
 void Application::DestroyForms() {
-    // Most recently created first; each window goes with its form.
-    while (!forms_.empty()) {
-        Form *form = forms_.back().get();
-        for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-            if (&(*it)->GetForm() == form) {
-                windows_.erase(it);
-                break;
-            }
-        }
-        forms_.pop_back();
+    // Most recently created first; each window goes before its form.
+    hiddenByMinimise_.clear();
+    for (; !forms_.empty(); forms_.pop_back()) {
+        windows_.erase(forms_.back().get());
     }
     windows_.clear();
     mainForm_ = nullptr;

@@ -10,8 +10,8 @@
 // form only hides it. Minimising the main window minimises every form, restoring brings them
 // back. Halt() ends the program at once, also from inside a nested ProcessMessages().
 
-#include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,21 +39,19 @@ class Application {
 
     // Creates a form of class T, stores it in `reference` and runs its creation event
     // (Form::OnCreate); an error there is shown and creation goes on. The first form whose
-    // creation completes becomes the main window. A form visible by its layout is shown at the
-    // end of its creation; one created inside another form's creation event is shown when that
-    // outer creation ends (or when the event makes it visible), so that the window first appears
-    // with the caption, size and place the event gives it rather than jumping there.
+    // creation completes becomes the main window. The windows of the forms created meanwhile
+    // follow their forms' visibility once the outermost creation has ended, inner ones first,
+    // so that a window first appears with the caption, size and place the events give it.
     template <class T> void CreateForm(T *&reference) {
         auto form = std::make_unique<T>();
-        T *raw = form.get();
-        reference = raw;
-        AdoptForm(std::move(form));
-        if (raw->OnCreate) {
+        reference = form.get();
+        forms_.push_back(std::move(form));
+        if (reference->OnCreate) {
             ++creating_;
-            Guard(raw->OnCreate);
+            Guard(reference->OnCreate);
             --creating_;
         }
-        FinishCreation(*raw);
+        FinishCreation(*reference);
     }
 
     // The Qt window that shows `form`, created on first use.
@@ -68,8 +66,10 @@ class Application {
     // Handles every pending message, then returns.
     void ProcessMessages();
 
-    // Hides nothing itself: destroys every form and ends the process with exit code 0 now.
-    [[noreturn]] void Halt();
+    // Ends the process with exit code 0 now, once standard output and error are written out.
+    // Nothing is destroyed: the handler that calls it (a button's click) is still on the stack.
+    // The windows go with the process's connection to the display.
+    [[noreturn]] static void Halt();
 
     // Asks the message loop to end (what closing the main window does).
     void Terminate();
@@ -94,7 +94,6 @@ class Application {
     FrameProbe &Frames() { return *frameProbe_; }
 
   private:
-    void AdoptForm(std::unique_ptr<Form> form);
     void FinishCreation(Form &form);
     void DestroyForms();
 
@@ -103,12 +102,12 @@ class Application {
     std::vector<char *> qtArgv_;
     int qtArgc_ = 0;
     std::unique_ptr<QApplication> qtApp_;
-    std::unique_ptr<FrameProbe> frameProbe_;   // asked at once, read when a form is laid out
+    std::unique_ptr<FrameProbe> frameProbe_;   // asked at once, read when a window is placed
     std::vector<std::unique_ptr<Form>> forms_; // in creation order
-    std::vector<std::unique_ptr<FormWindow>> windows_; // one per shown form
-    std::vector<Form *> hiddenByMinimise_;
-    std::vector<Form *> showWhenCreated_; // visible forms waiting for the outer creation
-    int creating_ = 0;                    // creation events running, nested
+    std::map<Form *, std::unique_ptr<FormWindow>> windows_;
+    std::vector<FormWindow *> hiddenByMinimise_;
+    std::vector<Form *> created_; // forms waiting for the outermost creation to end
+    int creating_ = 0;            // creation events running, nested
     Form *mainForm_ = nullptr;
     bool terminated_ = false;
     ErrorHandler errorHandler_;

@@ -1,16 +1,25 @@
 #pragma once
-// The Qt window of a form: a top-level scroll area whose client widget holds the form's controls
-// at their pixel positions. Scroll bars appear when the window is smaller than its contents.
+// The Qt window of a form: a top-level scroll area around the widget that holds the form's
+// controls, with scroll bars where the window is smaller than that widget. Both forms are built
+// the same way, from Qt widgets on the window: the control panel puts its Qt controls on
+// Client() at their pixel positions; the view shows its engine's panel and images through
+// ShowControls, a bevelled frame of fixed size with the picture in it.
+//
+// The window is placed in one place, when it is first shown: its outer corner goes to the form's
+// corner, and its client area takes the form's client size or, for a form laid out by its outer
+// size, that size less the frame the window manager will draw (FrameProbe). It appears where and
+// as large as the layout says, and does not jump. From the end of the form's creation on, the
+// window's caption and visibility follow the form.
 
+#include <QFrame>
 #include <QScrollArea>
-#include <map>
+#include <initializer_list>
 
 #include "form.h"
 
 namespace tk {
 
 class FormWindow : public QScrollArea, public FormPeer {
-    Q_OBJECT
   public:
     explicit FormWindow(Form &form);
     ~FormWindow() override;
@@ -18,43 +27,63 @@ class FormWindow : public QScrollArea, public FormPeer {
     Form &GetForm() const { return form_; }
 
     // Parent for the form's own Qt controls; positions are in client coordinates.
-    QWidget *Client() const { return client_; }
+    QWidget *Client() const { return widget(); }
 
-    // The widget that shows a control of the form (nullptr for none).
+    // Makes `panel` the client area, at its top-left corner and of the panel's size, with
+    // `images` in it at their places, as the controls are now.
+    void ShowControls(tk::Panel &panel, std::initializer_list<Image *> images);
+
+    // The widget of this window that shows `control` (nullptr for none).
     QWidget *WidgetOf(const Control &control) const;
 
-    // The control a widget of this window shows (nullptr for none).
-    const Control *ControlOf(const QWidget &widget) const;
+    // The form's creation has ended: the window is shown and hidden as the form says.
+    void FollowForm();
 
-    // From the end of the form's creation on, the window is shown and hidden as the form says;
-    // before, the application shows it when the creation ends.
-    void CreationEnded();
-
-    void FormChanged(FormProperty property) override;
-    void ControlChanged(Control &control) override;
-    void RepaintControl(Control &control) override;
+    void FormChanged() override;
+    void setVisible(bool visible) override;
 
   protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
   private:
-    void ApplyPosition();
-    void ApplyOuterSize();
-    void ApplyColor();
-    void LayoutControls();
-    void UpdateScrollRange();
-    QRect AlignedRect(const Control &control) const;
+    void Place();
+
+    QSize OuterSize() const { return {form_.size_.width, form_.size_.height}; }
 
     Form &form_;
-    QWidget *client_;
-    std::map<const Control *, QWidget *> widgets_;
-    bool outerSizeWanted_ = false;
-    bool creationEnded_ = false;
-    QMargins lastFrame_;
+    bool followsForm_ = false;
+    bool placed_ = false;
+    bool outerSizePending_ = false; // laid out by its outer size, the frame not known in time
+};
+
+// Shows a Panel: a frame with a raised bevel one pixel wide, of the panel's size.
+class PanelWidget : public QFrame, public ControlPeer {
+  public:
+    PanelWidget(tk::Panel &panel, QWidget *parent);
+    ~PanelWidget() override;
+
+    void RepaintControl() override { repaint(); }
+
+  private:
+    tk::Panel &panel_;
+};
+
+// Shows an Image: paints the bitmap of its picture at the top-left corner; a repaint paints the
+// rows written since the last one.
+class ImageWidget : public QWidget, public ControlPeer {
+  public:
+    ImageWidget(Image &image, QWidget *parent);
+    ~ImageWidget() override;
+    void RepaintControl() override;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    Image &image_;
 };
 
 } // namespace tk

@@ -1,160 +1,162 @@
 #include "frame_extents.h"
 
 #include <QGuiApplication>
-#include <QWindow>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <thread>
-#include <vector>
-#include <xcb/xcb.h>
+#include <poll.h>
+#include <xcb/xcb_ewmh.h>
 
 namespace tk {
 
 namespace {
 
-using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-// From the request: openbox answers within a few milliseconds, mostly while the forms are being
-// built; waiting for a window manager that never answers delays the start-up by what is left.
-constexpr auto kAnswerWait = 50ms;
-
-// From the first wait for a window of the program that is shown but not yet framed: fluxbox
-// frames one within a few milliseconds of its mapping.
-constexpr auto kShownFrameWait = 200ms;
-
-template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-            nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// The 32-bit values of a window's property of the given type.
-std::vector<uint32_t> Property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
-                               xcb_atom_t type) {
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr),
-        &std::free);
-    if (!reply || reply->type != type || reply->format != 32) {
-        return {};
-    }
-    const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
-}
-
-// A window's _NET_FRAME_EXTENTS (left, right, top, bottom) as margins, once the window manager
-// has set it.
-std::optional<QMargins> FrameExtents(xcb_connection_t *connection, xcb_window_t window,
-                                     xcb_atom_t extents) {
-    const std::vector<uint32_t> values = Property(connection, window, extents, XCB_ATOM_CARDINAL);
-    if (values.size() != 4) {
-        return std::nullopt;
-    }
-    return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]),
-                    static_cast<int>(values[1]), static_cast<int>(values[3]));
-}
+// openbox answers the request within a few milliseconds, fluxbox frames a window within a few
+// milliseconds of its mapping; a window manager that does neither costs this much once.
+constexpr auto kAnswerWait = std::chrono::milliseconds(250);
 
 // Whether a window manager runs: the root names a window of its own that names itself again (a
 // window manager that has gone leaves its root properties behind).
-bool WindowManagerRuns(xcb_connection_t *connection, xcb_window_t root) {
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const std::vector<uint32_t> named = Property(connection, root, check, XCB_ATOM_WINDOW);
-    return named.size() == 1 && Property(connection, named[0], check, XCB_ATOM_WINDOW) == named;
+bool WindowManagerRuns(xcb_ewmh_connection_t &ewmh, xcb_window_t root) {
+    xcb_window_t named = 0;
+    xcb_window_t again = 0;
+    return xcb_ewmh_get_supporting_wm_check_reply(
+               &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, root), &named, nullptr) != 0 &&
+           xcb_ewmh_get_supporting_wm_check_reply(
+               &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, named), &again, nullptr) != 0 &&
+           again == named;
+}
+
+bool Supports(xcb_ewmh_connection_t &ewmh, int screen, xcb_atom_t hint) {
+    xcb_ewmh_get_atoms_reply_t supported;
+    if (xcb_ewmh_get_supported_reply(&ewmh, xcb_ewmh_get_supported(&ewmh, screen), &supported,
+                                     nullptr) == 0) {
+        return false;
+    }
+    const bool listed = std::find(supported.atoms, supported.atoms + supported.atoms_len, hint) !=
+                        supported.atoms + supported.atoms_len;
+    xcb_ewmh_get_atoms_reply_wipe(&supported);
+    return listed;
+}
+
+// Waits for the next event on `connection` until `deadline`; false when none came.
+bool NextEvent(xcb_connection_t *connection, Clock::time_point deadline) {
+    for (;;) {
+        if (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            std::free(event);
+            return true;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+        if (xcb_connection_has_error(connection) != 0 || left <= 0 ||
+            poll(&fd, 1, static_cast<int>(left)) <= 0) {
+            return false;
+        }
+    }
 }
 
 } // namespace
 
+// The probe's own connection with the EWMH atoms; closed with it, its windows with it.
+struct FrameProbe::Ewmh {
+    xcb_ewmh_connection_t ewmh;
+    int screen;
+    std::optional<Clock::time_point> deadline; // for the answer, from the first wait
+
+    ~Ewmh() {
+        xcb_connection_t *connection = ewmh.connection;
+        xcb_ewmh_connection_wipe(&ewmh);
+        xcb_disconnect(connection);
+    }
+
+    xcb_connection_t *Connection() const { return ewmh.connection; }
+};
+
 FrameProbe::FrameProbe() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return; // other platforms (offscreen among them) draw no frames
+        return; // other platforms (offscreen among them) tell no frame before showing a window
     }
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr) {
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    xcb_ewmh_connection_t atoms{};
+    if (xcb_connection_has_error(connection) != 0 ||
+        xcb_ewmh_init_atoms_replies(&atoms, xcb_ewmh_init_atoms(connection, &atoms), nullptr) ==
+            0) {
+        xcb_disconnect(connection);
         return;
     }
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!WindowManagerRuns(connection, screen->root)) {
-        return; // no frames at all
+    std::unique_ptr<Ewmh> ewmh(new Ewmh{atoms, screen, {}}); // closes the connection from here on
+    const xcb_window_t root = atoms.screens[screen]->root;
+    if (!WindowManagerRuns(ewmh->ewmh, root)) {
+        frame_ = QMargins(); // no window manager, no frames
+        return;
     }
-    connection_ = connection;
-    extents_ = Atom(connection, "_NET_FRAME_EXTENTS");
-    deadline_ = std::chrono::steady_clock::now();
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const std::vector<uint32_t> supported =
-        Property(connection, screen->root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    if (std::find(supported.begin(), supported.end(), request) == supported.end()) {
-        return; // a window manager that does not take the request
+    if (Supports(ewmh->ewmh, screen, atoms._NET_REQUEST_FRAME_EXTENTS)) {
+        // A plain top-level window that is never shown stands in for the forms': the window
+        // manager frames every normal window alike.
+        probe_ = xcb_generate_id(connection);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe_, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        xcb_ewmh_request_frame_extents(&ewmh->ewmh, screen, probe_);
+        xcb_flush(connection);
     }
-
-    // A plain top-level window that is never shown stands in for the forms': the window manager
-    // frames every normal window alike.
-    probe_ = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe_, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = probe_;
-    message.type = request;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
-    deadline_ += kAnswerWait;
+    ewmh_ = std::move(ewmh);
 }
 
-FrameProbe::~FrameProbe() {
-    if (connection_ != nullptr && probe_ != 0) {
-        xcb_destroy_window(connection_, probe_);
-        xcb_flush(connection_);
+FrameProbe::~FrameProbe() = default;
+
+void FrameProbe::Watch(const QWidget &window) {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (!ewmh_ || frame_ || x11 == nullptr ||
+        std::find(watched_.begin(), watched_.end(), id) != watched_.end()) {
+        return;
     }
+    // Qt's requests that made and mapped the window reach the server before this one names it.
+    xcb_connection_t *qt = x11->connection();
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(ewmh_->Connection(), id, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(ewmh_->Connection());
+    watched_.push_back(id);
 }
 
 std::optional<QMargins> FrameProbe::Answer() {
+    std::vector<xcb_window_t> windows = watched_;
     if (probe_ != 0) {
-        if (auto frame = FrameExtents(connection_, probe_, extents_)) {
-            return frame;
+        windows.push_back(probe_);
+    }
+    std::vector<xcb_get_property_cookie_t> asked; // all asked at once: one round trip
+    for (const xcb_window_t window : windows) {
+        asked.push_back(xcb_ewmh_get_frame_extents(&ewmh_->ewmh, window));
+    }
+    std::optional<QMargins> frame;
+    for (const xcb_get_property_cookie_t cookie : asked) {
+        xcb_ewmh_get_extents_reply_t e;
+        if (xcb_ewmh_get_frame_extents_reply(&ewmh_->ewmh, cookie, &e, nullptr) != 0 && !frame) {
+            frame = QMargins(static_cast<int>(e.left), static_cast<int>(e.top),
+                             static_cast<int>(e.right), static_cast<int>(e.bottom));
         }
     }
-    // A window manager that leaves the request unanswered (fluxbox) still frames the program's
-    // windows once they are shown; a normal window already shown (the view, shown before the
-    // panel) gives the frame the next one gets. Waiting for it saves the panel a visible jump
-    // to its client size after it has appeared.
-    bool shown = false;
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->type() != Qt::Window || !window->isVisible() || window->handle() == nullptr) {
-            continue;
-        }
-        shown = true;
-        if (auto frame =
-                FrameExtents(connection_, static_cast<xcb_window_t>(window->winId()), extents_)) {
-            return frame;
-        }
-    }
-    if (shown && !shownDeadline_) {
-        shownDeadline_ = std::chrono::steady_clock::now() + kShownFrameWait;
-    }
-    return std::nullopt;
+    return frame;
 }
 
 std::optional<QMargins> FrameProbe::Frame(qreal devicePixelRatio) {
-    while (connection_ != nullptr && !frame_) {
-        frame_ = Answer();
-        const auto waitEnd = std::max(deadline_, shownDeadline_.value_or(deadline_));
-        if (frame_ || std::chrono::steady_clock::now() >= waitEnd) {
-            break;
+    if (!frame_ && ewmh_) {
+        // Whatever the window manager sets on the probe or a watched window ends a wait.
+        if (!ewmh_->deadline) {
+            ewmh_->deadline = Clock::now() + kAnswerWait;
         }
-        std::this_thread::sleep_for(2ms);
+        frame_ = Answer();
+        while (!frame_ && NextEvent(ewmh_->Connection(), *ewmh_->deadline)) {
+            frame_ = Answer();
+        }
     }
     if (!frame_) {
         return std::nullopt;
