@@ -55,7 +55,7 @@ int AskWindowManagerToClose(Display *display, Window window) {
     return 0;
 }
 
-void PrintPlacement(Display *display, Window window) {
+bool PrintPlacement(Display *display, Window window) {
     XWindowAttributes attributes;
     Window child = 0;
     int x = 0;
@@ -66,11 +66,33 @@ void PrintPlacement(Display *display, Window window) {
         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) ==
             0 ||
         XFetchName(display, window, &name) == 0 || name == nullptr) {
-        return;
+        return false;
     }
     std::printf("%s %d %d %d %d\n", name, x, y, attributes.width, attributes.height);
     std::fflush(stdout);
     XFree(name);
+    return true;
+}
+
+// The placement of a named window that has just become viewable: the window itself, or the
+// client inside a window manager's frame (a few levels down) when the frame was mapped last.
+void PrintPlacementsIn(Display *display, Window window, int levels) {
+    if (PrintPlacement(display, window) || levels == 0) {
+        return;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        PrintPlacementsIn(display, children[i], levels - 1);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
 }
 
 int Placements(Display *display) {
@@ -85,12 +107,14 @@ int Placements(Display *display) {
         case CreateNotify:
             if (event.xcreatewindow.parent == DefaultRootWindow(display) &&
                 !event.xcreatewindow.override_redirect) {
-                // Its own events follow it when a window manager reparents it into a frame.
+                // Its own events follow it when a window manager reparents it into a frame; a
+                // window mapped before this took effect is seen here.
                 XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+                PrintPlacement(display, event.xcreatewindow.window);
             }
             break;
         case MapNotify:
-            PrintPlacement(display, event.xmap.window);
+            PrintPlacementsIn(display, event.xmap.window, 3);
             break;
         case ConfigureNotify:
             PrintPlacement(display, event.xconfigure.window);
