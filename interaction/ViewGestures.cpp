@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QWheelEvent>
-#include <cstring>
+#include <utility>
 
 #include "PictureCommands.h"
 #include "ScreenReader.h"
@@ -161,15 +161,15 @@ void TViewGestures::DrawPending() {
 
 void TViewGestures::ShowOffscreenPicture() {
     tk::Bitmap &shown = view_.Image->GetPicture().GetBitmap();
-    const tk::Bitmap &drawn = offscreen_.Image->GetPicture().GetBitmap();
+    tk::Bitmap &drawn = offscreen_.Image->GetPicture().GetBitmap();
     if (shown.Width() != drawn.Width() || shown.Height() != drawn.Height() ||
         shown.GetPixelFormat() != drawn.GetPixelFormat()) {
         return;
     }
-    for (int row = 0; row < shown.Height(); ++row) {
-        std::memcpy(shown.ScanLine(row), drawn.ConstScanLine(row), shown.BytesPerLine());
-    }
-    *view_.Segments = *offscreen_.Segments;
+    // The frame and its lines change places with the shown ones, no copy: the next frame clears
+    // what it draws into.
+    std::swap(shown, drawn);
+    std::swap(view_.Segments, offscreen_.Segments);
     view_.Image->Repaint(); // every row changed: one repaint of the whole picture
 }
 

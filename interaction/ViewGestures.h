@@ -6,7 +6,7 @@
 //
 // Each step writes the eye into EditAlfa, EditBeta and EditD and draws the frame from the
 // panel's texts as Start does (check, read, DrawSurface), into a view of its own off the screen.
-// Only a frame that completes is copied into the shown bitmap, with one repaint; a frame that
+// Only a frame that completes becomes the shown bitmap, with one repaint; a frame that
 // faults is dropped and the fields keep the last good texts. Where a step starts from is
 // TGestureEye's rule: the values it moves go on from the eye last asked for, the others are
 // the fields'. Steps that arrive while a frame is waiting replace it; during a Start run every
