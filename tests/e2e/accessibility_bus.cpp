@@ -72,10 +72,12 @@ AccessibilityBus::AccessibilityBus(int display) : display_(display) {
     runtimeDir_ = runtime;
 
     // The daemon as dbus-run-session runs it, here with the test as its parent: it prints its
-    // address and ends with the test.
-    session_.emplace(
-        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"},
-        true);
+    // address and ends with the test. Its socket goes into the runtime folder, removed with it
+    // (the session default, a socket file in /tmp, stays behind when the daemon is killed).
+    session_.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
+                                              "--print-address=1",
+                                              "--address=unix:dir=" + runtimeDir_},
+                     true);
     const auto address = session_->ReadLine(kStartLimit);
     if (!address || address->empty()) {
         return;
