@@ -2,9 +2,9 @@
 # Start-up under a window manager: from launch until both windows are shown (framed and
 # mapped), against the minimal Qt 6 Widgets window with one label, under openbox and under
 # fluxbox, each on a private Xvfb display (MANAGERS="openbox fluxbox none" to choose; none: a bare
-# X server). The programs take turns within one run, so that a
-# busy machine slows them alike. A second build of the program (an older one, to compare) may be
-# named after the build folder; it takes its turn too.
+# X server). The programs take turns within one run, so that a busy machine slows them alike, and
+# each round starts with the next one. A second build of the program (an older one, to compare)
+# may be named after the build folder; it takes its turn too.
 #
 # Usage: bench/window_manager_bench.sh [BUILD_DIR] [OTHER_SURFACE3D]
 #        (BUILD_DIR default: build/bench, from cmake --preset bench; it needs the targets
@@ -64,10 +64,17 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 for manager in ${MANAGERS:-openbox fluxbox}; do
     start_session "$manager"
     : >"$work/s3d" && : >"$work/other" && : >"$work/label"
-    for _ in $(seq "$runs"); do
-        "$probe" "$panel" "$view" -- "$surface3d" >>"$work/s3d"
-        [[ -z $other ]] || "$probe" "$panel" "$view" -- "$other" >>"$work/other"
-        "$probe" Minimal -- "$minimal" --label >>"$work/label"
+    # Each round starts with the next program: the one started just after another's windows were
+    # killed finds the window manager still busy with them, and no program should always be it.
+    programs=(s3d label ${other:+other})
+    for round in $(seq 0 $((runs - 1))); do
+        for k in "${!programs[@]}"; do
+            case ${programs[(round + k) % ${#programs[@]}]} in
+            s3d) "$probe" "$panel" "$view" -- "$surface3d" >>"$work/s3d" ;;
+            other) "$probe" "$panel" "$view" -- "$other" >>"$work/other" ;;
+            label) "$probe" Minimal -- "$minimal" --label >>"$work/label" ;;
+            esac
+        done
     done
     label_ms=$(field shown_ms <"$work/label" | median)
     echo "== $manager: start-up to all windows shown, median of $runs runs"
