@@ -160,15 +160,10 @@ void TViewGestures::DrawPending() {
 }
 
 void TViewGestures::ShowOffscreenPicture() {
-    tk::Bitmap &shown = view_.Image->GetPicture().GetBitmap();
-    tk::Bitmap &drawn = offscreen_.Image->GetPicture().GetBitmap();
-    if (shown.Width() != drawn.Width() || shown.Height() != drawn.Height() ||
-        shown.GetPixelFormat() != drawn.GetPixelFormat()) {
-        return;
-    }
     // The frame and its lines change places with the shown ones, no copy: the next frame clears
-    // what it draws into.
-    std::swap(shown, drawn);
+    // what it draws into. Both views are prepared alike (PrepareView), so the bitmaps have one
+    // size and format.
+    std::swap(view_.Image->GetPicture().GetBitmap(), offscreen_.Image->GetPicture().GetBitmap());
     std::swap(view_.Segments, offscreen_.Segments);
     view_.Image->Repaint(); // every row changed: one repaint of the whole picture
 }

@@ -15,7 +15,6 @@
 // a control is the control's peer and paints it on Repaint().
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "bitmap.h"
@@ -88,24 +87,16 @@ class Panel : public Control {
     static constexpr int kBevelWidth = 1;
 };
 
-// The picture of an image control; owns its bitmap.
+// The picture of an image control; owns its bitmap, empty until it is given a size.
 class Picture {
   public:
-    // The bitmap, made empty first if the picture holds none.
-    Bitmap &GetBitmap() {
-        if (!bitmap_) {
-            ResetBitmap();
-        }
-        return *bitmap_;
-    }
+    Bitmap &GetBitmap() { return bitmap_; }
 
-    bool HasBitmap() const { return bitmap_ != nullptr; }
-
-    // Discards the current bitmap and holds a new, empty one.
-    void ResetBitmap() { bitmap_ = std::make_unique<Bitmap>(); }
+    // Discards the current bitmap's pixels: it is empty again, of no size.
+    void ResetBitmap() { bitmap_ = Bitmap(); }
 
   private:
-    std::unique_ptr<Bitmap> bitmap_;
+    Bitmap bitmap_;
 };
 
 // An image control: shows the bitmap of its picture at its top-left corner.

@@ -154,9 +154,6 @@ ImageWidget::~ImageWidget() { image_.AttachPeer(nullptr); }
 
 void ImageWidget::RepaintControl() {
     // A curve of the mesh touches a part of the picture; the rest is on the screen already.
-    if (!image_.GetPicture().HasBitmap()) {
-        return;
-    }
     Bitmap &bitmap = image_.GetPicture().GetBitmap();
     const Bitmap::RowSpan changed = bitmap.TakeChangedRows();
     if (!changed.Empty()) {
@@ -172,11 +169,7 @@ void ImageWidget::RepaintControl() {
 // of every gesture frame.
 void ImageWidget::paintEvent(QPaintEvent *event) {
     constexpr int kBandRows = 32;
-    Picture &picture = image_.GetPicture();
-    if (!picture.HasBitmap()) {
-        return;
-    }
-    const Bitmap &bitmap = picture.GetBitmap();
+    const Bitmap &bitmap = image_.GetPicture().GetBitmap();
     if (bitmap.GetPixelFormat() != PixelFormat::Bits24 || bitmap.Width() <= 0 ||
         bitmap.Height() <= 0) {
         return;
