@@ -27,8 +27,8 @@ struct ManagerRow {
 };
 
 // fluxbox: its Debian style would set a wallpaper that is not installed and cover the middle of
-// the screen with a message box saying so. It lists _NET_REQUEST_FRAME_EXTENTS as supported but
-// leaves the request unanswered (the panel then takes its frame from the view, shown first).
+// the screen with a message box saying so. It answers _NET_REQUEST_FRAME_EXTENTS only when the
+// request names the root window, and sets the frame there; the program asks it so.
 const ManagerRow kManagers[] = {
     {"openbox", {"openbox", "--sm-disable"}, {}                                          },
     {"fluxbox", {"fluxbox"},                 {{".fluxbox/overlay", "background: none\n"}}},

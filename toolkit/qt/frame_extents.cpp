@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <poll.h>
+#include <string_view>
 #include <xcb/xcb_ewmh.h>
 
 namespace tk {
@@ -14,20 +15,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// openbox answers the request within a few milliseconds, fluxbox frames a window within a few
-// milliseconds of its mapping; a window manager that does neither costs this much once.
+// openbox and fluxbox answer the request within a few milliseconds, and a window manager frames
+// a window within a few milliseconds of its mapping; one that does neither costs this much once.
 constexpr auto kAnswerWait = std::chrono::milliseconds(250);
 
-// Whether a window manager runs: the root names a window of its own that names itself again (a
-// window manager that has gone leaves its root properties behind).
-bool WindowManagerRuns(xcb_ewmh_connection_t &ewmh, xcb_window_t root) {
+// The window manager's own window, if one runs: the root names a window that names itself again
+// (a window manager that has gone leaves its root properties behind); 0 for none.
+xcb_window_t WindowManagerWindow(xcb_ewmh_connection_t &ewmh, xcb_window_t root) {
     xcb_window_t named = 0;
     xcb_window_t again = 0;
-    return xcb_ewmh_get_supporting_wm_check_reply(
-               &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, root), &named, nullptr) != 0 &&
-           xcb_ewmh_get_supporting_wm_check_reply(
-               &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, named), &again, nullptr) != 0 &&
-           again == named;
+    const bool runs =
+        xcb_ewmh_get_supporting_wm_check_reply(&ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, root),
+                                               &named, nullptr) != 0 &&
+        xcb_ewmh_get_supporting_wm_check_reply(
+            &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, named), &again, nullptr) != 0 &&
+        again == named;
+    return runs ? named : 0;
+}
+
+// Whether the window manager's window carries this name.
+bool NamedAs(xcb_ewmh_connection_t &ewmh, xcb_window_t manager, std::string_view name) {
+    xcb_ewmh_get_utf8_strings_reply_t reply;
+    if (xcb_ewmh_get_wm_name_reply(&ewmh, xcb_ewmh_get_wm_name(&ewmh, manager), &reply, nullptr) ==
+        0) {
+        return false;
+    }
+    const bool named = std::string_view(reply.strings, reply.strings_len) == name;
+    xcb_ewmh_get_utf8_strings_reply_wipe(&reply);
+    return named;
 }
 
 bool Supports(xcb_ewmh_connection_t &ewmh, int screen, xcb_atom_t hint) {
@@ -91,7 +106,8 @@ FrameProbe::FrameProbe() {
     }
     std::unique_ptr<Ewmh> ewmh(new Ewmh{atoms, screen, {}}); // closes the connection from here on
     const xcb_window_t root = atoms.screens[screen]->root;
-    if (!WindowManagerRuns(ewmh->ewmh, root)) {
+    const xcb_window_t manager = WindowManagerWindow(ewmh->ewmh, root);
+    if (manager == 0) {
         frame_ = QMargins(); // no window manager, no frames
         return;
     }
@@ -104,6 +120,15 @@ FrameProbe::FrameProbe() {
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
         xcb_ewmh_request_frame_extents(&ewmh->ewmh, screen, probe_);
+        if (NamedAs(ewmh->ewmh, manager, "Fluxbox")) {
+            // fluxbox answers the request only when it names the root window, and sets the frame
+            // on the root. Its earlier answer there goes first, so that what is read there is the
+            // answer to this request.
+            xcb_delete_property(connection, root, atoms._NET_FRAME_EXTENTS);
+            xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
+            xcb_ewmh_request_frame_extents(&ewmh->ewmh, screen, root);
+            answeredOn_ = root;
+        }
         xcb_flush(connection);
     }
     ewmh_ = std::move(ewmh);
@@ -129,8 +154,10 @@ void FrameProbe::Watch(const QWidget &window) {
 
 std::optional<QMargins> FrameProbe::Answer() {
     std::vector<xcb_window_t> windows = watched_;
-    if (probe_ != 0) {
-        windows.push_back(probe_);
+    for (const xcb_window_t asked : {probe_, answeredOn_}) {
+        if (asked != 0) {
+            windows.push_back(asked);
+        }
     }
     std::vector<xcb_get_property_cookie_t> asked; // all asked at once: one round trip
     for (const xcb_window_t window : windows) {

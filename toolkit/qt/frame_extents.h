@@ -4,13 +4,15 @@
 //
 // On X11 the probe asks on a connection of its own, when it is made: a window manager that lists
 // _NET_REQUEST_FRAME_EXTENTS sets _NET_FRAME_EXTENTS on a window not mapped when asked (openbox
-// answers within milliseconds, while the forms are being built; fluxbox lists the request but
-// never answers). A window manager also sets it on every window it frames, so a window of the
-// program already shown (the view) tells the frame the next one (the panel) will get. Frame()
-// waits for the first of these answers as an X event, for a bounded time:
-//   openbox -> the probe's answer;  fluxbox -> the view's frame, a few milliseconds after its
-//   mapping;  no window manager -> no frame, at once;  another platform, or no answer in time
-//   -> nullopt (the window takes its outer size once it is framed).
+// answers within milliseconds, while the forms are being built; fluxbox answers only a request
+// about the root window, and sets the frame there). A window manager also sets it on every window
+// it frames, so a window of the program already shown (the view) tells the frame the next one
+// (the panel) will get. Frame() waits for the first of these answers as an X event, for a bounded
+// time:
+//   openbox -> the probe's answer;  fluxbox -> its answer on the root;  another manager that
+//   does not answer -> the view's frame, a few milliseconds after its mapping;  no window manager
+//   -> no frame, at once;  another platform, or no answer in time -> nullopt (the window takes
+//   its outer size once it is framed).
 
 #include <QMargins>
 #include <cstdint>
@@ -45,6 +47,7 @@ class FrameProbe {
 
     std::unique_ptr<Ewmh> ewmh_;         // where a window manager runs
     std::uint32_t probe_ = 0;            // the window the request is about, if sent
+    std::uint32_t answeredOn_ = 0;       // where a window manager answers elsewhere (fluxbox)
     std::vector<std::uint32_t> watched_; // shown windows of the program
     std::optional<QMargins> frame_;      // in the screen's pixels, once known
 };
