@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up under a window manager: from launch until both windows are shown (framed and
-# mapped), against the minimal Qt 6 Widgets window with one label, under openbox and under
+# mapped), against the minimal Qt 6 Widgets window with one label (and beside the same two
+# windows and controls in plain Qt, minimal_window --two-windows), under openbox and under
 # fluxbox, each on a private Xvfb display (MANAGERS="openbox fluxbox none" to choose; none: a bare
 # X server). The programs take turns within one run, so that a busy machine slows them alike, and
 # each round starts with the next one. A second build of the program (an older one, to compare)
@@ -63,16 +64,17 @@ start_session() {
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 for manager in ${MANAGERS:-openbox fluxbox}; do
     start_session "$manager"
-    : >"$work/s3d" && : >"$work/other" && : >"$work/label"
+    : >"$work/s3d" && : >"$work/other" && : >"$work/label" && : >"$work/two"
     # Each round starts with the next program: the one started just after another's windows were
     # killed finds the window manager still busy with them, and no program should always be it.
-    programs=(s3d label ${other:+other})
+    programs=(s3d label two ${other:+other})
     for round in $(seq 0 $((runs - 1))); do
         for k in "${!programs[@]}"; do
             case ${programs[(round + k) % ${#programs[@]}]} in
             s3d) "$probe" "$panel" "$view" -- "$surface3d" >>"$work/s3d" ;;
             other) "$probe" "$panel" "$view" -- "$other" >>"$work/other" ;;
             label) "$probe" Minimal -- "$minimal" --label >>"$work/label" ;;
+            two) "$probe" "$panel" "$view" -- "$minimal" --two-windows >>"$work/two" ;;
             esac
         done
     done
@@ -82,10 +84,11 @@ for manager in ${MANAGERS:-openbox fluxbox}; do
         local ms
         ms=$(field shown_ms <"$2" | median)
         awk -v n="$1" -v a="$ms" -v b="$label_ms" \
-            'BEGIN {printf "%-24s %7.1f ms   %.2fx minimal_window --label\n", n, a, a / b}'
+            'BEGIN {printf "%-28s %7.1f ms   %.2fx minimal_window --label\n", n, a, a / b}'
     }
     report surface3d "$work/s3d"
     [[ -z $other ]] || report "$(basename "$(dirname "$other")")/surface3d" "$work/other"
+    report "minimal_window --two-windows" "$work/two"
     report "minimal_window --label" "$work/label"
     kill "${pids[@]}" 2>/dev/null || true
     wait 2>/dev/null || true
