@@ -6,14 +6,18 @@
 // Positions and sizes are read as the window manager reports them: the client area's absolute
 // position and size from the X server, the frame around it from _NET_FRAME_EXTENTS.
 
+#include <QGuiApplication>
+#include <QRasterWindow>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frame_extents.h"
 #include "program_fixture.h"
 
 namespace {
@@ -249,5 +253,59 @@ TEST_P(UnderWindowManager, ASmallerViewShowsScrollBarsAndThePictureAtTheTopLeft)
 std::string ManagerName(const ::testing::TestParamInfo<ManagerRow> &row) { return row.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Managers, UnderWindowManager, ::testing::ValuesIn(kManagers), ManagerName);
+
+// The frame probe in this process, on a display of its own under each window manager: a
+// manager that is running tells the frame it gives a window before the program shows one (openbox
+// answers the request about the probe's own window, fluxbox the one about the root window).
+// Without an answer the probe would say nothing until a window it watches is framed.
+class FrameProbeUnder : public ::testing::TestWithParam<ManagerRow> {};
+
+TEST_P(FrameProbeUnder, TellsTheFrameBeforeTheProgramShowsAWindow) {
+    XServer server;
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+    for (const std::string &variable : QtProgramEnvironment(server.Display())) {
+        const std::size_t equals = variable.find('=');
+        if (equals == std::string::npos) {
+            unsetenv(variable.c_str());
+        } else {
+            setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        }
+    }
+    int argc = 1;
+    char name[] = "frame_probe_test";
+    char *argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+
+    // Another program's window, shown before the manager starts and framed by it as it takes
+    // over the screen: once it is framed, the manager has finished starting (it announces itself
+    // before it listens to requests), and its frame is the one the manager gives a window.
+    QRasterWindow other;
+    other.setTitle(QStringLiteral("Another program"));
+    other.resize(200, 100);
+    other.show();
+    QCoreApplication::processEvents();
+    WindowManager manager(GetParam().argv, GetParam().files);
+    ASSERT_TRUE(manager.Running()) << GetParam().name << " did not start";
+    std::optional<FrameExtents> given;
+    WaitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            const std::vector<std::string> shown = VisibleWindows("^Another program$");
+            given = shown.size() == 1 ? FrameExtentsOf(shown.front()) : std::nullopt;
+            return given.has_value();
+        },
+        10s);
+    ASSERT_TRUE(given) << GetParam().name << " did not frame a window";
+
+    tk::FrameProbe probe;
+    const std::optional<QMargins> told = probe.Frame(1.0);
+    ASSERT_TRUE(told) << GetParam().name << " did not tell the frame";
+    EXPECT_EQ(told->left(), given->left);
+    EXPECT_EQ(told->right(), given->right);
+    EXPECT_EQ(told->top(), given->top);
+    EXPECT_EQ(told->bottom(), given->bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, FrameProbeUnder, ::testing::ValuesIn(kManagers), ManagerName);
 
 } // namespace
