@@ -9,6 +9,10 @@
 // (hyperfine) measures the start-up. With --close it is asked to close its first named window
 // instead, as the window manager's close button does, and the probe waits for it to end; that
 // lets a wrapper such as /usr/bin/time -v report on the whole run. The probe gives up after 30 s.
+//
+// The probe shares the processors with the program, the X server and the window manager, so it
+// asks the server as little as it can while it waits: a window's title when the window is made
+// and when the title changes, and whether the named windows are viewable only after a map.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -55,18 +60,21 @@ bool ParseArgs(int argc, char **argv, Options &options) {
     return !options.titles.empty() && options.command.size() > 1;
 }
 
+struct Atoms {
+    Atom netWmName;
+    Atom utf8;
+};
+
 // The window's title: _NET_WM_NAME (UTF-8) if set, else WM_NAME.
-std::string TitleOf(Display *display, Window window) {
-    static const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    static const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+std::string TitleOf(Display *display, const Atoms &atoms, Window window) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, atoms.netWmName, 0, 1024, False, atoms.utf8, &type,
+                           &format, &count, &after, &data) == Success &&
         data != nullptr) {
         title.assign(reinterpret_cast<char *>(data), count);
         XFree(data);
@@ -80,46 +88,10 @@ std::string TitleOf(Display *display, Window window) {
     return title;
 }
 
-// The windows to look among: those a window manager manages (_NET_CLIENT_LIST on the root,
-// which it keeps up to date; the programs' windows sit inside its frames), or without one the
-// top-level windows.
-std::vector<Window> Candidates(Display *display) {
-    static const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    std::vector<Window> windows;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 1024, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        const auto *ids = reinterpret_cast<const unsigned long *>(data);
-        windows.assign(ids, ids + count);
-        XFree(data);
-        return windows;
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int n = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n) != 0) {
-        windows.assign(children, children + n);
-        XFree(children);
-    }
-    return windows;
-}
-
-// The mapped (viewable) window with this title, or None.
-Window FindMapped(Display *display, const std::string &title) {
-    for (const Window window : Candidates(display)) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-            attributes.map_state == IsViewable && TitleOf(display, window) == title) {
-            return window;
-        }
-    }
-    return None;
+bool Viewable(Display *display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
 }
 
 long PeakRssKb(pid_t pid) {
@@ -149,7 +121,9 @@ int main(int argc, char **argv) {
         return 2;
     }
     XSetErrorHandler(IgnoreXErrors);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | PropertyChangeMask);
+    const Atoms atoms{XInternAtom(display, "_NET_WM_NAME", False),
+                      XInternAtom(display, "UTF8_STRING", False)};
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
     const auto start = std::chrono::steady_clock::now();
@@ -160,32 +134,24 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    // Every map, and every title set afterwards, may complete the set.
+    // The program's top-level windows (made on the root; a window manager may move them into its
+    // frames) with their titles, and which of them shows each named title once it is viewable.
+    std::map<Window, std::string> titles;
     std::vector<Window> shown(options.titles.size(), None);
     const auto allShown = [&] {
         bool all = true;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i] == None) {
-                shown[i] = FindMapped(display, options.titles[i]);
+            for (auto it = titles.begin(); shown[i] == None && it != titles.end(); ++it) {
+                if (it->second == options.titles[i] && Viewable(display, it->first)) {
+                    shown[i] = it->first;
+                }
             }
             all = all && shown[i] != None;
         }
         return all;
     };
-    // The windows are looked for again after an event that may have shown one: a map (of a
-    // window or of a window manager's frame), a title set, the window manager's list of the
-    // windows it manages changed. Each look costs round trips, which would take from the
-    // programs timed what they share the processors with.
-    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    const auto mayShow = [&](const XEvent &event) {
-        const Atom atom = event.xproperty.atom;
-        return event.type == MapNotify ||
-               (event.type == PropertyNotify &&
-                (atom == XA_WM_NAME || atom == netWmName || atom == clientList));
-    };
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    for (bool look = true; !look || !allShown();) {
+    for (bool look = false; !look || !allShown();) {
         while (XPending(display) == 0) {
             const auto waited = std::chrono::steady_clock::now() - start;
             if (waited > std::chrono::milliseconds(kTimeoutMs) ||
@@ -198,13 +164,23 @@ int main(int argc, char **argv) {
         }
         XEvent event;
         XNextEvent(display, &event);
+        look = false;
         if (event.type == CreateNotify) {
-            // To hear of titles set after the map, and of the map inside a window manager's
-            // frame.
-            XSelectInput(display, event.xcreatewindow.window,
-                         PropertyChangeMask | StructureNotifyMask);
+            // To hear of its map (also inside a window manager's frame) and of later titles; the
+            // title read after listening is the one set before.
+            const Window window = event.xcreatewindow.window;
+            XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+            titles[window] = TitleOf(display, atoms, window);
+        } else if (event.type == PropertyNotify && titles.contains(event.xproperty.window) &&
+                   (event.xproperty.atom == XA_WM_NAME ||
+                    event.xproperty.atom == atoms.netWmName)) {
+            titles[event.xproperty.window] = TitleOf(display, atoms, event.xproperty.window);
+            look = true; // a title set after the map
+        } else if (event.type == DestroyNotify) {
+            titles.erase(event.xdestroywindow.window);
+        } else {
+            look = event.type == MapNotify; // a window, or the frame around one, was mapped
         }
-        look = mayShow(event);
     }
     const double shownMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
