@@ -139,7 +139,7 @@ FrameProbe::~FrameProbe() = default;
 void FrameProbe::Watch(const QWidget &window) {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    if (!ewmh_ || frame_ || x11 == nullptr ||
+    if (!ewmh_ || frame_ || x11 == nullptr || Answered() ||
         std::find(watched_.begin(), watched_.end(), id) != watched_.end()) {
         return;
     }
@@ -150,6 +150,19 @@ void FrameProbe::Watch(const QWidget &window) {
     xcb_change_window_attributes(ewmh_->Connection(), id, XCB_CW_EVENT_MASK, &events);
     xcb_flush(ewmh_->Connection());
     watched_.push_back(id);
+}
+
+bool FrameProbe::Answered() {
+    while (xcb_generic_event_t *event = xcb_poll_for_event(ewmh_->Connection())) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            answered_ = answered_ || (change->atom == ewmh_->ewmh._NET_FRAME_EXTENTS &&
+                                      change->state == XCB_PROPERTY_NEW_VALUE &&
+                                      (change->window == probe_ || change->window == answeredOn_));
+        }
+        std::free(event);
+    }
+    return answered_;
 }
 
 std::optional<QMargins> FrameProbe::Answer() {

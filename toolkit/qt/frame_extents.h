@@ -33,7 +33,8 @@ class FrameProbe {
     FrameProbe(const FrameProbe &) = delete;
     FrameProbe &operator=(const FrameProbe &) = delete;
 
-    // A window of the program has been shown: the frame the window manager gives it answers too.
+    // A window of the program has been shown: unless the window manager has answered already,
+    // the frame it gives the window answers too.
     void Watch(const QWidget &window);
 
     // The frame of a normal top-level window, in Qt's logical pixels for the given device pixel
@@ -44,10 +45,14 @@ class FrameProbe {
     struct Ewmh;
     // The frame of the probe or of a watched window, if the window manager has told it.
     std::optional<QMargins> Answer();
+    // Whether the window manager has set the frame on the probe (or the root), as told by the
+    // events that have arrived; does not wait.
+    bool Answered();
 
     std::unique_ptr<Ewmh> ewmh_;         // where a window manager runs
     std::uint32_t probe_ = 0;            // the window the request is about, if sent
     std::uint32_t answeredOn_ = 0;       // where a window manager answers elsewhere (fluxbox)
+    bool answered_ = false;              // it has set the frame there
     std::vector<std::uint32_t> watched_; // shown windows of the program
     std::optional<QMargins> frame_;      // in the screen's pixels, once known
 };
