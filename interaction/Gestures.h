@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Parameters.h"
 
@@ -27,6 +28,10 @@ TEye HomeEye();
 // The eye the angle and distance texts name, or nullopt when one of them is not a number or is
 // beyond the range of a double ("1e5000"): a gesture then does not turn.
 std::optional<TEye> EyeOfTexts(const TParameterTexts &texts);
+
+// A value with at most `decimals` decimals, rounded as the upper y limit's text is, without
+// trailing zeros: (29.504, 2) -> "29.5"   (-0.001, 2) -> "0"   (-3.79067, 4) -> "-3.7907"
+std::string DecimalText(double value, int decimals);
 
 // The texts of an eye, with at most two decimals and no trailing zeros:
 //   (29.5, 30, 7.7) -> "29.5", "30", "7.7"     (-0.001, 0.125, 8.47) -> "0", "0.13", "8.47"
@@ -101,20 +106,31 @@ class TGestureEye {
     bool waiting_ = false;
 };
 
-// Input that comes faster than frames: keeps only the newest eye, and asks for a frame only
-// when none is waiting already.
-class TFrameQueue {
+// Input that comes faster than frames: keeps only the newest frame (an eye, or all the texts a
+// frame draws from), and asks for a frame only when none is waiting already.
+template <class TFrame = TEye> class TFrameQueue {
   public:
-    // Holds `eye` as the next frame; true when the caller must schedule a frame (none was
-    // waiting), false when the waiting one will draw this eye instead.
-    bool Post(const TEye &eye);
+    // Holds `frame` as the next frame; true when the caller must schedule a frame (none was
+    // waiting), false when the waiting one will draw this frame instead.
+    bool Post(const TFrame &frame) {
+        const bool schedule = !pending_.has_value();
+        pending_ = frame;
+        return schedule;
+    }
 
-    // The eye to draw now, or nullopt when nothing is waiting (a frame was dropped).
-    std::optional<TEye> Take();
+    // The frame to draw now, or nullopt when nothing is waiting (a frame was dropped).
+    std::optional<TFrame> Take() {
+        std::optional<TFrame> frame = std::move(pending_);
+        pending_.reset();
+        return frame;
+    }
 
-    // Forgets the waiting eye.
+    // The frame waiting to be drawn, if any.
+    const std::optional<TFrame> &Waiting() const { return pending_; }
+
+    // Forgets the waiting frame.
     void Clear() { pending_.reset(); }
 
   private:
-    std::optional<TEye> pending_;
+    std::optional<TFrame> pending_;
 };
