@@ -147,6 +147,7 @@ TParameterTexts TViewGestures::BaseTexts() const {
 }
 
 void TViewGestures::Post(const TFrame &frame) {
+    lastAsked_ = frame.texts;
     if (queue_.Post(frame)) {
         frameTimer_.start();
     }

@@ -48,6 +48,9 @@ class TViewGestures : public QObject {
 
     TEye LastStep() const { return lastStep_; }
 
+    // The texts of the frame the last step (of any kind, an undo too) asked for.
+    const TParameterTexts &LastAsked() const { return lastAsked_; }
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -113,6 +116,7 @@ class TViewGestures : public QObject {
     int framesShown_ = 0;
     int stepsTaken_ = 0;
     TEye lastStep_;
+    TParameterTexts lastAsked_;
 };
 
 // Adds the gestures to the running program's panel and view; the view's window owns them.
