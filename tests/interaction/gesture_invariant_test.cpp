@@ -156,6 +156,11 @@ class Session {
         const Pixels shown = Shown();
         const int steps = gestures_->StepsTaken();
         const std::size_t messages = messages_.size();
+        // Start moves the focus first: leaving a limit the upper y limit derives from
+        // derives it (a message may have left the focus there).
+        QWidget *focus = QApplication::focusWidget();
+        const bool derivesY2 = focus == Control_Panel->EditX1 || focus == Control_Panel->EditX2 ||
+                               focus == Control_Panel->EditY1;
         Perform(action);
         Pump();
         const TParameterTexts after = Texts();
@@ -177,8 +182,12 @@ class Session {
             return {};
         }
         if (action.kind == Kind::Start) {
-            const std::optional<Pixels> expected = StartOn(shown, before);
-            if (after != before) {
+            TParameterTexts read = before;
+            if (derivesY2) {
+                read[TParameter::EditY2] = after[TParameter::EditY2];
+            }
+            const std::optional<Pixels> expected = StartOn(shown, read);
+            if (after != read) {
                 return "Start changed a text";
             }
             if (expected && Shown() != *expected) {
@@ -186,8 +195,8 @@ class Session {
             }
             if (expected) { // a text that is not a number leaves the picture as it was
                 drawnFor_.reset();
-                if (!Faults(before)) {
-                    drawnFor_ = before;
+                if (!Faults(read)) {
+                    drawnFor_ = read;
                 }
             }
             return {};
