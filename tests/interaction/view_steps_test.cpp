@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,12 @@
 #include "UndoHistory.h"
 #include "WindowSteps.h"
 
-namespace {
-
+// The four texts in a failure message (found by gtest beside TWindowTexts).
 void PrintTo(const TWindowTexts &w, std::ostream *out) {
     *out << w.x1 << ", " << w.x2 << ", " << w.y1 << ", " << w.y2;
 }
+
+namespace {
 
 const TWindowTexts kDefaultWindow{"-3.8", "3.2", "-3", "1.67"};
 
