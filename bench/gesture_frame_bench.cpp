@@ -78,8 +78,12 @@ class Program {
 
 // One frame of a gesture kind, in and out (or back and forth) by turns, each drawn when the
 // event loop is next idle.
-void GestureFrames(benchmark::State &state, const std::function<void(bool there)> &step) {
+void GestureFrames(benchmark::State &state, const std::function<void(bool there)> &step,
+                   const std::function<void()> &begin = {}) {
     Program program;
+    if (begin) {
+        begin();
+    }
     int frames = 0;
     for (auto _ : state) {
         step(frames % 2 == 0);
