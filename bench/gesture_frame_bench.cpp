@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -51,6 +52,17 @@ class Program {
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(&tk::App().WindowOf(*Draw3D), &event);
+    }
+
+    // The view's shortcut for `keys`, as if pressed (a key event sent to the window would not
+    // pass through Qt's shortcut map).
+    static void Shortcut(const QKeySequence &keys) {
+        for (QShortcut *shortcut : tk::App().WindowOf(*Draw3D).findChildren<QShortcut *>()) {
+            if (shortcut->keys().contains(keys)) {
+                emit shortcut->activated();
+                return;
+            }
+        }
     }
 
     static void Wheel(int notches, Qt::KeyboardModifiers modifiers) {
@@ -115,10 +127,16 @@ void BM_DistanceWheelFrame(benchmark::State &state) {
 
 // A middle-button drag, a pixel a motion, to and fro.
 void BM_PanFrame(benchmark::State &state) {
-    Program::Mouse(QEvent::MouseButtonPress, {300, 250}, Qt::MiddleButton, Qt::MiddleButton);
-    GestureFrames(state, [](bool there) {
-        Program::Mouse(QEvent::MouseMove, {there ? 301 : 300, 250}, Qt::MiddleButton, Qt::NoButton);
-    });
+    GestureFrames(
+        state,
+        [](bool there) {
+            Program::Mouse(QEvent::MouseMove, {there ? 301 : 300, 250}, Qt::MiddleButton,
+                           Qt::NoButton);
+        },
+        [] {
+            Program::Mouse(QEvent::MouseButtonPress, {300, 250}, Qt::MiddleButton,
+                           Qt::MiddleButton);
+        });
 }
 
 // Ctrl+Z and Ctrl+Shift+Z by turns over one arrow step.
@@ -128,8 +146,8 @@ void BM_UndoFrame(benchmark::State &state) {
     QCoreApplication::processEvents();
     int frames = 1;
     for (auto _ : state) {
-        Program::Key(Qt::Key_Z, frames % 2 == 1 ? Qt::ControlModifier
-                                                : Qt::ControlModifier | Qt::ShiftModifier);
+        Program::Shortcut(frames % 2 == 1 ? QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                          : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QCoreApplication::processEvents();
         ++frames;
     }
