@@ -485,6 +485,7 @@ TEST_F(ViewGestures, UndoAndRedoGoThroughTheFieldsEarlierTexts) {
     Release({320, 205});
     remember(); // one drag, two frames: one step
     Wheel({375, 250}, 1);
+    Pump(); // each notch drawn, as a user's are
     Wheel({375, 250}, 1);
     remember(); // one burst of two notches
     Key(Qt::Key_Up);
