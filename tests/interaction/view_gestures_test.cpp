@@ -3,8 +3,11 @@
 // faulting frame is never shown, and a malformed field stops the gesture with Start's message.
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
@@ -450,6 +453,40 @@ TEST_F(ViewGestures, PanMovesThePictureWithThePointer) {
     Key(Qt::Key_Home);
     Pump();
     EXPECT_EQ(PanelTexts(), kDefaultParameterTexts) << "Home restores the window too";
+}
+
+// The view's context menu lists the zoom and undo commands with their keys, after Reset View.
+TEST_F(ViewGestures, TheMenuOffersZoomAndUndo) {
+    std::vector<std::string> entries;
+    QTimer::singleShot(0, [&entries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            entries.push_back(action->text().toStdString() + " " +
+                              action->shortcut().toString().toStdString());
+        }
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Zoom In")) {
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {300, 200},
+                            ImageWidget()->mapToGlobal(QPoint(300, 200)));
+    QApplication::sendEvent(ImageWidget(), &event);
+    Pump();
+    const std::vector<std::string> expected{"Save Picture As\u2026 Ctrl+S",
+                                            "Copy Picture Ctrl+C",
+                                            "Reset View Home",
+                                            "Zoom In +",
+                                            "Zoom Out -",
+                                            "Undo Ctrl+Z",
+                                            "Redo Ctrl+Shift+Z",
+                                            " ",
+                                            "Show Control Panel "};
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(Text(TParameter::EditX1), "-3.1") << "Zoom In zooms about the centre";
 }
 
 // A long text written by a gesture shows its start: the field's cursor is at the front.
