@@ -72,7 +72,9 @@ struct TEyeAxes {
 // eye the gesture last asked for, so that repeated steps pass an angle whose picture faults
 // (that frame is not shown and the fields keep the last good texts). A text typed since the
 // gesture last read or wrote it wins over both. While a frame is still waiting to be drawn, the
-// step goes on from the waiting eye, which is about to be on the screen.
+// step goes on from the waiting eye, which is about to be on the screen. (The view asks only for
+// eyes whose projection draws (DrawableEye), so a frame that faults is one whose drawing does,
+// an eye inside the surface; the rows below take a faulting angle as their example.)
 //
 //   fields        last asked   waiting  step moves  starts from
 //   1, 30, 7      0, 30, 7     no       alfa        0, 30, 7    Right from 0 (faulted): -1
