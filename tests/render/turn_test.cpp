@@ -1,6 +1,7 @@
 // The animated turn: the angle text of each frame, and the GIF as an independent reader
-// (ImageMagick) decodes it: each frame the renderer's PNG for its angle, faulting frames left
-// out with a note, nothing written when every frame faults.
+// (ImageMagick) decodes it: each frame the renderer's PNG for its angle, a frame whose
+// projection faults drawn a hundredth of a degree on with a note, one that faults even so left
+// out with a note, nothing written when every frame is.
 
 #include <algorithm>
 
@@ -146,31 +147,37 @@ TEST(TurningGif, ATurnOfNFramesWritesNFrames) {
         const char *checkedAlfa; // its angle as drawn
     };
 
+    // clang-format off
     const Row rows[] = {
-        {"--turn 5 --frames 72 from 30",
-         {"--turn", "5", "--frames", "72"},
-         72, "surface3d-render: frame 12: --alfa 90 faults, drawn at 90.01\n"
+        {"--turn 5 --frames 72 from 30", {"--turn", "5", "--frames", "72"}, 72,
+         "surface3d-render: frame 12: --alfa 90 faults, drawn at 90.01\n"
          "surface3d-render: frame 30: --alfa 180 faults, drawn at 180.01\n"
          "surface3d-render: frame 48: --alfa 270 faults, drawn at 270.01\n"
-         "surface3d-render: frame 66: --alfa 360 faults, drawn at 360.01\n",                      12,
-         "90.01"                                                                                                         },
-        {"--alfa 0 --turn 45 --frames 8",
-         {"--alfa", "0", "--turn", "45", "--frames", "8"},
-         8,  "surface3d-render: frame 0: --alfa 0 faults, drawn at 0.01\n"
+         "surface3d-render: frame 66: --alfa 360 faults, drawn at 360.01\n",
+         12, "90.01"},
+        {"--alfa 0 --turn 5 --frames 72: frame 18 is 90",
+         {"--alfa", "0", "--turn", "5", "--frames", "72"}, 72,
+         "surface3d-render: frame 0: --alfa 0 faults, drawn at 0.01\n"
+         "surface3d-render: frame 18: --alfa 90 faults, drawn at 90.01\n"
+         "surface3d-render: frame 36: --alfa 180 faults, drawn at 180.01\n"
+         "surface3d-render: frame 54: --alfa 270 faults, drawn at 270.01\n",
+         18, "90.01"},
+        {"--alfa 0 --turn 45 --frames 8", {"--alfa", "0", "--turn", "45", "--frames", "8"}, 8,
+         "surface3d-render: frame 0: --alfa 0 faults, drawn at 0.01\n"
          "surface3d-render: frame 2: --alfa 90 faults, drawn at 90.01\n"
          "surface3d-render: frame 4: --alfa 180 faults, drawn at 180.01\n"
-         "surface3d-render: frame 6: --alfa 270 faults, drawn at 270.01\n",                        4,
-         "180.01"                                                                                                        },
-        {"a turn downwards moves downwards",
-         {"--alfa", "100", "--turn", "-10", "--frames", "3"},
-         3,  "surface3d-render: frame 1: --alfa 90 faults, drawn at 89.99\n",
-         1,                                                                                                       "89.99"},
+         "surface3d-render: frame 6: --alfa 270 faults, drawn at 270.01\n",
+         4, "180.01"},
+        {"a turn downwards moves downwards", {"--alfa", "100", "--turn", "-10", "--frames", "3"}, 3,
+         "surface3d-render: frame 1: --alfa 90 faults, drawn at 89.99\n",
+         1, "89.99"},
         {"--beta 0 faults at every angle: the vertical angle is moved",
-         {"--beta", "0", "--turn", "30", "--frames", "2"},
-         2,  "surface3d-render: frame 0: --alfa 30 --beta 0 faults, drawn at --alfa 30 --beta 0.01\n"
-         "surface3d-render: frame 1: --alfa 60 --beta 0 faults, drawn at --alfa 60 --beta 0.01\n", 1,
-         "60"                                                                                                            },
+         {"--beta", "0", "--turn", "30", "--frames", "2"}, 2,
+         "surface3d-render: frame 0: --alfa 30 --beta 0 faults, drawn at --alfa 30 --beta 0.01\n"
+         "surface3d-render: frame 1: --alfa 60 --beta 0 faults, drawn at --alfa 60 --beta 0.01\n",
+         1, "60"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
         ScratchFolder folder;
