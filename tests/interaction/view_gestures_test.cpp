@@ -1,6 +1,8 @@
 // The view's gestures in the program's own windows (offscreen platform): each step's frame is
-// the one Start draws for the texts it leaves, steps faster than frames give one frame, a
-// faulting frame is never shown, and a malformed field stops the gesture with Start's message.
+// the one Start draws for the texts it leaves, steps faster than frames give one frame, an angle
+// whose projection faults is drawn a hundredth on, a frame that faults even so is never shown,
+// a malformed field stops the gesture with Start's message; the wheel and + / - zoom, middle
+// and Shift drags and Ctrl+arrows pan, Ctrl+Z and Ctrl+Shift+Z go through the earlier texts.
 
 #include <QApplication>
 #include <QContextMenuEvent>
