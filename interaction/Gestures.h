@@ -47,10 +47,10 @@ TEye Dragged(const TEye &eye, int dx, int dy);
 // angle down), clamped as a drag is.
 TEye Turned(const TEye &eye, double right, double up);
 
-// Wheel notches towards the surface (positive) or away: each divides or multiplies the distance
-// by 1.1. The steps keep the distance's magnitude within 0.1 .. 1e6, where every step changes
-// its two-decimal text: a step that would take it nearer than 0.1 or to 1e6 and beyond is not
-// taken, and from a typed distance nearer than 0.1 the first step away goes to 0.1 (its sign
+// Ctrl+wheel notches towards the surface (positive) or away: each divides or multiplies the
+// distance by 1.1. The steps keep the distance's magnitude within 0.1 .. 1e6, where every step
+// changes its two-decimal text: a step that would take it nearer than 0.1 or to 1e6 and beyond is
+// not taken, and from a typed distance nearer than 0.1 the first step away goes to 0.1 (its sign
 // kept; from 0 to 0.1):
 //   7 by 1 -> 6.36   0.11 by 1 -> 0.1   0.1 by 1 -> 0.1   990000 by -1 -> 990000
 //   0.04 by -1 -> 0.1   -0.04 by -1 -> -0.1   0.04 by 1 -> 0.04   5e6 by 1 -> 4545454.55
@@ -60,7 +60,7 @@ TEye MovedCloser(const TEye &eye, int notches);
 TEye RoundedEye(const TEye &eye);
 
 // Which of the eye's values a step moves: a horizontal drag or turn the horizontal angle, a
-// vertical one the vertical angle, the wheel and + / - the distance, Home all three.
+// vertical one the vertical angle, Ctrl+wheel and Ctrl++ / Ctrl+- the distance, Home all three.
 struct TEyeAxes {
     bool alfa = false;
     bool beta = false;
@@ -78,7 +78,7 @@ struct TEyeAxes {
 //
 //   fields        last asked   waiting  step moves  starts from
 //   1, 30, 7      0, 30, 7     no       alfa        0, 30, 7    Right from 0 (faulted): -1
-//   1, 30, 7      0, 30, 7     no       dist        1, 30, 7    the wheel draws 1, 30, 6.36
+//   1, 30, 7      0, 30, 7     no       dist        1, 30, 7    Ctrl+wheel draws 1, 30, 6.36
 //   80, 30, 7     90, 30, 7    no       alfa        90, 30, 7   Shift+Left: 100
 //   30, 30, 7     29, 30, 7    yes      dist        29, 30, 7   the waiting turn is kept
 //   45*, 30, 7    0, 30, 7     no       alfa        45, 30, 7   * typed: the typed value
