@@ -34,6 +34,7 @@ struct TField {
     const char *meaning;     // the tooltip's meaning and unit; TooltipOf adds an example
     const char *option;      // the option of surface3d-render, without "--"
     const char *optionHelp;  // what --help says of the option
+    const char *gesture;     // what a gesture in the view does to it, for the tooltip; or nullptr
 };
 
 // clang-format off
@@ -41,37 +42,48 @@ struct TField {
 inline constexpr std::array<TField, kParameterCount> kFields = {{
     {TParameter::EditX1,      "EditX1",      "-3.8", "StaticText15", "Scale, left x",
      "Left edge of the picture plane shown, in its units",
-     "x1",       "window: u at the left edge"},
+     "x1",       "window: u at the left edge",
+     "the wheel over the picture zooms, a middle-button drag moves it"},
     {TParameter::EditX2,      "EditX2",      "3.2",  nullptr,        "Scale, right x",
      "Right edge of the picture plane shown, in its units",
-     "x2",       "window: u at the right edge"},
+     "x2",       "window: u at the right edge",
+     "the wheel over the picture zooms, a middle-button drag moves it"},
     {TParameter::EditY1,      "EditY1",      "-3",   "StaticText16", "Scale, lower y",
      "Lower edge of the picture plane shown, in its units",
-     "y1",       "window: v at the bottom edge"},
+     "y1",       "window: v at the bottom edge",
+     "the wheel over the picture zooms, a middle-button drag moves it"},
     {TParameter::EditY2,      "EditY2",      "1.67", nullptr,        "Scale, upper y",
      "Upper edge, set from the other three in the view's shape",
-     "y2",       "window: v at the top edge (derived if not given)"},
+     "y2",       "window: v at the top edge (derived if not given)",
+     nullptr},
     {TParameter::EditBoundX1, "EditBoundX1", "-2.5", "StaticText2",  "Function limits, lowest x",
      "Lowest x of the surface drawn, in units of the x-y plane",
-     "bound-x1", "function limits: first x sampled"},
+     "bound-x1", "function limits: first x sampled",
+     nullptr},
     {TParameter::EditBoundX2, "EditBoundX2", "2.5",  nullptr,        "Function limits, highest x",
      "Highest x of the surface drawn, in units of the x-y plane",
-     "bound-x2", "function limits: last x"},
+     "bound-x2", "function limits: last x",
+     nullptr},
     {TParameter::EditBoundY1, "EditBoundY1", "-2.5", "StaticText3",  "Function limits, lowest y",
      "Lowest y of the surface drawn, in units of the x-y plane",
-     "bound-y1", "function limits: first y sampled"},
+     "bound-y1", "function limits: first y sampled",
+     nullptr},
     {TParameter::EditBoundY2, "EditBoundY2", "2.5",  nullptr,        "Function limits, highest y",
      "Highest y of the surface drawn, in units of the x-y plane",
-     "bound-y2", "function limits: last y"},
+     "bound-y2", "function limits: last y",
+     nullptr},
     {TParameter::EditD,       "EditD",       "7",    "StaticText7",  "Centre distance",
      "Distance of the eye from the origin, in units of x and y",
-     "dist",     "centre distance"},
+     "dist",     "centre distance",
+     "Ctrl+wheel over the picture moves the eye"},
     {TParameter::EditAlfa,    "EditAlfa",    "30",   "StaticText5",  "Horizontal angle",
      "Horizontal angle of the eye, in degrees",
-     "alfa",     "horizontal angle in degrees"},
+     "alfa",     "horizontal angle in degrees",
+     nullptr},
     {TParameter::EditBeta,    "EditBeta",    "30",   "StaticText6",  "Vertical angle",
      "Vertical angle of the eye, in degrees",
-     "beta",     "vertical angle in degrees"},
+     "beta",     "vertical angle in degrees",
+     nullptr},
 }};
 
 // clang-format on
@@ -92,10 +104,16 @@ static_assert(
     }(),
     "the rows of kFields are in reading order");
 
-// A field's tooltip, its meaning with an example, the default text:
+// A field's tooltip, its meaning with an example, the default text, and what a gesture does:
 //   EditAlfa -> "Horizontal angle of the eye, in degrees, e.g. 30"
+//   EditD -> "Distance of the eye ..., e.g. 7; Ctrl+wheel over the picture moves the eye"
 inline std::string TooltipOf(const TField &row) {
-    return std::string(row.meaning) + ", e.g. " + row.defaultText;
+    std::string tip = std::string(row.meaning) + ", e.g. " + row.defaultText;
+    if (row.gesture != nullptr) {
+        tip += "; ";
+        tip += row.gesture;
+    }
+    return tip;
 }
 
 // The texts of the eleven fields, indexed by the field: texts[TParameter::EditD] -> "7".

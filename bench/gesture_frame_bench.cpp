@@ -1,12 +1,16 @@
 // Turning the surface in the window program: one gesture frame (the fields read, the whole mesh
-// drawn off the screen, the picture copied and repainted once) and a drag of 100 steps through
+// drawn off the screen, the picture copied and repainted once) for each kind of gesture (turn,
+// zoom by key and by wheel, distance by Ctrl+wheel, pan, undo) and a drag of 100 steps through
 // the view's real event handling. Run it under the platform to be measured: Xvfb (xvfb-run), or
 // QT_QPA_PLATFORM=offscreen for the program's own share without an X server.
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <optional>
 
 #include "ControlPanel.h"
@@ -39,10 +43,33 @@ class Program {
 
     static QWidget *Image() { return tk::App().WindowOf(*Draw3D).WidgetOf(*Draw3D->Image); }
 
-    static void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, Image()->mapToGlobal(at), Qt::LeftButton, buttons,
-                          Qt::NoModifier);
+    static void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+                      Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent event(type, at, Image()->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(Image(), &event);
+    }
+
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&tk::App().WindowOf(*Draw3D), &event);
+    }
+
+    // The view's shortcut for `keys`, as if pressed (a key event sent to the window would not
+    // pass through Qt's shortcut map).
+    static void Shortcut(const QKeySequence &keys) {
+        for (QShortcut *shortcut : tk::App().WindowOf(*Draw3D).findChildren<QShortcut *>()) {
+            if (shortcut->keys().contains(keys)) {
+                emit shortcut->activated();
+                return;
+            }
+        }
+    }
+
+    static void Wheel(int notches, Qt::KeyboardModifiers modifiers) {
+        const QPoint at(300, 200);
+        QWheelEvent wheel(at, Image()->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Image(), &wheel);
     }
 
     // Reports a message or frames that were not shown, as the benchmark's error.
@@ -61,14 +88,66 @@ class Program {
     std::string message_;
 };
 
-// One arrow key: the step, then the frame drawn when the event loop is next idle.
-void BM_GestureFrame(benchmark::State &state) {
+// One frame of a gesture kind, in and out (or back and forth) by turns, each drawn when the
+// event loop is next idle.
+void GestureFrames(benchmark::State &state, const std::function<void(bool there)> &step,
+                   const std::function<void()> &begin = {}) {
     Program program;
+    if (begin) {
+        begin();
+    }
     int frames = 0;
     for (auto _ : state) {
-        QKeyEvent key(QEvent::KeyPress, frames % 2 == 0 ? Qt::Key_Left : Qt::Key_Right,
-                      Qt::NoModifier);
-        QApplication::sendEvent(&tk::App().WindowOf(*Draw3D), &key);
+        step(frames % 2 == 0);
+        QCoreApplication::processEvents();
+        ++frames;
+    }
+    program.Check(state, frames);
+}
+
+// One arrow key: a turn by a degree.
+void BM_GestureFrame(benchmark::State &state) {
+    GestureFrames(state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); });
+}
+
+// + and - about the centre.
+void BM_ZoomKeyFrame(benchmark::State &state) {
+    GestureFrames(state, [](bool there) { Program::Key(there ? Qt::Key_Plus : Qt::Key_Minus); });
+}
+
+// A wheel notch about the pointer.
+void BM_ZoomWheelFrame(benchmark::State &state) {
+    GestureFrames(state, [](bool there) { Program::Wheel(there ? 1 : -1, Qt::NoModifier); });
+}
+
+// A Ctrl+wheel notch: the distance.
+void BM_DistanceWheelFrame(benchmark::State &state) {
+    GestureFrames(state, [](bool there) { Program::Wheel(there ? 1 : -1, Qt::ControlModifier); });
+}
+
+// A middle-button drag, a pixel a motion, to and fro.
+void BM_PanFrame(benchmark::State &state) {
+    GestureFrames(
+        state,
+        [](bool there) {
+            Program::Mouse(QEvent::MouseMove, {there ? 301 : 300, 250}, Qt::MiddleButton,
+                           Qt::NoButton);
+        },
+        [] {
+            Program::Mouse(QEvent::MouseButtonPress, {300, 250}, Qt::MiddleButton,
+                           Qt::MiddleButton);
+        });
+}
+
+// Ctrl+Z and Ctrl+Shift+Z by turns over one arrow step.
+void BM_UndoFrame(benchmark::State &state) {
+    Program program;
+    Program::Key(Qt::Key_Left);
+    QCoreApplication::processEvents();
+    int frames = 1;
+    for (auto _ : state) {
+        Program::Shortcut(frames % 2 == 1 ? QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                          : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QCoreApplication::processEvents();
         ++frames;
     }
@@ -98,6 +177,14 @@ void BM_Drag100Steps(benchmark::State &state) {
 // Process CPU time beside real time: Qt may convert the image for a repaint on its pooled
 // threads, which the main thread's clock would not see.
 BENCHMARK(BM_GestureFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomKeyFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomWheelFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistanceWheelFrame)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Steps)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

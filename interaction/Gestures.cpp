@@ -18,16 +18,7 @@ constexpr double kFarthest = 1e6;
 constexpr int kDecimals = 2;
 
 // "29.50" -> "29.5", "7.00" -> "7", "-0.00" -> "0".
-std::string ShortText(double value) {
-    std::string text = RealToText(value, 0, kDecimals);
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-    }
-    return text == "-0" ? "0" : text;
-}
+std::string ShortText(double value) { return DecimalText(value, kDecimals); }
 
 double ValueOfText(std::string_view text) { return ext::ToDouble(TextToReal(text).Value); }
 
@@ -45,6 +36,17 @@ double ClampedBeta(double beta, double delta) {
 }
 
 } // namespace
+
+std::string DecimalText(double value, int decimals) {
+    std::string text = RealToText(value, 0, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
 
 TEye HomeEye() { return EyeOfTexts(kDefaultParameterTexts).value_or(TEye{30.0, 30.0, 7.0}); }
 
@@ -148,16 +150,4 @@ void TGestureEye::Shown(const TParameterTexts &texts) {
 void TGestureEye::Forget() {
     asked_.reset();
     waiting_ = false;
-}
-
-bool TFrameQueue::Post(const TEye &eye) {
-    const bool schedule = !pending_.has_value();
-    pending_ = eye;
-    return schedule;
-}
-
-std::optional<TEye> TFrameQueue::Take() {
-    std::optional<TEye> eye = pending_;
-    pending_.reset();
-    return eye;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Parameters.h"
 
@@ -28,6 +29,10 @@ TEye HomeEye();
 // beyond the range of a double ("1e5000"): a gesture then does not turn.
 std::optional<TEye> EyeOfTexts(const TParameterTexts &texts);
 
+// A value with at most `decimals` decimals, rounded as the upper y limit's text is, without
+// trailing zeros: (29.504, 2) -> "29.5"   (-0.001, 2) -> "0"   (-3.79067, 4) -> "-3.7907"
+std::string DecimalText(double value, int decimals);
+
 // The texts of an eye, with at most two decimals and no trailing zeros:
 //   (29.5, 30, 7.7) -> "29.5", "30", "7.7"     (-0.001, 0.125, 8.47) -> "0", "0.13", "8.47"
 void WriteEyeTexts(const TEye &eye, TParameterTexts &texts);
@@ -42,10 +47,10 @@ TEye Dragged(const TEye &eye, int dx, int dy);
 // angle down), clamped as a drag is.
 TEye Turned(const TEye &eye, double right, double up);
 
-// Wheel notches towards the surface (positive) or away: each divides or multiplies the distance
-// by 1.1. The steps keep the distance's magnitude within 0.1 .. 1e6, where every step changes
-// its two-decimal text: a step that would take it nearer than 0.1 or to 1e6 and beyond is not
-// taken, and from a typed distance nearer than 0.1 the first step away goes to 0.1 (its sign
+// Ctrl+wheel notches towards the surface (positive) or away: each divides or multiplies the
+// distance by 1.1. The steps keep the distance's magnitude within 0.1 .. 1e6, where every step
+// changes its two-decimal text: a step that would take it nearer than 0.1 or to 1e6 and beyond is
+// not taken, and from a typed distance nearer than 0.1 the first step away goes to 0.1 (its sign
 // kept; from 0 to 0.1):
 //   7 by 1 -> 6.36   0.11 by 1 -> 0.1   0.1 by 1 -> 0.1   990000 by -1 -> 990000
 //   0.04 by -1 -> 0.1   -0.04 by -1 -> -0.1   0.04 by 1 -> 0.04   5e6 by 1 -> 4545454.55
@@ -55,7 +60,7 @@ TEye MovedCloser(const TEye &eye, int notches);
 TEye RoundedEye(const TEye &eye);
 
 // Which of the eye's values a step moves: a horizontal drag or turn the horizontal angle, a
-// vertical one the vertical angle, the wheel and + / - the distance, Home all three.
+// vertical one the vertical angle, Ctrl+wheel and Ctrl++ / Ctrl+- the distance, Home all three.
 struct TEyeAxes {
     bool alfa = false;
     bool beta = false;
@@ -67,11 +72,13 @@ struct TEyeAxes {
 // eye the gesture last asked for, so that repeated steps pass an angle whose picture faults
 // (that frame is not shown and the fields keep the last good texts). A text typed since the
 // gesture last read or wrote it wins over both. While a frame is still waiting to be drawn, the
-// step goes on from the waiting eye, which is about to be on the screen.
+// step goes on from the waiting eye, which is about to be on the screen. (The view asks only for
+// eyes whose projection draws (DrawableEye), so a frame that faults is one whose drawing does,
+// an eye inside the surface; the rows below take a faulting angle as their example.)
 //
 //   fields        last asked   waiting  step moves  starts from
 //   1, 30, 7      0, 30, 7     no       alfa        0, 30, 7    Right from 0 (faulted): -1
-//   1, 30, 7      0, 30, 7     no       dist        1, 30, 7    the wheel draws 1, 30, 6.36
+//   1, 30, 7      0, 30, 7     no       dist        1, 30, 7    Ctrl+wheel draws 1, 30, 6.36
 //   80, 30, 7     90, 30, 7    no       alfa        90, 30, 7   Shift+Left: 100
 //   30, 30, 7     29, 30, 7    yes      dist        29, 30, 7   the waiting turn is kept
 //   45*, 30, 7    0, 30, 7     no       alfa        45, 30, 7   * typed: the typed value
@@ -101,20 +108,31 @@ class TGestureEye {
     bool waiting_ = false;
 };
 
-// Input that comes faster than frames: keeps only the newest eye, and asks for a frame only
-// when none is waiting already.
-class TFrameQueue {
+// Input that comes faster than frames: keeps only the newest frame (an eye, or all the texts a
+// frame draws from), and asks for a frame only when none is waiting already.
+template <class TFrame = TEye> class TFrameQueue {
   public:
-    // Holds `eye` as the next frame; true when the caller must schedule a frame (none was
-    // waiting), false when the waiting one will draw this eye instead.
-    bool Post(const TEye &eye);
+    // Holds `frame` as the next frame; true when the caller must schedule a frame (none was
+    // waiting), false when the waiting one will draw this frame instead.
+    bool Post(const TFrame &frame) {
+        const bool schedule = !pending_.has_value();
+        pending_ = frame;
+        return schedule;
+    }
 
-    // The eye to draw now, or nullopt when nothing is waiting (a frame was dropped).
-    std::optional<TEye> Take();
+    // The frame to draw now, or nullopt when nothing is waiting (a frame was dropped).
+    std::optional<TFrame> Take() {
+        std::optional<TFrame> frame = std::move(pending_);
+        pending_.reset();
+        return frame;
+    }
 
-    // Forgets the waiting eye.
+    // The frame waiting to be drawn, if any.
+    const std::optional<TFrame> &Waiting() const { return pending_; }
+
+    // Forgets the waiting frame.
     void Clear() { pending_.reset(); }
 
   private:
-    std::optional<TEye> pending_;
+    std::optional<TFrame> pending_;
 };

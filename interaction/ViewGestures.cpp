@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <utility>
 
+#include "DrawableAngles.h"
 #include "PictureCommands.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
@@ -19,9 +20,12 @@ namespace {
 
 constexpr int kNotchAngle = 120;       // eighths of a degree in one wheel notch
 constexpr double kShiftKeyTurn = 10.0; // degrees a Shift+arrow turns; an arrow alone turns 1
+constexpr int kPanKeyParts = 10;       // Ctrl+arrow moves the picture by a tenth of it
+constexpr int kWheelBurstMs = 500;     // notches closer than this are one step of the history
+constexpr double kCentre = 0.5;        // + and - zoom about the picture's centre
 
 // The keys of the view and the step each takes: degrees turned to the right and upwards, or
-// wheel notches towards the surface.
+// notches in (zoom, or with Ctrl towards the surface); Ctrl+arrows move the picture that way.
 struct TKeyStep {
     int key;
     double right;
@@ -39,10 +43,20 @@ constexpr TKeyStep kKeySteps[] = {
     {Qt::Key_Minus, 0.0,  0.0,  -1},
 };
 
+// A field written by a gesture shows the start of its text, however long.
+void WriteField(tk::Edit &edit, const std::string &text) {
+    const QString qtext = QString::fromStdString(text);
+    if (edit.text() != qtext) {
+        edit.setText(qtext);
+    }
+    edit.setCursorPosition(0);
+}
+
 } // namespace
 
 TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
-    : QObject(&tk::App().WindowOf(view)), panel_(panel), view_(view), runsSeen_(panel.RunsEnded()) {
+    : QObject(&tk::App().WindowOf(view)), panel_(panel), view_(view), history_(panel.FieldTexts()),
+      runsSeen_(panel.RunsEnded()) {
     PrepareView(offscreen_);
     // The shown picture's lines, kept for saving it as SVG or PDF.
     view_.Segments = std::make_unique<TSegmentRecord>();
@@ -70,6 +84,18 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     // In the view only: in a field of the panel Ctrl+C copies the field's text.
     auto *copy = new QShortcut(QKeySequence::Copy, &viewWindow);
     connect(copy, &QShortcut::activated, this, [this] { Copy(); });
+    // In the view only: in a field Ctrl+Z undoes typing.
+    auto *undo = new QShortcut(QKeySequence::Undo, &viewWindow);
+    connect(undo, &QShortcut::activated, this, [this] { UndoRedo(false); });
+    // Ctrl+Shift+Z everywhere, and the platform's own keys (Ctrl+Y) besides, each once: a key
+    // bound twice would be ambiguous and do nothing.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))) {
+        redoKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    }
+    auto *redo = new QShortcut(&viewWindow);
+    redo->setKeys(redoKeys);
+    connect(redo, &QShortcut::activated, this, [this] { UndoRedo(true); });
 }
 
 bool TViewGestures::Idle() {
@@ -80,7 +106,7 @@ bool TViewGestures::Idle() {
         runsSeen_ = panel_.RunsEnded();
         queue_.Clear();
         eye_.Forget();
-        dragging_ = false;
+        dragging_ = DragKind::None;
     }
     return true;
 }
@@ -94,7 +120,7 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
         CheckParameterTexts(texts);
     } catch (const TInvalidNumber &invalid) {
         // As Start reports it; the gesture ends here, so the message comes once.
-        dragging_ = false;
+        dragging_ = DragKind::None;
         queue_.Clear();
         eye_.Dropped();
         tk::Edit *edit = panel_.EditOf(invalid.Field());
@@ -109,19 +135,88 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
     return eye_.From(texts, moved); // nullopt beyond a double's range: Start reports it
 }
 
-void TViewGestures::Step(const TEye &eye) {
-    eye_.Asked(eye);
-    ++stepsTaken_;
-    lastStep_ = eye;
-    if (queue_.Post(eye)) {
+void TViewGestures::BeginGesture() {
+    wheelBurst_ = false;
+    if (Idle()) {
+        history_.Begin(panel_.FieldTexts());
+    }
+}
+
+TParameterTexts TViewGestures::BaseTexts() const {
+    return queue_.Waiting() ? queue_.Waiting()->texts : panel_.FieldTexts();
+}
+
+void TViewGestures::Post(const TFrame &frame) {
+    lastAsked_ = frame.texts;
+    if (queue_.Post(frame)) {
         frameTimer_.start();
     }
 }
 
-void TViewGestures::ResetView() {
-    if (BeginStep({true, true, true})) {
-        Step(HomeEye());
+void TViewGestures::Step(const TEye &from, const TEye &eye) {
+    // An eye whose projection faults is drawn at the nearest that does not, the way it went.
+    const TEye drawn = DrawableEye(offscreen_, eye, from);
+    eye_.Asked(drawn);
+    ++stepsTaken_;
+    lastStep_ = drawn;
+    TParameterTexts texts = BaseTexts();
+    WriteEyeTexts(drawn, texts);
+    Post({texts, true});
+}
+
+void TViewGestures::StepWindow(const std::optional<TWindowTexts> &window) {
+    if (!window) {
+        return; // a limit not a number, or at the zoom's end: nothing changes
     }
+    ++stepsTaken_;
+    TParameterTexts texts = BaseTexts();
+    WriteWindowTexts(*window, texts);
+    Post({texts, true});
+}
+
+TPictureSize TViewGestures::PictureSize() const {
+    return {view_.Image->Width(), view_.Image->Height(), view_.ClientWidth(), view_.ClientHeight()};
+}
+
+void TViewGestures::Zoom(double fx, double fy, int notches) {
+    if (BeginStep({})) {
+        StepWindow(Zoomed(offscreen_, WindowTextsOf(BaseTexts()), fx, fy, notches, PictureSize()));
+    }
+}
+
+void TViewGestures::Pan(int dx, int dy) {
+    if (BeginStep({})) {
+        StepWindow(Panned(offscreen_, WindowTextsOf(BaseTexts()), dx, dy, PictureSize()));
+    }
+}
+
+void TViewGestures::ResetView() {
+    BeginGesture();
+    if (const std::optional<TEye> from = BeginStep({true, true, true})) {
+        TParameterTexts texts = BaseTexts();
+        WriteWindowTexts(WindowTextsOf(kDefaultParameterTexts), texts);
+        Post({texts, true});
+        Step(*from, HomeEye());
+    }
+}
+
+void TViewGestures::UndoRedo(bool redo) {
+    if (!Idle()) {
+        return;
+    }
+    wheelBurst_ = false;
+    const TParameterTexts shown = panel_.FieldTexts();
+    const std::optional<TParameterTexts> texts = redo ? history_.Redo(shown) : history_.Undo(shown);
+    if (!texts) {
+        return;
+    }
+    // The fields go back at once; the picture follows with the frame.
+    for (const TField &row : kFields) {
+        WriteField(*panel_.EditOf(row.field), (*texts)[row.field]);
+    }
+    eye_.Forget();
+    queue_.Clear();
+    Post({*texts, false});
 }
 
 void TViewGestures::ShowPanel() {
@@ -137,12 +232,11 @@ void TViewGestures::DrawPending() {
         queue_.Clear();
         return;
     }
-    const std::optional<TEye> eye = queue_.Take();
-    if (!eye) {
+    const std::optional<TFrame> frame = queue_.Take();
+    if (!frame) {
         return;
     }
-    TParameterTexts texts = panel_.FieldTexts();
-    WriteEyeTexts(*eye, texts);
+    const TParameterTexts &texts = frame->texts;
     try {
         CheckParameterTexts(texts);
         RunDrawing(texts, offscreen_, {});
@@ -152,10 +246,16 @@ void TViewGestures::DrawPending() {
     }
     ShowOffscreenPicture();
     DescribeFinishedPicture(view_, texts);
-    for (const TParameter field : {TParameter::EditAlfa, TParameter::EditBeta, TParameter::EditD}) {
-        panel_.EditOf(field)->setText(QString::fromStdString(texts[field]));
+    const TParameterTexts shown = panel_.FieldTexts();
+    for (const TField &row : kFields) {
+        if (shown[row.field] != texts[row.field]) {
+            WriteField(*panel_.EditOf(row.field), texts[row.field]);
+        }
     }
     eye_.Shown(texts);
+    if (frame->record) {
+        history_.Shown(texts);
+    }
     ++framesShown_;
 }
 
@@ -168,20 +268,33 @@ void TViewGestures::ShowOffscreenPicture() {
     view_.Image->Repaint(); // every row changed: one repaint of the whole picture
 }
 
-bool TViewGestures::KeyPressed(int key, bool shift) {
+bool TViewGestures::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Home) {
         ResetView();
         return true;
     }
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
     for (const TKeyStep &step : kKeySteps) {
         if (step.key != key) {
             continue;
         }
-        const double turn = shift ? kShiftKeyTurn : 1.0;
+        BeginGesture();
+        if (step.notches != 0 && !ctrl) {
+            Zoom(kCentre, kCentre, step.notches);
+            return true;
+        }
+        if (step.notches == 0 && ctrl) {
+            // The picture moves the way the arrow points: right and down in pixels.
+            const TPictureSize size = PictureSize();
+            Pan(static_cast<int>(step.right) * size.width / kPanKeyParts,
+                -static_cast<int>(step.up) * size.height / kPanKeyParts);
+            return true;
+        }
+        const double turn = (modifiers & Qt::ShiftModifier) != 0 ? kShiftKeyTurn : 1.0;
         const TEyeAxes moved{step.right != 0.0, step.up != 0.0, step.notches != 0};
         if (const std::optional<TEye> from = BeginStep(moved)) {
-            Step(step.notches != 0 ? MovedCloser(*from, step.notches)
-                                   : Turned(*from, turn * step.right, turn * step.up));
+            Step(*from, step.notches != 0 ? MovedCloser(*from, step.notches)
+                                          : Turned(*from, turn * step.right, turn * step.up));
         }
         return true;
     }
@@ -189,8 +302,37 @@ bool TViewGestures::KeyPressed(int key, bool shift) {
 }
 
 void TViewGestures::Drag(QPoint moved) {
+    if (dragging_ == DragKind::Pan) {
+        Pan(moved.x(), moved.y());
+        return;
+    }
     if (const std::optional<TEye> from = BeginStep({moved.x() != 0, moved.y() != 0, false})) {
-        Step(Dragged(*from, moved.x(), moved.y()));
+        Step(*from, Dragged(*from, moved.x(), moved.y()));
+    }
+}
+
+void TViewGestures::Wheel(const QWheelEvent &wheel) {
+    const bool zoom = (wheel.modifiers() & Qt::ControlModifier) == 0;
+    if (!wheelBurst_ || lastNotchZoomed_ != zoom || !lastNotch_.isValid() ||
+        lastNotch_.elapsed() > kWheelBurstMs) {
+        BeginGesture();
+    }
+    wheelAngle_ += wheel.angleDelta().y();
+    const int notches = wheelAngle_ / kNotchAngle;
+    wheelAngle_ -= notches * kNotchAngle;
+    if (notches == 0) {
+        return;
+    }
+    wheelBurst_ = true;
+    lastNotchZoomed_ = zoom;
+    lastNotch_.start();
+    if (zoom) {
+        // About the pointer: the point under it stays under it.
+        const QPointF at = wheel.position();
+        const TPictureSize size = PictureSize();
+        Zoom((at.x() + kCentre) / size.width, (at.y() + kCentre) / size.height, notches);
+    } else if (const std::optional<TEye> from = BeginStep({false, false, true})) {
+        Step(*from, MovedCloser(*from, notches)); // away from the user: towards the surface
     }
 }
 
@@ -199,16 +341,22 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!onImage || mouse->button() != Qt::LeftButton) {
+        const bool shift = (mouse->modifiers() & Qt::ShiftModifier) != 0;
+        const bool pan =
+            mouse->button() == Qt::MiddleButton || (mouse->button() == Qt::LeftButton && shift);
+        if (!onImage || (mouse->button() != Qt::LeftButton && !pan)) {
             return false;
         }
-        dragging_ = BeginStep({}).has_value();
+        BeginGesture();
+        dragging_ =
+            BeginStep({}).has_value() ? (pan ? DragKind::Pan : DragKind::Turn) : DragKind::None;
         dragFrom_ = mouse->position().toPoint();
         return true;
     }
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!onImage || !Idle() || !dragging_ || !(mouse->buttons() & Qt::LeftButton)) {
+        if (!onImage || !Idle() || dragging_ == DragKind::None ||
+            !(mouse->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
             return false;
         }
         const QPoint at = mouse->position().toPoint();
@@ -219,29 +367,23 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
         }
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        if (onImage && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            dragging_ = false;
+    case QEvent::MouseButtonRelease: {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (onImage && (button == Qt::LeftButton || button == Qt::MiddleButton)) {
+            dragging_ = DragKind::None;
         }
         return false;
+    }
     case QEvent::Wheel: {
         if (!onImage) {
             return false;
         }
-        wheelAngle_ += static_cast<QWheelEvent *>(event)->angleDelta().y();
-        const int notches = wheelAngle_ / kNotchAngle;
-        wheelAngle_ -= notches * kNotchAngle;
-        if (notches == 0) {
-            return true;
-        }
-        if (const std::optional<TEye> from = BeginStep({false, false, true})) {
-            Step(MovedCloser(*from, notches)); // away from the user: towards the surface
-        }
+        Wheel(*static_cast<QWheelEvent *>(event));
         return true;
     }
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        return KeyPressed(key->key(), (key->modifiers() & Qt::ShiftModifier) != 0);
+        return KeyPressed(key->key(), key->modifiers());
     }
     case QEvent::ContextMenu: {
         // The right button on the picture; the Menu key (or Shift+F10) anywhere in the view,
@@ -273,6 +415,22 @@ void TViewGestures::ShowMenu(const QPoint &globalPos) {
         ->setShortcut(QKeySequence::Copy);
     menu.addAction(QStringLiteral("Reset View"), this, [this] { ResetView(); })
         ->setShortcut(QKeySequence(Qt::Key_Home));
+    menu.addAction(QStringLiteral("Zoom In"), this,
+                   [this] {
+                       BeginGesture();
+                       Zoom(kCentre, kCentre, 1);
+                   })
+        ->setShortcut(QKeySequence(Qt::Key_Plus));
+    menu.addAction(QStringLiteral("Zoom Out"), this,
+                   [this] {
+                       BeginGesture();
+                       Zoom(kCentre, kCentre, -1);
+                   })
+        ->setShortcut(QKeySequence(Qt::Key_Minus));
+    menu.addAction(QStringLiteral("Undo"), this, [this] { UndoRedo(false); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menu.addAction(QStringLiteral("Redo"), this, [this] { UndoRedo(true); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu.addSeparator();
     menu.addAction(QStringLiteral("Show Control Panel"), this, [this] { ShowPanel(); });
     menu.exec(globalPos);

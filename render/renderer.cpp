@@ -29,6 +29,18 @@ void ReportLeftOut(int k, const std::string &alfa, const std::string &message) {
                  message.c_str());
 }
 
+// "frame 18: --alfa 90 faults, drawn at 90.01"; both angles named when the vertical one moved.
+void ReportMoved(int k, const TAngleTexts &asked, const TAngleTexts &drawn) {
+    if (asked.beta == drawn.beta) {
+        std::fprintf(stderr, "%s: frame %d: --alfa %s faults, drawn at %s\n", kProgram, k,
+                     asked.alfa.c_str(), drawn.alfa.c_str());
+        return;
+    }
+    std::fprintf(stderr, "%s: frame %d: --alfa %s --beta %s faults, drawn at --alfa %s --beta %s\n",
+                 kProgram, k, asked.alfa.c_str(), asked.beta.c_str(), drawn.alfa.c_str(),
+                 drawn.beta.c_str());
+}
+
 // One picture drawn into `view` (a record of its lines kept for a vector file) and written in
 // the format asked for. Returns the fault that ended the drawing, if one did.
 std::optional<FloatFault> WriteOnePicture(const RenderOptions &options, TDraw3D &view) {
@@ -120,7 +132,7 @@ int RunRenderer(int argc, const char *const *argv) {
         TDraw3D view;
         PrepareView(view);
         if (options.turn) {
-            WriteTurningGif(options, view, ReportLeftOut);
+            WriteTurningGif(options, view, ReportLeftOut, ReportMoved);
             return kWritten;
         }
         return WriteOnePicture(options, view) ? kFailed : kWritten;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "TextConversion.h"
@@ -142,19 +143,33 @@ std::string TurnedAngleText(std::string_view alfa, std::string_view degrees, int
     return Text(Sum(DecimalOf(alfa), Normalised(step.negative, step.digits, step.exponent)));
 }
 
-int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note) {
+int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
+                    const MovedNote &moved) {
     CheckParameterTexts(options.texts);
+    const std::string degrees = options.turn.value_or("0");
     std::vector<std::string> angles;
     for (int k = 0; k < options.frames; ++k) {
-        angles.push_back(
-            TurnedAngleText(options.texts[TParameter::EditAlfa], options.turn.value_or("0"), k));
+        angles.push_back(TurnedAngleText(options.texts[TParameter::EditAlfa], degrees, k));
     }
+    // A hundredth of a degree at a time, in the turn's direction (upwards for a turn by 0).
+    const int direction = DecimalOf(degrees).negative ? -1 : 1;
+    const TAngleShift shift = [](const std::string &text, int hundredths) {
+        return TurnedAngleText(text, hundredths < 0 ? "-0.01" : "0.01", std::abs(hundredths));
+    };
     int written = 0;
     WriteFileAtomically(options.outputPath, [&](const ByteSink &sink) {
         GifAnimation gif(view.Image->Width(), view.Image->Height(), options.delay, sink);
         RenderOptions frame = options;
         for (int k = 0; k < options.frames; ++k) {
-            frame.texts[TParameter::EditAlfa] = angles[static_cast<std::size_t>(k)];
+            const TAngleTexts asked{angles[static_cast<std::size_t>(k)],
+                                    options.texts[TParameter::EditBeta]};
+            const TAngleTexts drawn =
+                NearestDrawableAngles(view, asked, direction, 0, shift).value_or(asked);
+            if (drawn != asked) {
+                moved(k, asked, drawn);
+            }
+            frame.texts[TParameter::EditAlfa] = drawn.alfa;
+            frame.texts[TParameter::EditBeta] = drawn.beta;
             if (const std::optional<FloatFault> fault = Render(frame, view)) {
                 note(k, frame.texts[TParameter::EditAlfa], fault->what());
                 continue;

@@ -10,6 +10,12 @@
 //    and its digits without trailing zeros. No exponent, no blanks.
 // So `surface3d-render --alfa TEXT x.png` with frame k's text draws frame k's picture.
 //
+// A frame whose projection faults (a horizontal angle of 0, 90, 180, 270 or 360, a vertical one
+// of 0) is drawn at the nearest angles that do not, a hundredth of a degree at a time in the
+// turn's direction (NearestDrawableAngles): ("0", "45") frame 2 -> "90" faults, drawn at
+// "90.01"; with --beta 0 the vertical angle becomes "0.01". The frame is then the picture of
+// `surface3d-render --alfa 90.01 x.png`.
+//
 //   ("30", "5", 3) -> "45"        ("30", "2.5", 1) -> "32.5"      ("1", "-0.25", 4) -> "0"
 //   ("-1", "0.3", 5) -> "0.5"     ("3e1", "1e-2", 2) -> "30.02"   (" 30 ", "5", 0) -> " 30 "
 
@@ -20,6 +26,7 @@
 #include <string_view>
 
 #include "Draw3D.h"
+#include "DrawableAngles.h"
 #include "options.h"
 
 // A sum whose text would be longer than this many characters is refused (only exponents in the
@@ -39,10 +46,15 @@ class NoFrameError : public std::runtime_error {
 // Told about a frame left out: its number k, its angle text and the fault's message.
 using LeftOutNote = std::function<void(int k, const std::string &alfa, const std::string &message)>;
 
-// Draws options.frames pictures into `view`, frame k with frame k's angle text, and writes the
-// ones that complete to options.outputPath as a looping GIF with options.delay between frames.
-// A frame that faults is left out and `note` is told. Returns the number of frames written.
+// Told about a frame drawn at other angles than asked: its number k, the angles asked and drawn.
+using MovedNote = std::function<void(int k, const TAngleTexts &asked, const TAngleTexts &drawn)>;
+
+// Draws options.frames pictures into `view`, frame k with frame k's angle text (moved to the
+// nearest drawable angles when its projection faults; `moved` is told), and writes the ones
+// that complete to options.outputPath as a looping GIF with options.delay between frames.
+// A frame that faults even so is left out and `note` is told. Returns the number of frames written.
 // Throws TInvalidNumber (a field is not a number), UsageError (an angle text too long) before
 // anything is drawn; NoFrameError when every frame faults; PictureFileError for the file. Only a
 // complete file replaces the target.
-int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note);
+int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
+                    const MovedNote &moved);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowSteps.h"
 #include "png_reader.h"
 #include "program_fixture.h"
 #include "scratch_folder.h"
@@ -50,6 +52,22 @@ tk::Bitmap BitmapOf(const Image &image) {
         }
     }
     return bitmap;
+}
+
+// The width and height of the red pixels' bounding box.
+std::pair<int, int> RedExtent(const Image &image) {
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int row = 0; row < image.height; ++row) {
+        for (int col = 0; col < image.width; ++col) {
+            if (IsRed(image.At(col, row))) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+        }
+    }
+    return {right - left + 1, bottom - top + 1};
 }
 
 // Run bare on the X server, and under a real window manager (openbox), which decorates,
@@ -114,11 +132,65 @@ TEST_P(Gestures, ADragTurnsTheSurfaceAndStartRepeatsIt) {
     ExpectGestureAndStartShow({"--alfa=10", "--beta=35"}, "after the drag");
 }
 
-TEST_P(Gestures, AWheelNotchMovesTheEyeCloser) {
+TEST_P(Gestures, ACtrlWheelNotchMovesTheEyeCloser) {
     Xdotool({
-        OnView(300, 200), {"click", "4"}
+        OnView(300, 200),
+        {"keydown", "ctrl"},
+        {"click",   "4"   },
+        {"keyup",   "ctrl"}
     }); // one notch away from the user
     ExpectGestureAndStartShow({"--dist=6.36"}, "after the notch");
+}
+
+// Three notches towards the user zoom out about the pointer: window pixel (300, 200) shows
+// bitmap pixel (299, 199), the point that stays.
+TEST_P(Gestures, TheWheelZoomsOutAboutThePointer) {
+    Xdotool({ClickOn(kStart)});
+    const Image before = Rendered({});
+    ExpectViewShows(BitmapOf(before), "after Start");
+    Xdotool({
+        OnView(300, 200), {"click", "--repeat", "3", "--delay", "50", "5"}
+    });
+    TDraw3D scratch;
+    const std::optional<TWindowTexts> window = Zoomed(
+        scratch, {"-3.8", "3.2", "-3", "1.67"}, 299.5 / kImageWidth, 199.5 / kImageHeight, -3, {});
+    ASSERT_TRUE(window);
+    const Options options{"--x1=" + window->x1, "--x2=" + window->x2, "--y1=" + window->y1,
+                          "--y2=" + window->y2};
+    const Image after = Rendered(options);
+    EXPECT_LT(RedExtent(after).first * 3, RedExtent(before).first * 2) << "not smaller";
+    ExpectGestureAndStartShow(options, "after three notches out");
+}
+
+// A drag with the middle button moves the picture with the pointer; Ctrl+Z brings the picture
+// before it back, pixel for pixel.
+TEST_P(Gestures, AMiddleDragMovesThePictureAndCtrlZUndoesIt) {
+    Xdotool({ClickOn(kStart)});
+    const Image before = Rendered({});
+    ExpectViewShows(BitmapOf(before), "after Start");
+    Xdotool({
+        OnView(300, 200), {"mousedown", "2"},
+          OnView(340, 230), {"mouseup",   "2"}
+    });
+    // 40 pixels of 7/750 and 30 of 4.67/500, to four decimals.
+    const Options moved{"--x1=-4.1733", "--x2=2.8267", "--y1=-2.7198", "--y2=1.95"};
+    const Image after = Rendered(moved);
+    int inside = 0;
+    int shifted = 0;
+    for (int row = 0; row + 30 < kImageHeight; ++row) {
+        for (int col = 0; col + 40 < kImageWidth; ++col) {
+            if (IsRed(before.At(col, row))) {
+                ++inside;
+                shifted += IsRed(after.At(col + 40, row + 30)) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(shifted, inside * 95 / 100) << "the red pixels moved by the drag";
+    ExpectViewShows(BitmapOf(after), "after the drag");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "ctrl+z"}
+    });
+    ExpectViewShows(BitmapOf(before), "after Ctrl+Z");
 }
 
 TEST_P(Gestures, HomeRestoresTheDefaultPicture) {
@@ -164,7 +236,8 @@ TEST_P(Gestures, AMalformedFieldGivesOneMessageAndNoTurn) {
     ExpectViewShows(BitmapOf(Rendered({})), "the angles did not change");
 }
 
-// Horizontal angle exactly 90 with vertical angle 30 faults; the drag passes it from 91 to 89.
+// Horizontal angle exactly 90 with vertical angle 30 faults; the drag's step onto it draws
+// 89.99, and the next one goes on from there.
 TEST_P(Gestures, ADragAcrossAFaultingAngleShowsNoMessage) {
     const auto faulting =
         RunCommand({SURFACE3D_RENDER, "--alfa=90", (folder_ / "fault.ppm").string()});
@@ -179,7 +252,7 @@ TEST_P(Gestures, ADragAcrossAFaultingAngleShowsNoMessage) {
              {4, 0}
     },
          "0.5");
-    ExpectGestureAndStartShow({"--alfa=89"}, "after the drag");
+    ExpectGestureAndStartShow({"--alfa=88.99"}, "after the drag");
     EXPECT_TRUE(VisibleWindows(kMessageBoxName).empty()) << "a message during the drag";
 }
 

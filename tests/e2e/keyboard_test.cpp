@@ -46,19 +46,22 @@ class Keyboard : public ProgramTest {
     }
 };
 
-// Horizontal angle 0 faults with the default vertical angle: the view keeps the picture of 1,
-// and the wheel then draws from the 1 that the field shows.
+// Horizontal angle 0 faults with the default vertical angle: the thirtieth press draws -0.01,
+// the field shows it, and Ctrl+wheel and the arrows then draw from there.
 TEST_F(Keyboard, ThirtyRightArrowsThenTheWheelDrawAgain) {
     ASSERT_TRUE(Draw(Eye("0", "30", "7")).faulted) << "0, 30 no longer faults";
     // 80 ms apart: each press is drawn before the next, as a user's presses are.
     Xdotool({Keys(view_, std::vector<std::string>(30, "Right"), 80)});
-    ExpectViewShows(Expected(Eye("1", "30", "7")), "after 30 presses of Right");
+    ExpectViewShows(Expected(Eye("-0.01", "30", "7")), "after 30 presses of Right");
     Xdotool({
-        OnView(300, 200), {"click", "4"}
+        OnView(300, 200),
+        {"keydown", "ctrl"},
+        {"click",   "4"   },
+        {"keyup",   "ctrl"}
     }); // one notch away from the user
-    ExpectViewShows(Expected(Eye("1", "30", "6.36")), "after the wheel");
+    ExpectViewShows(Expected(Eye("-0.01", "30", "6.36")), "after Ctrl+wheel");
     Xdotool({Keys(view_, {"Right", "Right"}, 80)});
-    ExpectViewShows(Expected(Eye("-1", "30", "6.36")), "turning on past 0");
+    ExpectViewShows(Expected(Eye("-2.01", "30", "6.36")), "turning on");
 }
 
 TEST_F(Keyboard, ADragReleasedOnAFaultingAngleThenPlusDrawsAgain) {
@@ -71,9 +74,9 @@ TEST_F(Keyboard, ADragReleasedOnAFaultingAngleThenPlusDrawsAgain) {
     }
     drag.push_back({"mouseup", "1"});
     Xdotool(drag);
-    ExpectViewShows(Expected(Eye("1", "30", "7")), "after the drag to 0");
-    Xdotool({Keys(view_, {"plus"})});
-    ExpectViewShows(Expected(Eye("1", "30", "6.36")), "after +");
+    ExpectViewShows(Expected(Eye("-0.01", "30", "7")), "after the drag to 0");
+    Xdotool({Keys(view_, {"ctrl+plus"})});
+    ExpectViewShows(Expected(Eye("-0.01", "30", "6.36")), "after Ctrl++");
 }
 
 TEST_F(Keyboard, TabToStartAndReturnDraws) {

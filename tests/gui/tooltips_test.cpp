@@ -40,17 +40,20 @@ struct TipRow {
 };
 
 constexpr TipRow kTipRows[] = {
-    {"an angle, with its unit",   "EditBeta",     "Vertical angle of the eye, in degrees, e.g. 30"                  },
-    {"the distance",              "EditD",        "Distance of the eye from the origin, in units of x and y, e.g. 7"},
-    {"a negative example",        "EditX1",
-     "Left edge of the picture plane shown, in its units, e.g. -3.8"                                                },
-    {"the derived field says so", "EditY2",
-     "Upper edge, set from the other three in the view's shape, e.g. 1.67"                                          },
-    {"a function limit",          "EditBoundY2",
-     "Highest y of the surface drawn, in units of the x-y plane, e.g. 2.5"                                          },
-    {"Start",                     "Start_Button",
-     "Clear the picture and draw the surface from the fields, 50 steps in each direction"                           },
-    {"Exit",                      "Exit_Button",  "End the program"                                                 },
+    {"an angle, with its unit",                             "EditBeta",     "Vertical angle of the eye, in degrees, e.g. 30"},
+    {"the distance, and its gesture",                       "EditD",
+     "Distance of the eye from the origin, in units of x and y, e.g. 7; Ctrl+wheel over the "
+     "picture moves the eye"                                                                                                },
+    {"a negative example, and the gestures that change it", "EditX1",
+     "Left edge of the picture plane shown, in its units, e.g. -3.8; the wheel over the picture "
+     "zooms, a middle-button drag moves it"                                                                                 },
+    {"the derived field says so",                           "EditY2",
+     "Upper edge, set from the other three in the view's shape, e.g. 1.67"                                                  },
+    {"a function limit",                                    "EditBoundY2",
+     "Highest y of the surface drawn, in units of the x-y plane, e.g. 2.5"                                                  },
+    {"Start",                                               "Start_Button",
+     "Clear the picture and draw the surface from the fields, 50 steps in each direction"                                   },
+    {"Exit",                                                "Exit_Button",  "End the program"                               },
 };
 
 TEST_F(Tooltips, KnownTextsInFull) {

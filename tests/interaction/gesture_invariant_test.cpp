@@ -1,13 +1,16 @@
 // What the user sees is the state, over long random sessions in the program's own windows
-// (offscreen platform): drags, wheel notches, arrow, Shift+arrow, + / - and Home keys, Start,
-// and texts typed into the fields, among them angles whose picture faults and malformed
-// numbers. After every step:
+// (offscreen platform): drags that turn and drags that pan (middle button, Shift and the left
+// one), wheel notches with and without Ctrl, arrow, Shift+arrow, Ctrl+arrow, + / - (with and
+// without Ctrl) and Home keys, Ctrl+Z and Ctrl+Shift+Z, Start, and texts typed into the fields,
+// among them angles whose picture faults and malformed numbers. After every step:
 //   - a gesture step that leaves other texts shows what Start draws for them, and a different
 //     picture than before where the pixels can tell (distances from 1 to 100: from an eye
 //     inside the surface, or far from it, a step can leave every pixel where it was);
 //   - one that leaves the texts shows the picture it found, and the eye it asked for either
 //     faults or is the one shown;
-//   - the values a step does not move are taken from the fields;
+//   - the values a step does not move are taken from the fields (but for an angle moved off
+//     one whose projection faults);
+//   - an undo or redo leaves texts the fields held before, and the picture Start draws for them;
 //   - Start shows what it draws for the fields, on the picture it found.
 // A failure prints the seed and the shortest list of steps found that still fails.
 
@@ -29,6 +32,7 @@
 
 #include "ControlPanel.h"
 #include "Draw3D.h"
+#include "DrawableAngles.h"
 #include "Sweep.h"
 #include "ViewGestures.h"
 #include "application.h"
@@ -37,14 +41,15 @@
 
 namespace {
 
-enum class Kind { Drag, Wheel, Key, Start, Type };
+enum class Kind { Drag, Pan, Wheel, Key, Undo, Start, Type };
 
 struct Action {
     Kind kind;
-    int x = 0; // drag: pixels right; wheel: notches towards the surface
-    int y = 0; // drag: pixels down
+    int x = 0; // drag, pan: pixels right; wheel: notches away from the user
+    int y = 0; // drag, pan: pixels down
     Qt::Key key = Qt::Key_unknown;
-    bool shift = false;
+    bool shift = false; // pan: Shift and the left button (else the middle one); undo: redo
+    bool ctrl = false;
     TParameter field = TParameter::EditAlfa;
     std::string text;
 };
@@ -55,11 +60,18 @@ std::string Describe(const Action &a) {
     case Kind::Drag:
         out << "drag " << a.x << "," << a.y;
         break;
+    case Kind::Pan:
+        out << (a.shift ? "Shift+drag " : "middle drag ") << a.x << "," << a.y;
+        break;
     case Kind::Wheel:
-        out << "wheel " << a.x;
+        out << (a.ctrl ? "Ctrl+wheel " : "wheel ") << a.x;
         break;
     case Kind::Key:
-        out << "key " << (a.shift ? "Shift+" : "") << QTest::toString(a.key);
+        out << "key " << (a.ctrl ? "Ctrl+" : "") << (a.shift ? "Shift+" : "")
+            << QTest::toString(a.key);
+        break;
+    case Kind::Undo:
+        out << (a.shift ? "Ctrl+Shift+Z" : "Ctrl+Z");
         break;
     case Kind::Start:
         out << "Start";
@@ -144,15 +156,38 @@ class Session {
         const Pixels shown = Shown();
         const int steps = gestures_->StepsTaken();
         const std::size_t messages = messages_.size();
+        // Start moves the focus first: leaving a limit the upper y limit derives from
+        // derives it (a message may have left the focus there).
+        QWidget *focus = QApplication::focusWidget();
+        const bool derivesY2 = focus == Control_Panel->EditX1 || focus == Control_Panel->EditX2 ||
+                               focus == Control_Panel->EditY1;
         Perform(action);
         Pump();
         const TParameterTexts after = Texts();
+        seen_.push_back(after);
         if (action.kind == Kind::Type) {
             return {};
         }
+        if (action.kind == Kind::Undo) {
+            if (std::find(seen_.begin(), seen_.end() - 1, after) == seen_.end() - 1) {
+                return "an undo or redo left texts the fields never held";
+            }
+            if (after != before || Shown() != shown) {
+                const std::optional<Pixels> expected = StartOn(shown, after);
+                if (expected && Shown() != *expected && !(Faults(after) && Shown() == shown)) {
+                    return "an undo or redo shows another picture than Start draws";
+                }
+                drawnFor_ = after;
+            }
+            return {};
+        }
         if (action.kind == Kind::Start) {
-            const std::optional<Pixels> expected = StartOn(shown, before);
-            if (after != before) {
+            TParameterTexts read = before;
+            if (derivesY2) {
+                read[TParameter::EditY2] = after[TParameter::EditY2];
+            }
+            const std::optional<Pixels> expected = StartOn(shown, read);
+            if (after != read) {
                 return "Start changed a text";
             }
             if (expected && Shown() != *expected) {
@@ -160,8 +195,8 @@ class Session {
             }
             if (expected) { // a text that is not a number leaves the picture as it was
                 drawnFor_.reset();
-                if (!Faults(before)) {
-                    drawnFor_ = before;
+                if (!Faults(read)) {
+                    drawnFor_ = read;
                 }
             }
             return {};
@@ -171,6 +206,13 @@ class Session {
                 CheckParameterTexts(before);
                 return "a message for valid texts: " + messages_.back();
             } catch (const TInvalidNumber &) {
+            }
+            // The message focuses the field to mend: leaving the lower x, upper x or lower y
+            // limit derives the upper y limit, as it always does.
+            TParameterTexts derived = before;
+            derived[TParameter::EditY2] = after[TParameter::EditY2];
+            if (after == derived) {
+                return {};
             }
         }
         if (after != before) {
@@ -192,10 +234,9 @@ class Session {
             }
             drawnFor_ = after;
         } else if (gestures_->StepsTaken() != steps) {
-            TParameterTexts asked = before;
-            WriteEyeTexts(gestures_->LastStep(), asked);
+            const TParameterTexts &asked = gestures_->LastAsked();
             if (asked != before && !Faults(asked)) {
-                return "a step whose eye draws was not shown";
+                return "a step whose frame draws was not shown";
             }
         }
         const bool home = action.kind == Kind::Key && action.key == Qt::Key_Home;
@@ -216,25 +257,50 @@ class Session {
 
     static Pixels Shown() { return PixelsOf(Draw3D->Image->GetPicture().GetBitmap()); }
 
-    // The values the step does not move are those the fields showed before it.
+    // The values the step does not move are those the fields showed before it. A step that
+    // moves the eye keeps the window and the function limits, one that moves the window keeps
+    // the eye; an angle the step does not move may go off a value whose projection faults.
     std::string UnmovedFromTheFields(const Action &action, const TParameterTexts &before) const {
-        const bool movesAlfa = (action.kind == Kind::Drag && action.x != 0) ||
-                               (action.kind == Kind::Key &&
-                                (action.key == Qt::Key_Left || action.key == Qt::Key_Right));
+        const bool turnKey = action.kind == Kind::Key && !action.ctrl;
+        const bool ctrlKey = action.kind == Kind::Key && action.ctrl;
+        const bool movesAlfa =
+            (action.kind == Kind::Drag && action.x != 0) ||
+            (turnKey && (action.key == Qt::Key_Left || action.key == Qt::Key_Right));
         const bool movesBeta =
             (action.kind == Kind::Drag && action.y != 0) ||
-            (action.kind == Kind::Key && (action.key == Qt::Key_Up || action.key == Qt::Key_Down));
-        const bool movesDist = action.kind == Kind::Wheel ||
-                               (action.kind == Kind::Key &&
-                                (action.key == Qt::Key_Plus || action.key == Qt::Key_Minus));
-        const TEye asked = gestures_->LastStep();
+            (turnKey && (action.key == Qt::Key_Up || action.key == Qt::Key_Down));
+        const bool movesDist =
+            (action.kind == Kind::Wheel && action.ctrl) ||
+            (ctrlKey && (action.key == Qt::Key_Plus || action.key == Qt::Key_Minus));
+        const TParameterTexts &asked = gestures_->LastAsked();
+        const bool eyeStep = movesAlfa || movesBeta || movesDist || action.kind == Kind::Drag;
+        for (const TField &row : kFields) {
+            const bool eyeField = row.field == TParameter::EditAlfa ||
+                                  row.field == TParameter::EditBeta ||
+                                  row.field == TParameter::EditD;
+            if (asked[row.field] != before[row.field] && eyeField != eyeStep) {
+                return "the step changed a text of the other kind: " + std::string(row.edit);
+            }
+        }
+        if (!eyeStep) {
+            return {};
+        }
         const std::optional<TEye> shown = EyeOfTexts(before);
         if (!shown) {
             return "a step from fields that give no eye";
         }
-        if ((!movesAlfa && asked.alfa != shown->alfa) ||
-            (!movesBeta && asked.beta != shown->beta) ||
-            (!movesDist && asked.dist != shown->dist)) {
+        const TEye eye = EyeOfTexts(asked).value_or(TEye{});
+        TDraw3D scratch;
+        // An unmoved angle that changed: with the field's value back, the projection faults.
+        const auto nudged = [&](TParameter field) {
+            TParameterTexts back = asked;
+            back[field] = before[field];
+            return ProjectionFaults(scratch, back[TParameter::EditAlfa],
+                                    back[TParameter::EditBeta]);
+        };
+        if ((!movesAlfa && eye.alfa != shown->alfa && !nudged(TParameter::EditAlfa)) ||
+            (!movesBeta && eye.beta != shown->beta && !nudged(TParameter::EditBeta)) ||
+            (!movesDist && eye.dist != shown->dist)) {
             return "a value the step does not move is not the field's";
         }
         return {};
@@ -242,9 +308,10 @@ class Session {
 
     void Perform(const Action &a) {
         QWidget *image = tk::App().WindowOf(*Draw3D).WidgetOf(*Draw3D->Image);
-        const auto mouse = [image](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, image->mapToGlobal(at), Qt::LeftButton, buttons,
-                              Qt::NoModifier);
+        const auto mouse = [image](QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+                                   Qt::MouseButton button = Qt::LeftButton,
+                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QMouseEvent event(type, at, image->mapToGlobal(at), button, buttons, modifiers);
             QApplication::sendEvent(image, &event);
         };
         switch (a.kind) {
@@ -255,15 +322,32 @@ class Session {
             mouse(QEvent::MouseButtonRelease, from + QPoint(a.x, a.y), Qt::NoButton);
             break;
         }
+        case Kind::Pan: {
+            const QPoint from(375, 250);
+            const Qt::MouseButton button = a.shift ? Qt::LeftButton : Qt::MiddleButton;
+            const Qt::KeyboardModifiers modifiers = a.shift ? Qt::ShiftModifier : Qt::NoModifier;
+            mouse(QEvent::MouseButtonPress, from, button, button, modifiers);
+            mouse(QEvent::MouseMove, from + QPoint(a.x, a.y), button, button, modifiers);
+            mouse(QEvent::MouseButtonRelease, from + QPoint(a.x, a.y), Qt::NoButton, button,
+                  modifiers);
+            break;
+        }
         case Kind::Wheel: {
-            QWheelEvent wheel({375, 250}, image->mapToGlobal(QPoint(375, 250)), {}, {0, 120 * a.x},
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            // Off the centre, so that a zoom moves the picture too.
+            QWheelEvent wheel({300, 150}, image->mapToGlobal(QPoint(300, 150)), {}, {0, 120 * a.x},
+                              Qt::NoButton, a.ctrl ? Qt::ControlModifier : Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(image, &wheel);
             break;
         }
         case Kind::Key:
             QTest::keyClick(&tk::App().WindowOf(*Draw3D), a.key,
-                            a.shift ? Qt::ShiftModifier : Qt::NoModifier);
+                            (a.shift ? Qt::ShiftModifier : Qt::NoModifier) |
+                                (a.ctrl ? Qt::ControlModifier : Qt::NoModifier));
+            break;
+        case Kind::Undo:
+            QTest::keyClick(&tk::App().WindowOf(*Draw3D), Qt::Key_Z,
+                            Qt::ControlModifier | (a.shift ? Qt::ShiftModifier : Qt::NoModifier));
             break;
         case Kind::Start:
             Control_Panel->Start_Button->click();
@@ -278,6 +362,7 @@ class Session {
     TViewGestures *gestures_ = nullptr;
     std::optional<TParameterTexts> drawnFor_; // the texts the picture shown was drawn for
     std::vector<std::string> messages_;
+    std::vector<TParameterTexts> seen_{kDefaultParameterTexts}; // the fields' texts so far
 };
 
 std::vector<Action> RandomSession(std::uint32_t seed, int length) {
@@ -296,16 +381,26 @@ std::vector<Action> RandomSession(std::uint32_t seed, int length) {
     for (int i = 0; i < length; ++i) {
         Action a{};
         const int roll = pick(100);
-        if (roll < 30) {
+        if (roll < 24) {
             a.kind = Kind::Drag; // now and then a click without a motion
             a.x = pick(5) == 0 ? 0 : pick(81) - 40;
             a.y = pick(3) == 0 ? 0 : pick(81) - 40;
+        } else if (roll < 31) {
+            a.kind = Kind::Pan;
+            a.x = pick(161) - 80;
+            a.y = pick(121) - 60;
+            a.shift = pick(2) == 0;
         } else if (roll < 45) {
             a.kind = Kind::Wheel;
             a.x = pick(2) == 0 ? -1 - pick(3) : 1 + pick(3);
-        } else if (roll < 88) {
+            a.ctrl = pick(2) == 0;
+        } else if (roll < 82) {
             a.kind = Kind::Key;
             a.key = keys[pick(std::size(keys))];
+            a.shift = pick(3) == 0;
+            a.ctrl = pick(3) == 0;
+        } else if (roll < 88) {
+            a.kind = Kind::Undo;
             a.shift = pick(3) == 0;
         } else if (roll < 91) {
             a.kind = Kind::Start;

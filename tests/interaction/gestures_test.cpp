@@ -17,7 +17,7 @@ TParameterTexts EyeTexts(const char *alfa, const char *beta, const char *dist) {
     return texts;
 }
 
-enum class Gesture { Drag, Turn, Wheel, Home };
+enum class Gesture { Drag, Turn, CtrlWheel, Home }; // Ctrl+wheel moves the eye
 
 struct StepRow {
     const char *why;
@@ -33,7 +33,7 @@ TEye Apply(const StepRow &row, const TEye &eye) {
         return Dragged(eye, row.x, row.y);
     case Gesture::Turn:
         return Turned(eye, row.x, row.y);
-    case Gesture::Wheel:
+    case Gesture::CtrlWheel:
         return MovedCloser(eye, row.x);
     case Gesture::Home:
         return HomeEye();
@@ -42,33 +42,34 @@ TEye Apply(const StepRow &row, const TEye &eye) {
 }
 
 const StepRow kStepRows[] = {
-    {"right: horizontal angle down", "30",     "30",   "7",      Gesture::Drag,  10, 0,   "25",    "30",   "7"     },
-    {"half a degree a pixel",        "30",     "30",   "7",      Gesture::Drag,  -3, 0,   "31.5",  "30",   "7"     },
-    {"down: vertical angle up",      "30",     "30",   "7",      Gesture::Drag,  0,  20,  "30",    "40",   "7"     },
-    {"stops at 89",                  "30",     "88",   "7",      Gesture::Drag,  0,  10,  "30",    "89",   "7"     },
-    {"stops at -89",                 "30",     "-80",  "7",      Gesture::Drag,  0,  -40, "30",    "-89",  "7"     },
-    {"a typed 120 is kept",          "30",     "120",  "7",      Gesture::Drag,  0,  10,  "30",    "120",  "7"     },
-    {"a typed 120 comes back",       "30",     "120",  "7",      Gesture::Drag,  0,  -10, "30",    "115",  "7"     },
-    {"a typed -120 is kept",         "30",     "-120", "7",      Gesture::Drag,  0,  -10, "30",    "-120", "7"     },
-    {"a typed -120 comes back",      "30",     "-120", "7",      Gesture::Drag,  0,  10,  "30",    "-115", "7"     },
-    {"two decimals at most",         "30.123", "30",   "7",      Gesture::Drag,  1,  0,   "29.62", "30",   "7"     },
-    {"minus zero is written 0",      "-0.001", "30",   "7",      Gesture::Turn,  0,  1,   "0",     "29",   "7"     },
-    {"arrow right",                  "30",     "30",   "7",      Gesture::Turn,  1,  0,   "29",    "30",   "7"     },
-    {"shift and arrow up",           "30",     "30",   "7",      Gesture::Turn,  0,  10,  "30",    "20",   "7"     },
-    {"arrow down stops at 89",       "30",     "85",   "7",      Gesture::Turn,  0,  -10, "30",    "89",   "7"     },
-    {"a notch towards the surface",  "30",     "30",   "7",      Gesture::Wheel, 1,  0,   "30",    "30",   "6.36"  },
-    {"a notch away",                 "30",     "30",   "7",      Gesture::Wheel, -1, 0,   "30",    "30",   "7.7"   },
-    {"two notches, each rounded",    "30",     "30",   "7",      Gesture::Wheel, -2, 0,   "30",    "30",   "8.47"  },
-    {"not as far as a million",      "30",     "30",   "990000", Gesture::Wheel, -1, 0,   "30",    "30",   "990000"},
-    {"never onto the origin",        "30",     "30",   "0.01",   Gesture::Wheel, 3,  0,   "30",    "30",   "0.01"  },
-    {"down to 0.1",                  "30",     "30",   "0.11",   Gesture::Wheel, 1,  0,   "30",    "30",   "0.1"   },
-    {"no nearer than 0.1",           "30",     "30",   "0.1",    Gesture::Wheel, 1,  0,   "30",    "30",   "0.1"   },
-    {"from nearer, away to 0.1",     "30",     "30",   "0.04",   Gesture::Wheel, -1, 0,   "30",    "30",   "0.1"   },
-    {"behind the origin too",        "30",     "30",   "-0.04",  Gesture::Wheel, -1, 0,   "30",    "30",   "-0.1"  },
-    {"from 0, away to 0.1",          "30",     "30",   "0",      Gesture::Wheel, -2, 0,   "30",    "30",   "0.11"  },
-    {"a typed far eye comes closer", "30",     "30",   "5e6",    Gesture::Wheel, 1,  0,   "30",    "30",
-     "4545454.55"                                                                                                  },
-    {"home",                         "-12.5",  "70",   "20",     Gesture::Home,  0,  0,   "30",    "30",   "7"     },
+    {"right: horizontal angle down", "30",     "30",   "7",      Gesture::Drag,      10, 0,   "25",    "30",   "7"   },
+    {"half a degree a pixel",        "30",     "30",   "7",      Gesture::Drag,      -3, 0,   "31.5",  "30",   "7"   },
+    {"down: vertical angle up",      "30",     "30",   "7",      Gesture::Drag,      0,  20,  "30",    "40",   "7"   },
+    {"stops at 89",                  "30",     "88",   "7",      Gesture::Drag,      0,  10,  "30",    "89",   "7"   },
+    {"stops at -89",                 "30",     "-80",  "7",      Gesture::Drag,      0,  -40, "30",    "-89",  "7"   },
+    {"a typed 120 is kept",          "30",     "120",  "7",      Gesture::Drag,      0,  10,  "30",    "120",  "7"   },
+    {"a typed 120 comes back",       "30",     "120",  "7",      Gesture::Drag,      0,  -10, "30",    "115",  "7"   },
+    {"a typed -120 is kept",         "30",     "-120", "7",      Gesture::Drag,      0,  -10, "30",    "-120", "7"   },
+    {"a typed -120 comes back",      "30",     "-120", "7",      Gesture::Drag,      0,  10,  "30",    "-115", "7"   },
+    {"two decimals at most",         "30.123", "30",   "7",      Gesture::Drag,      1,  0,   "29.62", "30",   "7"   },
+    {"minus zero is written 0",      "-0.001", "30",   "7",      Gesture::Turn,      0,  1,   "0",     "29",   "7"   },
+    {"arrow right",                  "30",     "30",   "7",      Gesture::Turn,      1,  0,   "29",    "30",   "7"   },
+    {"shift and arrow up",           "30",     "30",   "7",      Gesture::Turn,      0,  10,  "30",    "20",   "7"   },
+    {"arrow down stops at 89",       "30",     "85",   "7",      Gesture::Turn,      0,  -10, "30",    "89",   "7"   },
+    {"a notch towards the surface",  "30",     "30",   "7",      Gesture::CtrlWheel, 1,  0,   "30",    "30",   "6.36"},
+    {"a notch away",                 "30",     "30",   "7",      Gesture::CtrlWheel, -1, 0,   "30",    "30",   "7.7" },
+    {"two notches, each rounded",    "30",     "30",   "7",      Gesture::CtrlWheel, -2, 0,   "30",    "30",   "8.47"},
+    {"not as far as a million",      "30",     "30",   "990000", Gesture::CtrlWheel, -1, 0,   "30",    "30",
+     "990000"                                                                                                        },
+    {"never onto the origin",        "30",     "30",   "0.01",   Gesture::CtrlWheel, 3,  0,   "30",    "30",   "0.01"},
+    {"down to 0.1",                  "30",     "30",   "0.11",   Gesture::CtrlWheel, 1,  0,   "30",    "30",   "0.1" },
+    {"no nearer than 0.1",           "30",     "30",   "0.1",    Gesture::CtrlWheel, 1,  0,   "30",    "30",   "0.1" },
+    {"from nearer, away to 0.1",     "30",     "30",   "0.04",   Gesture::CtrlWheel, -1, 0,   "30",    "30",   "0.1" },
+    {"behind the origin too",        "30",     "30",   "-0.04",  Gesture::CtrlWheel, -1, 0,   "30",    "30",   "-0.1"},
+    {"from 0, away to 0.1",          "30",     "30",   "0",      Gesture::CtrlWheel, -2, 0,   "30",    "30",   "0.11"},
+    {"a typed far eye comes closer", "30",     "30",   "5e6",    Gesture::CtrlWheel, 1,  0,   "30",    "30",
+     "4545454.55"                                                                                                    },
+    {"home",                         "-12.5",  "70",   "20",     Gesture::Home,      0,  0,   "30",    "30",   "7"   },
 };
 
 TEST(GestureStep, WritesShortTexts) {

@@ -1,12 +1,19 @@
 // The view's gestures in the program's own windows (offscreen platform): each step's frame is
-// the one Start draws for the texts it leaves, steps faster than frames give one frame, a
-// faulting frame is never shown, and a malformed field stops the gesture with Start's message.
+// the one Start draws for the texts it leaves, steps faster than frames give one frame, an angle
+// whose projection faults is drawn a hundredth on, a frame that faults even so is never shown,
+// a malformed field stops the gesture with Start's message; the wheel and + / - zoom, middle
+// and Shift drags and Ctrl+arrows pan, Ctrl+Z and Ctrl+Shift+Z go through the earlier texts.
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "Sweep.h"
 #include "ViewGestures.h"
@@ -42,6 +49,27 @@ class ViewGestures : public ProgramTest {
     }
 
     static void Release(QPoint at) { SendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+
+    // Wheel notches at `at`: positive away from the user.
+    static void Wheel(QPoint at, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent wheel(at, ImageWidget()->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(ImageWidget(), &wheel);
+    }
+
+    // A drag with the middle button, or the left one with Shift.
+    static void PanDrag(QPoint from, QPoint to, bool middle) {
+        const Qt::MouseButton button = middle ? Qt::MiddleButton : Qt::LeftButton;
+        const Qt::KeyboardModifiers modifiers = middle ? Qt::NoModifier : Qt::ShiftModifier;
+        for (const auto &[type, at, buttons] : {
+                 std::tuple{QEvent::MouseButtonPress,   from, Qt::MouseButtons(button)},
+                 std::tuple{QEvent::MouseMove,          to,   Qt::MouseButtons(button)},
+                 std::tuple{QEvent::MouseButtonRelease, to,   Qt::MouseButtons()      }
+        }) {
+            QMouseEvent event(type, at, ImageWidget()->mapToGlobal(at), button, buttons, modifiers);
+            QApplication::sendEvent(ImageWidget(), &event);
+        }
+    }
 
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&ViewWindow(), key, modifiers);
@@ -143,13 +171,11 @@ TEST_F(ViewGestures, StepsFasterThanFramesDrawOnlyTheNewest) {
     EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
 }
 
-TEST_F(ViewGestures, WheelAndKeysStepTheEyeAndHomeReturns) {
-    QWheelEvent wheel({300, 200}, ImageWidget()->mapToGlobal(QPoint(300, 200)), {}, {0, 120},
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(ImageWidget(), &wheel);
+TEST_F(ViewGestures, CtrlWheelAndKeysStepTheEyeAndHomeReturns) {
+    Wheel({300, 200}, 1, Qt::ControlModifier);
     Pump();
     EXPECT_EQ(Text(TParameter::EditD), "6.36");
-    Key(Qt::Key_Minus);
+    Key(Qt::Key_Minus, Qt::ControlModifier);
     Pump();
     EXPECT_EQ(Text(TParameter::EditD), "7") << "6.36 x 1.1 = 6.996";
     Key(Qt::Key_Left, Qt::ShiftModifier);
@@ -166,8 +192,9 @@ TEST_F(ViewGestures, WheelAndKeysStepTheEyeAndHomeReturns) {
     EXPECT_EQ(gestures_->FramesShown(), 5);
 }
 
-// Horizontal angle exactly 90 with vertical angle 30 faults in the projection.
-TEST_F(ViewGestures, AFaultingFrameIsNotShownAndTheGestureGoesPastIt) {
+// Horizontal angle exactly 90 with vertical angle 30 faults in the projection: a step that
+// reaches it draws the nearest angle the way it went, and the field shows that angle.
+TEST_F(ViewGestures, AFaultingAngleIsDrawnAHundredthFurtherOn) {
     {
         TParameterTexts faulting = kDefaultParameterTexts;
         faulting[TParameter::EditAlfa] = "90";
@@ -175,21 +202,23 @@ TEST_F(ViewGestures, AFaultingFrameIsNotShownAndTheGestureGoesPastIt) {
     }
     SetText(TParameter::EditAlfa, "91");
     ClickStart();
-    const std::vector<std::uint8_t> at91 = Shown();
-
-    Key(Qt::Key_Right);
-    Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 0);
-    EXPECT_EQ(Text(TParameter::EditAlfa), "91") << "the last good frame's text stays";
-    EXPECT_EQ(Shown(), at91);
 
     Key(Qt::Key_Right);
     Pump();
     EXPECT_EQ(gestures_->FramesShown(), 1);
-    EXPECT_EQ(Text(TParameter::EditAlfa), "89");
-    const std::vector<std::uint8_t> at89 = Shown();
+    EXPECT_EQ(Text(TParameter::EditAlfa), "89.99") << "on the way down";
+    const std::vector<std::uint8_t> at8999 = Shown();
     ClickStart();
-    EXPECT_EQ(Shown(), at89);
+    EXPECT_EQ(Shown(), at8999) << "Start draws the angle the field shows";
+
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditAlfa), "88.99") << "the next step goes on from the field";
+    SetText(TParameter::EditAlfa, "89");
+    Key(Qt::Key_Left);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditAlfa), "90.01") << "on the way up";
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
@@ -210,8 +239,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
     EXPECT_EQ(Shown(), before);
 }
 
-// Horizontal angle 0 faults too: the field keeps 1, and a step that moves another value draws
-// from the 1 that the field and the picture show.
+// Horizontal angle 0 faults too: every way to it draws -0.01, and the steps go on from there.
 TEST_F(ViewGestures, NoStepSequenceGetsStuckOnAFaultedAngle) {
     {
         TParameterTexts faulting = kDefaultParameterTexts;
@@ -248,29 +276,27 @@ TEST_F(ViewGestures, NoStepSequenceGetsStuckOnAFaultedAngle) {
         Key(Qt::Key_Home);
         Pump();
         c.toTheFault();
-        ASSERT_EQ(Text(TParameter::EditAlfa), "1");
-        const std::vector<std::uint8_t> at1 = Shown();
-        EXPECT_EQ(at1, StartPicture(PanelTexts()));
+        ASSERT_EQ(Text(TParameter::EditAlfa), "-0.01");
+        const std::vector<std::uint8_t> atFault = Shown();
+        EXPECT_EQ(atFault, StartPicture(PanelTexts()));
 
-        Key(Qt::Key_Plus);
+        Key(Qt::Key_Plus, Qt::ControlModifier);
         Pump();
-        EXPECT_EQ(Text(TParameter::EditD), "6.36") << "the + key draws again";
-        EXPECT_EQ(Text(TParameter::EditAlfa), "1");
+        EXPECT_EQ(Text(TParameter::EditD), "6.36") << "Ctrl++ draws again";
+        EXPECT_EQ(Text(TParameter::EditAlfa), "-0.01");
         EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
-        EXPECT_TRUE(Shown() != at1) << "the picture did not change";
+        EXPECT_TRUE(Shown() != atFault) << "the picture did not change";
 
-        QWheelEvent wheel({300, 200}, ImageWidget()->mapToGlobal(QPoint(300, 200)), {}, {0, -120},
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(ImageWidget(), &wheel);
+        Wheel({300, 200}, -1, Qt::ControlModifier);
         Pump();
-        EXPECT_EQ(Text(TParameter::EditD), "7") << "so does the wheel";
-        EXPECT_EQ(Shown(), at1);
+        EXPECT_EQ(Text(TParameter::EditD), "7") << "so does Ctrl+wheel";
+        EXPECT_EQ(Shown(), atFault);
 
         Key(Qt::Key_Right);
         Pump();
         Key(Qt::Key_Right);
         Pump();
-        EXPECT_EQ(Text(TParameter::EditAlfa), "-1") << "repeated turns still pass the fault";
+        EXPECT_EQ(Text(TParameter::EditAlfa), "-2.01") << "repeated turns go on";
         EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
     }
     EXPECT_TRUE(messages.empty());
@@ -309,16 +335,236 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
     EXPECT_EQ(gestures_->StepsTaken(), 1) << "the drag went on across the run";
     Release({320, 200});
 
+    // A distance of 0.5 faults in the drawing, whatever the angles: the frame is not shown.
     SetText(TParameter::EditAlfa, "1");
-    ClickStart();
-    Key(Qt::Key_Right); // asks 0, which faults: the field keeps 1
+    SetText(TParameter::EditD, "0.5");
+    Key(Qt::Key_Right); // asks 0, drawn at -0.01, which faults all the same: the field keeps 1
     Pump();
     ASSERT_EQ(Text(TParameter::EditAlfa), "1");
     ClickStart();
     Key(Qt::Key_Right);
     Pump();
-    EXPECT_EQ(gestures_->LastStep().alfa, 0.0) << "went on from the eye asked before the run";
+    EXPECT_EQ(gestures_->LastStep().alfa, -0.01) << "went on from the eye asked before the run";
     EXPECT_EQ(Text(TParameter::EditAlfa), "1");
+    EXPECT_EQ(messages, std::vector<std::string>{"Invalid floating point operation"})
+        << "Start's own message only";
+}
+
+bool Red(const std::vector<std::uint8_t> &pixels, int column, int row) {
+    return pixels[3 * (static_cast<std::size_t>(row) * kViewWidth + column)] != 255;
+}
+
+// The width and height of the red pixels' bounding box.
+std::pair<int, int> Extent(const std::vector<std::uint8_t> &pixels) {
+    int left = kViewWidth, right = -1, top = kViewHeight, bottom = -1;
+    for (int row = 0; row < kViewHeight; ++row) {
+        for (int column = 0; column < kViewWidth; ++column) {
+            if (Red(pixels, column, row)) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+        }
+    }
+    return {right - left + 1, bottom - top + 1};
+}
+
+// The share of the red pixels of `before` that are red in `after` moved by (dx, dy), of those
+// whose moved place lies in the picture.
+double ShareMoved(const std::vector<std::uint8_t> &before, const std::vector<std::uint8_t> &after,
+                  int dx, int dy) {
+    int inside = 0;
+    int moved = 0;
+    for (int row = 0; row < kViewHeight; ++row) {
+        for (int column = 0; column < kViewWidth; ++column) {
+            const int c = column + dx;
+            const int r = row + dy;
+            if (Red(before, column, row) && c >= 0 && c < kViewWidth && r >= 0 && r < kViewHeight) {
+                ++inside;
+                moved += Red(after, c, r) ? 1 : 0;
+            }
+        }
+    }
+    return static_cast<double>(moved) / inside;
+}
+
+TEST_F(ViewGestures, TheWheelAndPlusMinusZoomTheWindow) {
+    Key(Qt::Key_Plus);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditX1), "-3.1") << "about the centre, 1.25 times larger";
+    EXPECT_EQ(Text(TParameter::EditX2), "2.5");
+    EXPECT_EQ(Text(TParameter::EditY1), "-2.533");
+    EXPECT_EQ(Text(TParameter::EditY2), "1.20") << "derived as the panel derives it";
+    EXPECT_EQ(Text(TParameter::EditD), "7") << "the eye stays";
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    Key(Qt::Key_Minus);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditX1), "-3.8");
+    EXPECT_EQ(Text(TParameter::EditX2), "3.2");
+
+    // Out about the pointer: the plane's point under it stays under it (within a pixel).
+    const QPoint at(100, 400);
+    const auto pointed = [at] {
+        const double x1 = std::stod(Text(TParameter::EditX1));
+        const double x2 = std::stod(Text(TParameter::EditX2));
+        const double y1 = std::stod(Text(TParameter::EditY1));
+        const double y2 = std::stod(Text(TParameter::EditY2));
+        return std::tuple{x1 + (at.x() + 0.5) / kViewWidth * (x2 - x1),
+                          y2 - (at.y() + 0.5) / kViewHeight * (y2 - y1), (x2 - x1) / kViewWidth};
+    };
+    const auto [u, v, pixel] = pointed();
+    const auto before = Extent(Shown());
+    for (int notch = 0; notch < 3; ++notch) {
+        Wheel(at, -1);
+    }
+    Pump();
+    const auto [uOut, vOut, pixelOut] = pointed();
+    EXPECT_NEAR(pixelOut / (pixel * 1.25 * 1.25 * 1.25), 1.0, 1e-4) << "three notches out";
+    EXPECT_NEAR(uOut, u, pixelOut);
+    EXPECT_NEAR(vOut, v, pixelOut);
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    const auto after = Extent(Shown());
+    EXPECT_NEAR(before.first / static_cast<double>(after.first), 1.953125, 0.03) << "smaller";
+    EXPECT_NEAR(before.second / static_cast<double>(after.second), 1.953125, 0.03);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ViewGestures, PanMovesThePictureWithThePointer) {
+    for (const bool middle : {true, false}) {
+        SCOPED_TRACE(middle ? "middle button" : "Shift and the left button");
+        Key(Qt::Key_Home);
+        Pump();
+        const std::vector<std::uint8_t> before = Shown();
+        PanDrag({300, 200}, {340, 230}, middle);
+        Pump();
+        EXPECT_EQ(Text(TParameter::EditX1), "-4.1733") << "40 pixels of 7/750";
+        EXPECT_EQ(Text(TParameter::EditX2), "2.8267");
+        EXPECT_EQ(Text(TParameter::EditY1), "-2.7198") << "30 pixels of 4.67/500";
+        EXPECT_EQ(Text(TParameter::EditAlfa), "30") << "no turn";
+        EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+        EXPECT_GT(ShareMoved(before, Shown(), 40, 30), 0.95) << "moved with the pointer";
+        EXPECT_LT(ShareMoved(before, Shown(), 0, 0), 0.5);
+    }
+    Key(Qt::Key_Home);
+    Pump();
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditX1), "-4.5") << "Ctrl+Right: a tenth of the picture";
+    EXPECT_EQ(Text(TParameter::EditX2), "2.5");
+    Key(Qt::Key_Home);
+    Pump();
+    EXPECT_EQ(PanelTexts(), kDefaultParameterTexts) << "Home restores the window too";
+}
+
+// The view's context menu lists the zoom and undo commands with their keys, after Reset View.
+TEST_F(ViewGestures, TheMenuOffersZoomAndUndo) {
+    std::vector<std::string> entries;
+    QTimer::singleShot(0, [&entries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            entries.push_back(action->text().toStdString() + " " +
+                              action->shortcut().toString().toStdString());
+        }
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Zoom In")) {
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {300, 200},
+                            ImageWidget()->mapToGlobal(QPoint(300, 200)));
+    QApplication::sendEvent(ImageWidget(), &event);
+    Pump();
+    const std::vector<std::string> expected{"Save Picture As\u2026 Ctrl+S",
+                                            "Copy Picture Ctrl+C",
+                                            "Reset View Home",
+                                            "Zoom In +",
+                                            "Zoom Out -",
+                                            "Undo Ctrl+Z",
+                                            "Redo Ctrl+Shift+Z",
+                                            " ",
+                                            "Show Control Panel "};
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(Text(TParameter::EditX1), "-3.1") << "Zoom In zooms about the centre";
+}
+
+// A long text written by a gesture shows its start: the field's cursor is at the front.
+TEST_F(ViewGestures, AWrittenFieldShowsTheStartOfItsText) {
+    SetText(TParameter::EditD, "986678.91");
+    Control_Panel->EditD->setCursorPosition(9);
+    Wheel({300, 200}, 1, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditD), "896980.83");
+    EXPECT_EQ(Control_Panel->EditD->cursorPosition(), 0);
+    Control_Panel->EditX1->setCursorPosition(4);
+    PanDrag({300, 200}, {301, 200}, true);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditX1), "-3.8093");
+    EXPECT_EQ(Control_Panel->EditX1->cursorPosition(), 0);
+}
+
+// Ctrl+Z goes back a gesture at a time (a drag, a wheel burst, a key, typed texts, a Start run)
+// and Ctrl+Shift+Z forward; each picture is the one Start draws for the texts.
+TEST_F(ViewGestures, UndoAndRedoGoThroughTheFieldsEarlierTexts) {
+    std::vector<TParameterTexts> states{PanelTexts()};
+    std::vector<std::vector<std::uint8_t>> pictures{Shown()};
+    const auto remember = [&] {
+        Pump();
+        states.push_back(PanelTexts());
+        pictures.push_back(Shown());
+    };
+    DragThrough(
+        {
+            300, 200
+    },
+        {{310, 200}, {320, 205}});
+    Release({320, 205});
+    remember(); // one drag, two frames: one step
+    Wheel({375, 250}, 1);
+    Pump(); // each notch drawn, as a user's are
+    Wheel({375, 250}, 1);
+    remember(); // one burst of two notches
+    Key(Qt::Key_Up);
+    remember();
+    SetText(TParameter::EditBeta, "50");
+    ClickStart();
+    remember(); // typed and drawn by Start
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    remember();
+    ASSERT_EQ(states.size(), 6u);
+
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Pump();
+        SCOPED_TRACE("back to state " + std::to_string(i));
+        EXPECT_EQ(PanelTexts(), states[i]);
+        EXPECT_EQ(Shown(), StartPicture(states[i]));
+        if (i > 0) {
+            EXPECT_EQ(Shown(), pictures[i]) << "pixel for pixel the picture shown before";
+        }
+    }
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(PanelTexts(), states[0]) << "nothing before the first";
+    for (std::size_t i = 1; i < 3; ++i) {
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        Pump();
+        EXPECT_EQ(PanelTexts(), states[i]);
+        EXPECT_EQ(Shown(), pictures[i]);
+    }
+    Key(Qt::Key_Left); // a new step drops what was undone
+    Pump();
+    const TParameterTexts afterNew = PanelTexts();
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Pump();
+    EXPECT_EQ(PanelTexts(), afterNew) << "nothing to redo";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(PanelTexts(), states[2]);
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
     EXPECT_TRUE(messages.empty());
 }
 

@@ -1,6 +1,9 @@
 // The animated turn: the angle text of each frame, and the GIF as an independent reader
-// (ImageMagick) decodes it: each frame the renderer's PNG for its angle, faulting frames left
-// out with a note, nothing written when every frame faults.
+// (ImageMagick) decodes it: each frame the renderer's PNG for its angle, a frame whose
+// projection faults drawn a hundredth of a degree on with a note, one that faults even so left
+// out with a note, nothing written when every frame is.
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -78,26 +81,26 @@ struct GifRow {
 };
 
 const GifRow kGifRows[] = {
-    {"frames 0 and 3 (alfa 0 and 90) fault: left out, their neighbours whole",
+    {"frames 0 and 3 (alfa 0 and 90) fault: drawn a hundredth further on, and said so",
      {"--alfa", "0", "--turn", "30", "--frames", "5"},
      {"--beta=30"},
-     {"30", "60", "120"},
-     "surface3d-render: frame 0 (--alfa 0) left out: Floating point division by zero\n"
-     "surface3d-render: frame 3 (--alfa 90) left out: Invalid floating point operation\n",         "12",
-     0                                                                                                    },
+     {"0.01", "30", "60", "90.01", "120"},
+     "surface3d-render: frame 0: --alfa 0 faults, drawn at 0.01\n"
+     "surface3d-render: frame 3: --alfa 90 faults, drawn at 90.01\n",                                       "12",
+     0                                                                                                             },
     {"fractional steps: the angle texts as --alfa takes them",
      {"--alfa=-30.5", "--turn=0.25", "--frames=3", "--delay=4"},
      {"--x1=-4", "--x2=4"},
      {"-30.5", "-30.25", "-30"},
-     "",                                                                                           "4",
-     0                                                                                                    },
-    {"no turn: the one picture",                                               {}, {}, {"30"}, "", "12", 0},
+     "",                                                                                                    "4",
+     0                                                                                                             },
+    {"no turn: the one picture",                                                        {}, {}, {"30"}, "", "12", 0},
     {"no turn, a fault: the picture as drawn up to it, as a PNG holds it",
      {},
      {"--dist", "0.5"},
      {"30"},
-     "surface3d-render: Invalid floating point operation\n",                                       "12",
-     1                                                                                                    },
+     "surface3d-render: Invalid floating point operation\n",                                                "12",
+     1                                                                                                             },
 };
 
 TEST(TurningGif, EachFrameIsTheRenderersPictureForItsAngle) {
@@ -132,16 +135,84 @@ TEST(TurningGif, EachFrameIsTheRenderersPictureForItsAngle) {
     }
 }
 
+// The issue's own command: a 72-frame turn from 30 passes 90, 180, 270 and 360, each drawn a
+// hundredth further on; every frame is written, and the moved ones are named.
+TEST(TurningGif, ATurnOfNFramesWritesNFrames) {
+    struct Row {
+        const char *why;
+        std::vector<std::string> turn;
+        int frames;
+        const char *err;
+        int checkedFrame;        // a moved frame, compared with the renderer's picture
+        const char *checkedAlfa; // its angle as drawn
+    };
+
+    // clang-format off
+    const Row rows[] = {
+        {"--turn 5 --frames 72 from 30", {"--turn", "5", "--frames", "72"}, 72,
+         "surface3d-render: frame 12: --alfa 90 faults, drawn at 90.01\n"
+         "surface3d-render: frame 30: --alfa 180 faults, drawn at 180.01\n"
+         "surface3d-render: frame 48: --alfa 270 faults, drawn at 270.01\n"
+         "surface3d-render: frame 66: --alfa 360 faults, drawn at 360.01\n",
+         12, "90.01"},
+        {"--alfa 0 --turn 5 --frames 72: frame 18 is 90",
+         {"--alfa", "0", "--turn", "5", "--frames", "72"}, 72,
+         "surface3d-render: frame 0: --alfa 0 faults, drawn at 0.01\n"
+         "surface3d-render: frame 18: --alfa 90 faults, drawn at 90.01\n"
+         "surface3d-render: frame 36: --alfa 180 faults, drawn at 180.01\n"
+         "surface3d-render: frame 54: --alfa 270 faults, drawn at 270.01\n",
+         18, "90.01"},
+        {"--alfa 0 --turn 45 --frames 8", {"--alfa", "0", "--turn", "45", "--frames", "8"}, 8,
+         "surface3d-render: frame 0: --alfa 0 faults, drawn at 0.01\n"
+         "surface3d-render: frame 2: --alfa 90 faults, drawn at 90.01\n"
+         "surface3d-render: frame 4: --alfa 180 faults, drawn at 180.01\n"
+         "surface3d-render: frame 6: --alfa 270 faults, drawn at 270.01\n",
+         4, "180.01"},
+        {"a turn downwards moves downwards", {"--alfa", "100", "--turn", "-10", "--frames", "3"}, 3,
+         "surface3d-render: frame 1: --alfa 90 faults, drawn at 89.99\n",
+         1, "89.99"},
+        {"--beta 0 faults at every angle: the vertical angle is moved",
+         {"--beta", "0", "--turn", "30", "--frames", "2"}, 2,
+         "surface3d-render: frame 0: --alfa 30 --beta 0 faults, drawn at --alfa 30 --beta 0.01\n"
+         "surface3d-render: frame 1: --alfa 60 --beta 0 faults, drawn at --alfa 60 --beta 0.01\n",
+         1, "60"},
+    };
+    // clang-format on
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        const auto gif = folder / "turn.gif";
+        std::vector<std::string> args = row.turn;
+        args.push_back(gif);
+        const Outcome outcome = RunProgram(args);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, row.err);
+        const std::string delays = RunCommand({"identify", "-format", "%T,", gif}).out;
+        EXPECT_EQ(std::count(delays.begin(), delays.end(), ','), row.frames);
+        std::vector<std::string> reference{std::string("--alfa=") + row.checkedAlfa};
+        if (std::string(row.err).find("--beta") != std::string::npos) {
+            reference.push_back("--beta=0.01");
+        }
+        EXPECT_TRUE(GifFrame(gif, row.checkedFrame, folder) == RendererPng(reference, folder));
+    }
+}
+
+// A frame that faults even at the nearest drawable angles (a distance that draws through the
+// eye) is left out as before; when every frame is, nothing is written.
 TEST(TurningGif, EveryFrameFaultingWritesNothingAndExits1) {
     ScratchFolder folder;
     const auto target = folder / "turn.gif";
     { std::ofstream(target) << "old"; }
-    const Outcome outcome = RunProgram({"--alfa", "90", "--turn", "180", "--frames", "2", target});
+    const Outcome outcome =
+        RunProgram({"--dist", "0.5", "--alfa", "90", "--turn", "180", "--frames", "2", target});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err,
-              "surface3d-render: frame 0 (--alfa 90) left out: Invalid floating point operation\n"
-              "surface3d-render: frame 1 (--alfa 270) left out: Invalid floating point operation\n"
-              "surface3d-render: every frame ends in a floating-point fault: no file written\n");
+    EXPECT_EQ(
+        outcome.err,
+        "surface3d-render: frame 0: --alfa 90 faults, drawn at 90.01\n"
+        "surface3d-render: frame 0 (--alfa 90.01) left out: Invalid floating point operation\n"
+        "surface3d-render: frame 1: --alfa 270 faults, drawn at 270.01\n"
+        "surface3d-render: frame 1 (--alfa 270.01) left out: Invalid floating point operation\n"
+        "surface3d-render: every frame ends in a floating-point fault: no file written\n");
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"turn.gif"}) << "temporary left";
 }

@@ -1,0 +1,76 @@
+#include "DrawableAngles.h"
+
+#include "Parameters.h"
+#include "TextConversion.h"
+#include "extended.h"
+#include "fault.h"
+#include "real6.h"
+
+namespace {
+
+double AngleOf(std::string_view text) {
+    return Real6::FromExtended(TextToReal(TrimBlanks(text)).Value).ToDouble();
+}
+
+int Direction(double to, double from) { return to > from ? 1 : to < from ? -1 : 0; }
+
+constexpr int kEyeDecimals = 2;
+constexpr double kHundredth = 0.01;
+
+} // namespace
+
+bool ProjectionFaults(TDraw3D &scratch, std::string_view alfa, std::string_view beta) {
+    if (!IsNumberText(alfa) || !IsNumberText(beta)) {
+        return false;
+    }
+    try {
+        const double alfaValue = AngleOf(alfa);
+        const double betaValue = AngleOf(beta);
+        TPoint3D center;
+        scratch.SetProjection(center, alfaValue, betaValue, 1.0);
+    } catch (const FloatFault &) {
+        return true;
+    }
+    return false;
+}
+
+std::optional<TAngleTexts> NearestDrawableAngles(TDraw3D &scratch, const TAngleTexts &asked,
+                                                 int alfaDirection, int betaDirection,
+                                                 const TAngleShift &shift) {
+    if (!ProjectionFaults(scratch, asked.alfa, asked.beta)) {
+        return asked;
+    }
+    const int alfaStep = alfaDirection < 0 ? -1 : 1;
+    const int betaStep = betaDirection < 0 ? -1 : 1;
+    for (int k = 1; k <= kMaxAngleNudge; ++k) {
+        const std::string alfa = shift(asked.alfa, k * alfaStep);
+        const std::string beta = shift(asked.beta, k * betaStep);
+        const TAngleTexts alfaMoved{alfa, asked.beta};
+        const TAngleTexts betaMoved{asked.alfa, beta};
+        const bool betaFirst = alfaDirection == 0 && betaDirection != 0;
+        for (const TAngleTexts &candidate : {
+                 betaFirst ? betaMoved : alfaMoved, betaFirst ? alfaMoved : betaMoved,
+                 TAngleTexts{alfa, beta}
+        }) {
+            if (!ProjectionFaults(scratch, candidate.alfa, candidate.beta)) {
+                return candidate;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEye DrawableEye(TDraw3D &scratch, const TEye &eye, const TEye &from) {
+    const auto shift = [](const std::string &text, int hundredths) {
+        const double value = ext::ToDouble(TextToReal(text).Value);
+        return DecimalText(value + hundredths * kHundredth, kEyeDecimals);
+    };
+    const std::optional<TAngleTexts> drawable = NearestDrawableAngles(
+        scratch, {DecimalText(eye.alfa, kEyeDecimals), DecimalText(eye.beta, kEyeDecimals)},
+        Direction(eye.alfa, from.alfa), Direction(eye.beta, from.beta), shift);
+    if (!drawable) {
+        return eye;
+    }
+    return {ext::ToDouble(TextToReal(drawable->alfa).Value),
+            ext::ToDouble(TextToReal(drawable->beta).Value), eye.dist};
+}

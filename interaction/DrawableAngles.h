@@ -1,0 +1,56 @@
+#pragma once
+// Angles that cannot be shown: the projection set-up faults for a few eyes (a horizontal angle
+// of 0, 90, 180, 270 or 360, a vertical angle of 0, with most other angles). The gestures and the
+// animated turn draw such an eye at the nearest eye that does not fault, in steps of a hundredth
+// of a degree (the gestures' two-decimal texts), in the direction the motion went:
+//
+//   asked (alfa, beta)   direction   drawn
+//   90, 30               +1, 0       90.01, 30
+//   0, 30                -1, 0       -0.01, 30
+//   30, 0                0, +1       30, 0.01
+//   30, 0                +1, 0       30, 0.01     (only the vertical angle can mend it)
+//   45, 30               any         45, 30       (draws as asked)
+//
+// Start never moves an angle: it draws what the fields say, or shows the fault.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Draw3D.h"
+#include "Gestures.h"
+
+// The two angle texts of an eye.
+struct TAngleTexts {
+    std::string alfa;
+    std::string beta;
+
+    bool operator==(const TAngleTexts &) const = default;
+};
+
+// The furthest an angle is moved, in hundredths of a degree.
+inline constexpr int kMaxAngleNudge = 100;
+
+// Whether the projection set-up faults for the angles the texts name, read as Start reads them
+// (to Real6). `scratch` is a view whose projection state may be overwritten. False for a text
+// that is not a number (Start reports that itself).
+bool ProjectionFaults(TDraw3D &scratch, std::string_view alfa, std::string_view beta);
+
+// A text moved by a number of hundredths of a degree (negative: downwards).
+using TAngleShift = std::function<std::string(const std::string &text, int hundredths)>;
+
+// The angles as asked when they draw; otherwise the nearest that do, k = 1, 2, ... hundredths
+// away: first the angle the motion moved alone (the horizontal one when it moved both or
+// neither), then the other alone, then both, each in its direction (+1 or -1; 0 for an angle
+// the motion did not move, which is then moved upwards).
+// nullopt when none within kMaxAngleNudge hundredths draws.
+std::optional<TAngleTexts> NearestDrawableAngles(TDraw3D &scratch, const TAngleTexts &asked,
+                                                 int alfaDirection, int betaDirection,
+                                                 const TAngleShift &shift);
+
+// The eye a gesture step draws: `eye` when its projection does not fault, otherwise the nearest
+// that does not, its angles moved on in the direction they went from `from`, as two-decimal
+// texts give them; `eye` itself when none within kMaxAngleNudge hundredths draws.
+//   (90, 30, 7) from (91, 30, 7) -> (89.99, 30, 7)    (0, 30, 7) from (-1, 30, 7) -> (0.01, 30, 7)
+TEye DrawableEye(TDraw3D &scratch, const TEye &eye, const TEye &from);
