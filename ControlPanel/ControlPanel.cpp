@@ -242,7 +242,8 @@ void TControl_Panel::Plocha(QObject *) {
     const std::shared_ptr<TFormula> formula = Formula;
     const std::string_view typed = formula ? std::string_view(formula->Text()) : "";
     try {
-        RunDrawing(texts, *Draw3D, [](int) { tk::App().ProcessMessages(); }, formula.get());
+        RunDrawing(
+            texts, *Draw3D, [](int) { tk::App().ProcessMessages(); }, formula.get());
         DescribeFinishedPicture(*Draw3D, texts, typed);
     } catch (const FloatFault &fault) {
         DescribeStoppedPicture(*Draw3D, texts, fault.what(), typed);

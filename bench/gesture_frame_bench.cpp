@@ -11,6 +11,7 @@
 
 #include "ControlPanel.h"
 #include "Draw3D.h"
+#include "Formula.h"
 #include "ViewGestures.h"
 #include "application.h"
 #include "form_window.h"
@@ -61,9 +62,14 @@ class Program {
     std::string message_;
 };
 
-// One arrow key: the step, then the frame drawn when the event loop is next idle.
+// One arrow key: the step, then the frame drawn when the event loop is next idle. With an
+// argument of 1 the surface is a typed formula, the built-in function's own, so that both draw
+// the same mesh and differ only in how it is sampled.
 void BM_GestureFrame(benchmark::State &state) {
     Program program;
+    if (state.range(0) == 1) {
+        Control_Panel->Formula = std::make_shared<TFormula>(kBuiltInFormula);
+    }
     int frames = 0;
     for (auto _ : state) {
         QKeyEvent key(QEvent::KeyPress, frames % 2 == 0 ? Qt::Key_Left : Qt::Key_Right,
@@ -97,7 +103,12 @@ void BM_Drag100Steps(benchmark::State &state) {
 
 // Process CPU time beside real time: Qt may convert the image for a repaint on its pooled
 // threads, which the main thread's clock would not see.
-BENCHMARK(BM_GestureFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GestureFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag100Steps)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

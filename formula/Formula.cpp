@@ -13,20 +13,35 @@ namespace {
 // The functions of the language, each the C library's routine for double: the built-in function
 // samples exp and cos with these very routines, so its formula gives its values bit for bit.
 double Sin(double v) { return std::sin(v); }
+
 double Cos(double v) { return std::cos(v); }
+
 double Tan(double v) { return std::tan(v); }
+
 double Asin(double v) { return std::asin(v); }
+
 double Acos(double v) { return std::acos(v); }
+
 double Atan(double v) { return std::atan(v); }
+
 double Sinh(double v) { return std::sinh(v); }
+
 double Cosh(double v) { return std::cosh(v); }
+
 double Tanh(double v) { return std::tanh(v); }
+
 double Exp(double v) { return std::exp(v); }
+
 double Ln(double v) { return std::log(v); }
+
 double Log(double v) { return std::log10(v); }
+
 double Sqrt(double v) { return std::sqrt(v); }
+
 double Abs(double v) { return std::fabs(v); }
+
 double Minus(double v) { return -v; }
+
 double Plus(double v) { return v; }
 
 struct TFunctionRow {
@@ -35,9 +50,20 @@ struct TFunctionRow {
 };
 
 constexpr TFunctionRow kFunctions[] = {
-    {"sin", Sin},   {"cos", Cos},   {"tan", Tan}, {"asin", Asin}, {"acos", Acos},
-    {"atan", Atan}, {"sinh", Sinh}, {"cosh", Cosh}, {"tanh", Tanh}, {"exp", Exp},
-    {"ln", Ln},     {"log", Log},   {"sqrt", Sqrt}, {"abs", Abs},
+    {"sin",  Sin },
+    {"cos",  Cos },
+    {"tan",  Tan },
+    {"asin", Asin},
+    {"acos", Acos},
+    {"atan", Atan},
+    {"sinh", Sinh},
+    {"cosh", Cosh},
+    {"tanh", Tanh},
+    {"exp",  Exp },
+    {"ln",   Ln  },
+    {"log",  Log },
+    {"sqrt", Sqrt},
+    {"abs",  Abs },
 };
 
 constexpr const char *kNames = "x, y, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, "
@@ -178,9 +204,8 @@ class TFormula::TParser final : public mu::ParserBase {
 
 TFormula::TFormula(std::string_view text) : text_(text) {
     if (text_.size() > kMaxFormulaLength) {
-        throw TFormulaError("The formula is longer than " + std::to_string(kMaxFormulaLength) +
-                                " characters",
-                            0);
+        throw TFormulaError(
+            "The formula is longer than " + std::to_string(kMaxFormulaLength) + " characters", 0);
     }
     for (std::size_t i = 0; i < text_.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text_[i]);

@@ -57,7 +57,11 @@ Compiled Compile(std::string_view text) {
 }
 
 constexpr double kPoints[][2] = {
-    {0, 0}, {1, -2}, {-2.5, 2.5}, {0.1, 1e10}, {-1e30, 3},
+    {0,     0   },
+    {1,     -2  },
+    {-2.5,  2.5 },
+    {0.1,   1e10},
+    {-1e30, 3   },
 };
 
 } // namespace
@@ -68,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Compiled second = Compile(text);
     FUZZ_CHECK((first.formula == nullptr) == (second.formula == nullptr) &&
                    first.message == second.message && first.position == second.position,
-               "two compilations of %zu bytes differ: \"%s\" / \"%s\"", size,
-               first.message.c_str(), second.message.c_str());
+               "two compilations of %zu bytes differ: \"%s\" / \"%s\"", size, first.message.c_str(),
+               second.message.c_str());
     if (first.formula == nullptr) {
         FUZZ_CHECK(!first.message.empty() && first.message.size() <= kMaxMessage &&
                        first.message.find('\n') == std::string::npos,

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <utility>
 
+#include "FunctionDialog.h"
 #include "PictureCommands.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
@@ -70,6 +71,8 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     // In the view only: in a field of the panel Ctrl+C copies the field's text.
     auto *copy = new QShortcut(QKeySequence::Copy, &viewWindow);
     connect(copy, &QShortcut::activated, this, [this] { Copy(); });
+    auto *function = new QShortcut(kFunctionShortcut, &viewWindow);
+    connect(function, &QShortcut::activated, this, [this] { ChooseFunction(panel_, view_); });
 }
 
 bool TViewGestures::Idle() {
@@ -145,13 +148,13 @@ void TViewGestures::DrawPending() {
     WriteEyeTexts(*eye, texts);
     try {
         CheckParameterTexts(texts);
-        RunDrawing(texts, offscreen_, {});
+        RunDrawing(texts, offscreen_, {}, panel_.Formula.get());
     } catch (const std::exception &) {
         eye_.Dropped(); // a fault (or a field made invalid meanwhile): the last good frame stays
         return;
     }
     ShowOffscreenPicture();
-    DescribeFinishedPicture(view_, texts);
+    DescribeFinishedPicture(view_, texts, panel_.Formula ? panel_.Formula->Text() : "");
     for (const TParameter field : {TParameter::EditAlfa, TParameter::EditBeta, TParameter::EditD}) {
         panel_.EditOf(field)->setText(QString::fromStdString(texts[field]));
     }
@@ -273,6 +276,9 @@ void TViewGestures::ShowMenu(const QPoint &globalPos) {
         ->setShortcut(QKeySequence::Copy);
     menu.addAction(QStringLiteral("Reset View"), this, [this] { ResetView(); })
         ->setShortcut(QKeySequence(Qt::Key_Home));
+    menu.addAction(QStringLiteral("&Function\u2026"), this,
+                   [this] { ChooseFunction(panel_, view_); })
+        ->setShortcut(kFunctionShortcut);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Show Control Panel"), this, [this] { ShowPanel(); });
     menu.exec(globalPos);

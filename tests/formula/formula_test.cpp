@@ -52,6 +52,7 @@ const ValueRow kValueRows[] = {
     {"blanks between tokens",          " x * 2 + y ",      1.5, 1,   4},
     {"paraboloid at a Real6 point",    "x^2+y^2",          0.1, 0.2, 0.1L * 0.1L + 0.2L * 0.2L},
 };
+
 // clang-format on
 
 TEST(Formula, ValuesOfTheLanguage) {
@@ -93,6 +94,7 @@ const FaultRow kFaultRows[] = {
     {"an overflow inside a finite result", "exp(-exp(1000))", 0, 0, std::nullopt},
     {"underflow is no fault",              "exp(-1000)", 0, 0,    std::nullopt},
 };
+
 // clang-format on
 
 TEST(Formula, FaultsOfASample) {
@@ -118,6 +120,7 @@ struct SyntaxRow {
     int position;
 };
 
+// clang-format off
 const SyntaxRow kSyntaxRows[] = {
     {"empty", "", "The formula is empty", 0},
     {"unknown variable", "x+z",
@@ -155,6 +158,8 @@ const SyntaxRow kSyntaxRows[] = {
          "sinh, cosh, tanh, exp, ln, log, sqrt, abs)",
      1},
 };
+
+// clang-format on
 
 TEST(Formula, SyntaxErrorsSayWhatAndWhere) {
     for (const SyntaxRow &row : kSyntaxRows) {
@@ -255,7 +260,8 @@ TEST_F(FormulaDrawing, AFaultKeepsWhatWasDrawn) {
     TFormula formula("sqrt(-x)");
     const auto [pixels, fault] = Draw(kDefaultParameterTexts, &formula);
     EXPECT_EQ(fault, "Invalid floating point operation");
-    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b != kWhite; }));
+    EXPECT_TRUE(
+        std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b != kWhite; }));
 }
 
 } // namespace
