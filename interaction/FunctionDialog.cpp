@@ -38,7 +38,6 @@ TFunctionDialog::TFunctionDialog(QWidget *parent, const TFormula *current) : QDi
 
     formula_ = new QLineEdit(this);
     formula_->setObjectName(QStringLiteral("FormulaEdit"));
-    formula_->setMaxLength(static_cast<int>(kMaxFormulaLength));
     formula_->setText(
         QString::fromLatin1(current != nullptr ? current->Text().c_str() : kBuiltInFormula.data()));
     formula_->setToolTip(
