@@ -51,13 +51,10 @@ class FunctionDialog : public ProgramTest {
         Pump();
     }
 
+    // Every byte of a bitmap, row padding included (both views are prepared alike).
     static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) {
-        std::vector<std::uint8_t> pixels;
-        for (int row = 0; row < bitmap.Height(); ++row) {
-            const std::uint8_t *line = bitmap.ConstScanLine(row);
-            pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
-        }
-        return pixels;
+        return {bitmap.Bits(),
+                bitmap.Bits() + bitmap.BytesPerLine() * static_cast<std::size_t>(bitmap.Height())};
     }
 
     static std::vector<std::uint8_t> Shown() {
