@@ -71,6 +71,15 @@ constexpr const char *kNames = "x, y, pi, e, sin, cos, tan, asin, acos, atan, si
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The characters of the language: ASCII letters (names, and the exponent of a number), digits,
+// blanks, the operators, parentheses, the comma between arguments and the decimal point.
+// muParser's further operators (comparisons, logic, assignment, the conditional) are left out by
+// refusing their characters.
+bool IsFormulaCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) ||
+           std::string_view(" +-*/^(),._").find(c) != std::string_view::npos;
+}
+
 // A number where the formula stands: digits with an optional point, at least one digit, then an
 // optional exponent that has digits ("2e" is 2 followed by the constant e). Its value is what
 // TextToReal reads, stored as double, as the fields' numbers are; one beyond the range is
@@ -127,8 +136,16 @@ int PositionOf(const mu::ParserError &error, std::size_t size) {
 // token shortened.
 std::string MessageOf(const mu::ParserError &error, std::size_t size) {
     const int position = PositionOf(error, size);
-    const std::string token = error.GetToken();
+    std::string token = error.GetToken();
     if (error.GetCode() == mu::ecUNASSIGNABLE_TOKEN) {
+        token.erase(token.find_last_not_of(' ') + 1); // muParser ends the text with a blank
+        const bool function =
+            std::any_of(std::begin(kFunctions), std::end(kFunctions),
+                        [&token](const TFunctionRow &row) { return token == row.name; });
+        if (function) {
+            return "The function \"" + token + "\" at character " + std::to_string(position) +
+                   " needs its argument in parentheses: " + token + "(x)";
+        }
         return "Unknown name \"" + Shortened(token) + "\" at character " +
                std::to_string(position) + " (the names are " + kNames + ")";
     }
@@ -141,9 +158,12 @@ std::string MessageOf(const mu::ParserError &error, std::size_t size) {
             message.replace(at, token.size(), Shortened(token));
         }
     }
-    const std::string muPosition = "position " + std::to_string(error.GetPos());
-    if (const std::size_t at = message.find(muPosition); at != std::string::npos) {
-        message.replace(at, muPosition.size(), "character " + std::to_string(position));
+    for (const std::string muPosition : {"expression position ", "position "}) {
+        const std::string named = muPosition + std::to_string(error.GetPos());
+        if (const std::size_t at = message.find(named); at != std::string::npos) {
+            message.replace(at, named.size(), "character " + std::to_string(position));
+            break;
+        }
     }
     if (const std::size_t at = message.find(" found at "); at != std::string::npos) {
         message.erase(at, 6); // one wording for every message: "... at character N"
@@ -208,11 +228,10 @@ TFormula::TFormula(std::string_view text) : text_(text) {
             "The formula is longer than " + std::to_string(kMaxFormulaLength) + " characters", 0);
     }
     for (std::size_t i = 0; i < text_.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text_[i]);
-        if (byte < 0x20 || byte > 0x7E) { // every character before it is one byte
+        if (!IsFormulaCharacter(text_[i])) { // every character before it is one byte
             throw TFormulaError("Character " + std::to_string(i + 1) +
-                                    " cannot stand in a formula: it may hold only letters "
-                                    "a-z, digits, blanks, + - * / ^ ( ) , and .",
+                                    " cannot stand in a formula: it may hold only letters, "
+                                    "digits, blanks, + - * / ^ ( ) , and .",
                                 static_cast<int>(i + 1));
         }
     }

@@ -139,17 +139,29 @@ const SyntaxRow kSyntaxRows[] = {
     {"a comma at the top", "1,5",
      "A comma outside a function's parentheses: the formula must give one value", 0},
     {"non-ASCII letter", "x+\xC3\xA9",
-     "Character 3 cannot stand in a formula: it may hold only letters a-z, digits, blanks, "
+     "Character 3 cannot stand in a formula: it may hold only letters, digits, blanks, "
      "+ - * / ^ ( ) , and .",
      3},
     {"bytes that are not UTF-8", "x\xFF\xFE",
-     "Character 2 cannot stand in a formula: it may hold only letters a-z, digits, blanks, "
+     "Character 2 cannot stand in a formula: it may hold only letters, digits, blanks, "
      "+ - * / ^ ( ) , and .",
      2},
     {"a tab", "x\ty",
-     "Character 2 cannot stand in a formula: it may hold only letters a-z, digits, blanks, "
+     "Character 2 cannot stand in a formula: it may hold only letters, digits, blanks, "
      "+ - * / ^ ( ) , and .",
      2},
+    {"an assignment is no formula", "x=1",
+     "Character 2 cannot stand in a formula: it may hold only letters, digits, blanks, "
+     "+ - * / ^ ( ) , and .",
+     2},
+    {"a function without its argument", "2*sin",
+     "The function \"sin\" at character 3 needs its argument in parentheses: sin(x)", 3},
+    {"a function without enough arguments", "1+sin()",
+     "Too few parameters for function \"sin\" at character 7", 7},
+    {"a point alone", "x+.",
+     "Unknown name \".\" at character 3 (the names are x, y, pi, e, sin, cos, tan, asin, acos, "
+     "atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs)",
+     3},
     {"100 000 characters", std::string(100000, 'x'),
      "The formula is longer than 1000 characters", 0},
     {"a long unknown name is shortened", std::string(900, 'q'),
