@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include "Draw3D.h"
+#include "Formula.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
 #include "application.h"
@@ -237,11 +238,15 @@ void TControl_Panel::Plocha(QObject *) {
         edit->selectAll();
         throw;
     }
+    // Kept for this run, also when a Start inside it draws another formula.
+    const std::shared_ptr<TFormula> formula = Formula;
+    const std::string_view typed = formula ? std::string_view(formula->Text()) : "";
     try {
-        RunDrawing(texts, *Draw3D, [](int) { tk::App().ProcessMessages(); });
-        DescribeFinishedPicture(*Draw3D, texts);
+        RunDrawing(
+            texts, *Draw3D, [](int) { tk::App().ProcessMessages(); }, formula.get());
+        DescribeFinishedPicture(*Draw3D, texts, typed);
     } catch (const FloatFault &fault) {
-        DescribeStoppedPicture(*Draw3D, texts, fault.what());
+        DescribeStoppedPicture(*Draw3D, texts, fault.what(), typed);
         // The segments drawn before the fault stay, and are shown beside its message: the run
         // repaints after whole curves only. Start has the focus once the message is closed.
         Draw3D->Image->Repaint();

@@ -2,10 +2,13 @@
 // The control panel: the eleven parameter fields, Start and Exit.
 
 #include <QObject>
+#include <memory>
 
 #include "Parameters.h"
 #include "controls.h"
 #include "form.h"
+
+class TFormula;
 
 class TControl_Panel : public tk::Form {
   public:
@@ -34,6 +37,10 @@ class TControl_Panel : public tk::Form {
     tk::Edit *EditBeta;
     tk::Label *StaticText7;
     tk::Edit *EditD;
+
+    // The surface Start draws: null for the built-in function, else the formula chosen in the
+    // view's Function dialog (the gestures draw it too).
+    std::shared_ptr<TFormula> Formula;
 
     // Start: reads the fields and draws the surface curve by curve. It handles pending messages
     // after every curve, so a Start pressed meanwhile runs inside it.

@@ -5,3 +5,13 @@
 
 // f(0, 0) = 1; f(1, 0) = -0.240462049969; f(10, 0) = +0 (too small for Real6). Never faults.
 Real6 FunctionZ(Real6 x, Real6 y);
+
+// A function the sweep samples in place of FunctionZ (a formula the user typed). Z takes x and y
+// as FunctionZ does and throws FloatFault for a value it cannot give as a Real6. A drawing given
+// no such function samples FunctionZ.
+class TSurfaceFunction {
+  public:
+    virtual ~TSurfaceFunction() = default;
+
+    virtual Real6 Z(Real6 x, Real6 y) = 0;
+};

@@ -18,9 +18,11 @@ double StepOf(double lower, double upper) {
 // The next sweep value: the previous stored double plus the step, rounded once.
 double Advance(double value, double step) { return ext::ToDouble(ext::Add(value, step)); }
 
-// z = FunctionZ(x, y), through Real6 and back.
-double SurfaceZ(double x, double y) {
-    return FunctionZ(Real6::FromDouble(x), Real6::FromDouble(y)).ToDouble();
+// z = f(x, y) through Real6 and back, f being `function` or else FunctionZ.
+double SurfaceZ(TSurfaceFunction *function, double x, double y) {
+    const Real6 x6 = Real6::FromDouble(x);
+    const Real6 y6 = Real6::FromDouble(y);
+    return (function != nullptr ? function->Z(x6, y6) : FunctionZ(x6, y6)).ToDouble();
 }
 
 // The z values one run has evaluated, by (x index, y index): the curves of constant y sample the
@@ -30,13 +32,15 @@ double SurfaceZ(double x, double y) {
 // grid beyond 51 x 51 is evaluated without it.
 class TGridZ {
   public:
+    explicit TGridZ(TSurfaceFunction *function) : function_(function) {}
+
     double Z(std::size_t i, std::size_t j, double x, double y) {
         if (i >= kSide || j >= kSide) {
-            return SurfaceZ(x, y);
+            return SurfaceZ(function_, x, y);
         }
         TEntry &entry = entries_[i * kSide + j];
         if (!entry.valid || entry.x != x || entry.y != y) {
-            entry = {x, y, SurfaceZ(x, y), true};
+            entry = {x, y, SurfaceZ(function_, x, y), true};
         }
         return entry.z;
     }
@@ -51,6 +55,7 @@ class TGridZ {
         bool valid = false;
     };
 
+    TSurfaceFunction *function_;
     std::vector<TEntry> entries_ = std::vector<TEntry>(kSide * kSide);
 };
 
@@ -100,7 +105,8 @@ void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner,
 
 } // namespace
 
-void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &afterCurve) {
+void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &afterCurve,
+                 TSurfaceFunction *function) {
     view.Show();
     view.ClearImage(kWhite, kWhite, kWhite);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
@@ -113,15 +119,16 @@ void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &after
 
     const TSweepAxis x{&TDraw3D::SweepX, &TDraw3D::StepX, BoundX1, BoundX2};
     const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, BoundY1, BoundY2};
-    TGridZ grid;
+    TGridZ grid(function);
     DrawFamily(view, x, y, true, grid, afterCurve);  // curves of constant x, each running in y
     DrawFamily(view, y, x, false, grid, afterCurve); // curves of constant y, each running in x
 }
 
-void RunDrawing(const TParameterTexts &texts, TDraw3D &view, const TAfterCurve &afterCurve) {
+void RunDrawing(const TParameterTexts &texts, TDraw3D &view, const TAfterCurve &afterCurve,
+                TSurfaceFunction *function) {
     Real6 Alfa;
     Real6 Beta;
     std::int32_t errorPos = 0;
     ReadParameters(texts, view, Alfa, Beta, errorPos);
-    DrawSurface(view, Alfa, Beta, afterCurve);
+    DrawSurface(view, Alfa, Beta, afterCurve, function);
 }

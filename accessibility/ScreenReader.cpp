@@ -25,21 +25,28 @@ QString Shown(const TParameterTexts &texts, TParameter field) {
     return QString::fromStdString(texts[field]).trimmed();
 }
 
-// "z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle A°, vertical angle B°, distance D"
-QString FunctionAndEye(const TParameterTexts &texts) {
+// "z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle A°, vertical angle B°, distance D", or
+// "z = FORMULA, ..." for a typed formula.
+QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula) {
+    const QString function =
+        formula.empty()
+            ? QString::fromUtf8(kFunction)
+            : QStringLiteral("z = ") +
+                  QString::fromLatin1(formula.data(), static_cast<qsizetype>(formula.size()));
     return QStringLiteral("%1, horizontal angle %2°, vertical angle %3°, distance %4")
-        .arg(QString::fromUtf8(kFunction), Shown(texts, TParameter::EditAlfa),
-             Shown(texts, TParameter::EditBeta), Shown(texts, TParameter::EditD));
+        .arg(function, Shown(texts, TParameter::EditAlfa), Shown(texts, TParameter::EditBeta),
+             Shown(texts, TParameter::EditD));
 }
 
-QString FinishedPictureText(const TParameterTexts &texts) {
-    return QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts));
+QString FinishedPictureText(const TParameterTexts &texts, std::string_view formula) {
+    return QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula));
 }
 
-QString StoppedPictureText(const TParameterTexts &texts, std::string_view fault) {
+QString StoppedPictureText(const TParameterTexts &texts, std::string_view fault,
+                           std::string_view formula) {
     return QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture shows "
                           "what was drawn before the fault")
-        .arg(FunctionAndEye(texts),
+        .arg(FunctionAndEye(texts, formula),
              QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size())));
 }
 
@@ -72,10 +79,12 @@ void DescribeBlankPicture(TDraw3D &view) {
                        .arg(QString::fromUtf8(kFunction)));
 }
 
-void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts) {
-    Describe(view, FinishedPictureText(texts));
+void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts,
+                             std::string_view formula) {
+    Describe(view, FinishedPictureText(texts, formula));
 }
 
-void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault) {
-    Describe(view, StoppedPictureText(texts, fault));
+void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault,
+                            std::string_view formula) {
+    Describe(view, StoppedPictureText(texts, fault, formula));
 }

@@ -23,7 +23,8 @@
 //                         while drawing a part of the new one: both were drawn before it)
 //   a Start stops at a text that is not a number: nothing is drawn and the description stays,
 //                         as true of the picture as before
-// Blanks around a text are left out ("  7 " reads "distance 7").
+// Blanks around a text are left out ("  7 " reads "distance 7"). A picture of a typed formula
+// names it as typed: "Wire-frame of z = x^2-y^2, horizontal angle 30°, ...".
 
 #include <string_view>
 
@@ -39,8 +40,10 @@ void NameFieldsForScreenReaders(tk::Form &panel);
 // Names the view's picture and describes it as start-up leaves it, blank.
 void DescribeBlankPicture(TDraw3D &view);
 
-// The view shows the finished picture of `texts`.
-void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts);
+// The view shows the finished picture of `texts`, of the typed `formula` unless it is empty.
+void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts,
+                             std::string_view formula = {});
 
 // A Start from `texts` ended at the fault whose message is `fault`.
-void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault);
+void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault,
+                            std::string_view formula = {});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Draw3D.h"
+#include "Formula.h"
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
@@ -58,6 +59,20 @@ void BM_DefaultStart(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
 
+// The same Start with the built-in function typed as a formula: the same mesh, sampled through
+// muParser's compiled code.
+void BM_DefaultStartFormula(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    TFormula formula(kBuiltInFormula);
+    for (auto _ : state) {
+        RunDrawing(kDefaultParameterTexts, view, {}, &formula);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultStartFormula)->Unit(benchmark::kMicrosecond);
+
 // The same, but every Start samples other doubles than the one before (the lower x limit
 // alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the
 // next, so this costs what BM_DefaultStart costs; it stays to show that.
@@ -75,8 +90,11 @@ void BM_DefaultStartNewLimits(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStartNewLimits)->Unit(benchmark::kMicrosecond);
 
-// The 5000 samples of the default grid: both families of 50 curves of 50 points.
+// The 5000 samples of the default grid: both families of 50 curves of 50 points; with an
+// argument of 1 through the built-in function's formula.
 void BM_FunctionZ5000(benchmark::State &state) {
+    TFormula formula(kBuiltInFormula);
+    const bool typed = state.range(0) == 1;
     TDraw3D view;
     PrepareView(view);
     const Mesh mesh = DefaultMesh(view);
@@ -88,13 +106,13 @@ void BM_FunctionZ5000(benchmark::State &state) {
     }
     for (auto _ : state) {
         for (const auto &[x, y] : samples) {
-            benchmark::DoNotOptimize(FunctionZ(x, y));
+            benchmark::DoNotOptimize(typed ? formula.Z(x, y) : FunctionZ(x, y));
         }
     }
     state.counters["calls"] = static_cast<double>(samples.size());
 }
 
-BENCHMARK(BM_FunctionZ5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FunctionZ5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The default curves drawn as a Start draws them (DrawPolyline: each point projected, given plane
 // coordinates and mapped once), onto an image shrunk to one pixel after the default scale and

@@ -15,6 +15,7 @@
 
 #include "ControlPanel.h"
 #include "Draw3D.h"
+#include "Formula.h"
 #include "ViewGestures.h"
 #include "application.h"
 #include "form_window.h"
@@ -88,11 +89,19 @@ class Program {
     std::string message_;
 };
 
+// With an argument of 1 the surface is a typed formula, the built-in function's own.
+void TypeFormulaIfAsked(const benchmark::State &state) {
+    if (state.range(0) == 1) {
+        Control_Panel->Formula = std::make_shared<TFormula>(kBuiltInFormula);
+    }
+}
+
 // One frame of a gesture kind, in and out (or back and forth) by turns, each drawn when the
 // event loop is next idle.
 void GestureFrames(benchmark::State &state, const std::function<void(bool there)> &step,
                    const std::function<void()> &begin = {}) {
     Program program;
+    TypeFormulaIfAsked(state);
     if (begin) {
         begin();
     }
@@ -142,6 +151,7 @@ void BM_PanFrame(benchmark::State &state) {
 // Ctrl+Z and Ctrl+Shift+Z by turns over one arrow step.
 void BM_UndoFrame(benchmark::State &state) {
     Program program;
+    TypeFormulaIfAsked(state);
     Program::Key(Qt::Key_Left);
     QCoreApplication::processEvents();
     int frames = 1;
@@ -176,15 +186,18 @@ void BM_Drag100Steps(benchmark::State &state) {
 
 // Process CPU time beside real time: Qt may convert the image for a repaint on its pooled
 // threads, which the main thread's clock would not see.
-BENCHMARK(BM_GestureFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZoomKeyFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZoomWheelFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DistanceWheelFrame)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PanFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+// Each gesture kind with the built-in function (argument 0) and with that function typed as a
+// formula (argument 1), so that both draw the same mesh and differ only in how it is sampled.
+void FrameArgs(benchmark::internal::Benchmark *bench) {
+    bench->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_ZoomKeyFrame)->Apply(FrameArgs);
+BENCHMARK(BM_ZoomWheelFrame)->Apply(FrameArgs);
+BENCHMARK(BM_DistanceWheelFrame)->Apply(FrameArgs);
+BENCHMARK(BM_PanFrame)->Apply(FrameArgs);
+BENCHMARK(BM_UndoFrame)->Apply(FrameArgs);
 BENCHMARK(BM_Drag100Steps)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

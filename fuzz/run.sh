@@ -14,11 +14,12 @@ root=$PWD
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-((${#targets[@]})) || targets=(text_to_real real_to_text real6 start)
+((${#targets[@]})) || targets=(text_to_real real_to_text real6 start formula)
 
 # Longest input per target: long enough for the exponent limits of TextToReal (5120 digits
-# after the point), short enough to keep a whole drawing run quick.
-declare -A max_len=([text_to_real]=8192 [real_to_text]=16 [real6]=16 [start]=1024)
+# after the point), short enough to keep a whole drawing run quick; a formula up to twice the
+# longest one taken.
+declare -A max_len=([text_to_real]=8192 [real_to_text]=16 [real6]=16 [start]=1024 [formula]=2048)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

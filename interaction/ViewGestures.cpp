@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "DrawableAngles.h"
+#include "FunctionDialog.h"
 #include "PictureCommands.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
@@ -96,6 +97,8 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     auto *redo = new QShortcut(&viewWindow);
     redo->setKeys(redoKeys);
     connect(redo, &QShortcut::activated, this, [this] { UndoRedo(true); });
+    auto *function = new QShortcut(kFunctionShortcut, &viewWindow);
+    connect(function, &QShortcut::activated, this, [this] { ChooseFunction(panel_, view_); });
 }
 
 bool TViewGestures::Idle() {
@@ -239,13 +242,13 @@ void TViewGestures::DrawPending() {
     const TParameterTexts &texts = frame->texts;
     try {
         CheckParameterTexts(texts);
-        RunDrawing(texts, offscreen_, {});
+        RunDrawing(texts, offscreen_, {}, panel_.Formula.get());
     } catch (const std::exception &) {
         eye_.Dropped(); // a fault (or a field made invalid meanwhile): the last good frame stays
         return;
     }
     ShowOffscreenPicture();
-    DescribeFinishedPicture(view_, texts);
+    DescribeFinishedPicture(view_, texts, panel_.Formula ? panel_.Formula->Text() : "");
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -431,6 +434,9 @@ void TViewGestures::ShowMenu(const QPoint &globalPos) {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     menu.addAction(QStringLiteral("Redo"), this, [this] { UndoRedo(true); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu.addAction(QStringLiteral("&Function\u2026"), this,
+                   [this] { ChooseFunction(panel_, view_); })
+        ->setShortcut(kFunctionShortcut);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Show Control Panel"), this, [this] { ShowPanel(); });
     menu.exec(globalPos);

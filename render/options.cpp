@@ -45,6 +45,21 @@ constexpr std::array<TurnOptionRow, 3> kTurnOptions = {
      }
 };
 
+// --function FORMULA: z = f(x, y) typed, in place of the built-in function.
+constexpr std::string_view kFunctionOption = "function";
+constexpr std::string_view kFunctionUsage =
+    "--function FORMULA  draw z = FORMULA, a formula in x and y, instead of the\n"
+    "                    built-in function (see below)";
+
+// The formula compiled; one that is not a formula is a usage error with its message.
+std::shared_ptr<TFormula> CompiledFunction(std::string_view text) {
+    try {
+        return std::make_shared<TFormula>(text);
+    } catch (const TFormulaError &error) {
+        throw UsageError("option --function: " + std::string(error.what()));
+    }
+}
+
 const TurnOptionRow *FindTurnOption(std::string_view name) {
     const auto it = std::find_if(kTurnOptions.begin(), kTurnOptions.end(),
                                  [name](const TurnOptionRow &row) { return row.name == name; });
@@ -139,7 +154,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         }
         const TField *option = FindFieldOption(name);
         const TurnOptionRow *turnOption = FindTurnOption(name);
-        if (option == nullptr && turnOption == nullptr) {
+        const bool functionOption = name == kFunctionOption;
+        if (option == nullptr && turnOption == nullptr && !functionOption) {
             throw UsageError("unknown option --" + std::string(name));
         }
         std::string_view value;
@@ -155,6 +171,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         }
         if (option != nullptr) {
             options.texts[option->field] = value;
+        } else if (functionOption) {
+            options.function = CompiledFunction(value);
         } else {
             SetTurnOption(options, turnOption->option, value);
         }
@@ -205,6 +223,7 @@ std::string UsageText() {
         line += " [" + std::string(row.defaultText) + "]\n";
         text += line;
     }
+    text += "  " + std::string(kFunctionUsage) + "\n";
     text += "  -h, --help        show this text\n"
             "  --version         show the version\n"
             "\n"
@@ -226,6 +245,13 @@ std::string UsageText() {
             "Without --y2 the upper y limit is derived from x1, x2 and y1 so that both axes get\n"
             "the same scale, as the control panel does.\n"
             "\n"
+            "A formula (--function) is written in x and y with + - * / ^ (power), unary\n"
+            "minus, parentheses, numbers as the fields read them, the constants pi and e and\n"
+            "the functions sin cos tan asin acos atan sinh cosh tanh exp ln (natural) log\n"
+            "(base 10) sqrt abs; exp(-x^2-y^2)*cos(4*x^2+2*y^2) draws the built-in\n"
+            "function's very pixels. A formula that is not one is a bad command line; a\n"
+            "sample that is not a number, infinite or too large is a floating-point fault.\n"
+            "\n"
             "Exit status: 0 picture written; 1 a floating-point fault (the picture as drawn\n"
             "up to the fault is written) or the file could not be written; 2 a bad command\n"
             "line or a text that is not a number (no file is written).\n"
@@ -233,6 +259,7 @@ std::string UsageText() {
             "Examples:\n"
             "  surface3d-render --alfa 60 --beta 20 surface.png\n"
             "  surface3d-render --alfa 60 --beta 20 surface.svg     (or surface.pdf)\n"
-            "  surface3d-render --alfa 32 --turn 5 --frames 72 turning.gif\n";
+            "  surface3d-render --alfa 32 --turn 5 --frames 72 turning.gif\n"
+            "  surface3d-render --function 'x^2-y^2' saddle.png\n";
     return text;
 }

@@ -9,13 +9,17 @@
 //   surface3d-render out.jpg            -> UsageError: the name must end in .png, .ppm, ...
 //   surface3d-render --turn 5 --frames 72 turn.gif -> Render, Gif, turn "5", frames 72
 //   surface3d-render --turn 5 --frames 72 out.png  -> UsageError: they need a .gif name
+//   surface3d-render --function 'x^2-y^2' s.png    -> Render, function "x^2-y^2"
+//   surface3d-render --function 'x^' s.png         -> UsageError: the formula's message
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "Formula.h"
 #include "Parameters.h"
 #include "gif_file.h"
 #include "picture_file.h"
@@ -32,9 +36,10 @@ struct RenderOptions {
     std::string outputPath;
     ImageFormat format = ImageFormat::Png;
     // An animated turn (a .gif only): --turn and --frames, both or neither.
-    std::optional<std::string> turn; // degrees between frames, a number text
-    int frames = 0;                  // 0 without --turn: one picture
-    int delay = kDefaultGifDelay;    // hundredths of a second per frame
+    std::optional<std::string> turn;    // degrees between frames, a number text
+    int frames = 0;                     // 0 without --turn: one picture
+    int delay = kDefaultGifDelay;       // hundredths of a second per frame
+    std::shared_ptr<TFormula> function; // --function, compiled; null: the built-in function
 };
 
 // The limits of --frames and --delay.

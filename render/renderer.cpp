@@ -102,7 +102,7 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
                 PanelY2Text(texts, view, view.ClientWidth(), view.ClientHeight());
         }
         CheckParameterTexts(texts);
-        RunDrawing(texts, view, {});
+        RunDrawing(texts, view, {}, options.function.get());
     } catch (const FloatFault &fault) {
         return fault;
     }

@@ -7,7 +7,7 @@ preset=${1:-release}
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev fonts-liberation fonts-dejavu-core libcairo2-dev libgif-dev
+    qt6-base-dev fonts-liberation fonts-dejavu-core libcairo2-dev libgif-dev libmuparser-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libutfcpp-dev
     xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcb-ewmh-dev
     libfontconfig-dev libxcomposite-dev libxres-dev librsvg2-bin poppler-utils appstream

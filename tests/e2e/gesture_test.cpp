@@ -317,6 +317,32 @@ TEST_P(Gestures, CtrlCPutsThePictureOnTheClipboardAndCopiesTextInAField) {
         << "Ctrl+C in a field copies its text";
 }
 
+TEST_P(Gestures, TheFunctionDialogDrawsATypedFormula) {
+    // The view's menu from the keyboard, its Function... entry by its mnemonic. A key pressed
+    // before the menu is shown reaches the view, where F does nothing, so it is pressed until
+    // the dialog is there.
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "Menu"}
+    });
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Xdotool({
+                {"key", "f"}
+            });
+            return !VisibleWindows("^Function$").empty();
+        },
+        20s))
+        << "no Function dialog";
+    const auto dialog = WaitForWindow("^Function$");
+    ASSERT_TRUE(dialog);
+    Xdotool({
+        {"windowfocus", "--sync", *dialog, "key", "ctrl+a"},
+        KeysOf("x^2-y^2"), {"key",        "Return"       }
+    });
+    ASSERT_TRUE(WaitForWindow("^Center Projection of z=x\\^2-y\\^2$")) << "the caption";
+    ExpectGestureAndStartShow({"--function", "x^2-y^2"}, "the typed formula");
+}
+
 INSTANTIATE_TEST_SUITE_P(, Gestures, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &instance) {
                              return instance.param ? "Openbox" : "NoWindowManager";

@@ -132,6 +132,16 @@ std::string KeyOf(char c) {
         return "period";
     case '/':
         return "slash";
+    case '^':
+        return "asciicircum";
+    case '*':
+        return "asterisk";
+    case '+':
+        return "plus";
+    case '(':
+        return "parenleft";
+    case ')':
+        return "parenright";
     default:
         return std::string(1, c); // digits and letters are their own key names
     }

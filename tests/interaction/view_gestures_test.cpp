@@ -458,7 +458,7 @@ TEST_F(ViewGestures, PanMovesThePictureWithThePointer) {
 }
 
 // The view's context menu lists the zoom and undo commands with their keys, after Reset View.
-TEST_F(ViewGestures, TheMenuOffersZoomAndUndo) {
+TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
     std::vector<std::string> entries;
     QTimer::singleShot(0, [&entries] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -485,6 +485,7 @@ TEST_F(ViewGestures, TheMenuOffersZoomAndUndo) {
                                             "Zoom Out -",
                                             "Undo Ctrl+Z",
                                             "Redo Ctrl+Shift+Z",
+                                            "&Function\u2026 Ctrl+F",
                                             " ",
                                             "Show Control Panel "};
     EXPECT_EQ(entries, expected);

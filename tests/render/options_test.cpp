@@ -122,8 +122,22 @@ const ErrorRow kErrorRows[] = {
      "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                            },
 };
 
+// The same with --function.
+// clang-format off
+const ErrorRow kFormulaErrorRows[] = {
+    {"an empty formula", Args({"--function=", "o.png"}), "option --function: The formula is empty"},
+    {"a formula that does not parse", Args({"--function", "(x", "o.png"}),
+     "option --function: Missing parenthesis"},
+    {"function given twice", Args({"--function=x", "--function=y", "o.png"}),
+     "option --function given twice"},
+};
+
+// clang-format on
+
 TEST(ParseCommandLine, RejectsWhatItCannotRun) {
-    for (const ErrorRow &row : kErrorRows) {
+    std::vector<ErrorRow> rows(std::begin(kErrorRows), std::end(kErrorRows));
+    rows.insert(rows.end(), std::begin(kFormulaErrorRows), std::end(kFormulaErrorRows));
+    for (const ErrorRow &row : rows) {
         SCOPED_TRACE(row.why);
         try {
             ParseCommandLine(row.args);
@@ -132,6 +146,14 @@ TEST(ParseCommandLine, RejectsWhatItCannotRun) {
             EXPECT_STREQ(error.what(), row.message);
         }
     }
+}
+
+TEST(ParseCommandLine, ReadsAFormula) {
+    EXPECT_EQ(ParseCommandLine(Args({"o.png"})).function, nullptr) << "the built-in function";
+    const RenderOptions options = ParseCommandLine(Args({"--function", "-x^2", "o.svg"}));
+    ASSERT_NE(options.function, nullptr);
+    EXPECT_EQ(options.function->Text(), "-x^2") << "a value starting with '-' is the formula";
+    EXPECT_EQ(ParseCommandLine(Args({"--function=x*y", "o.gif"})).function->Text(), "x*y");
 }
 
 TEST(ParseCommandLine, ReadsATurnForAGif) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Formula.h"
 #include "render_fixture.h"
 
 namespace {
@@ -61,6 +62,21 @@ const OutcomeRow kOutcomeRows[] = {
     {"beyond extended: check",  "--dist=1e5000",         1, "Floating point overflow",         true },
 };
 
+// The same with --function.
+// clang-format off
+const OutcomeRow kFormulaOutcomeRows[] = {
+    {"a formula", "--function x^2-y^2", 0, "", true},
+    {"a formula that is not one", "--function x+z", 2,
+     "option --function: Unknown name \"z\" at character 3 (the names are x, y, pi, e, sin, cos, "
+     "tan, asin, acos, atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs)", false},
+    {"an empty formula", "--function=", 2, "option --function: The formula is empty", false},
+    {"a formula's fault while drawing", "--function sqrt(-x)", 1,
+     "Invalid floating point operation", true},
+    {"1/0 at the first sample", "--function 1/(x-x)", 1, "Floating point division by zero", true},
+};
+
+// clang-format on
+
 // What the program prints on standard error for a row.
 std::string ErrorText(const OutcomeRow &row) {
     if (*row.message == '\0') {
@@ -71,7 +87,9 @@ std::string ErrorText(const OutcomeRow &row) {
 }
 
 TEST(RenderProgram, ExitCodesMessagesAndFiles) {
-    for (const OutcomeRow &row : kOutcomeRows) {
+    std::vector<OutcomeRow> rows(std::begin(kOutcomeRows), std::end(kOutcomeRows));
+    rows.insert(rows.end(), std::begin(kFormulaOutcomeRows), std::end(kFormulaOutcomeRows));
+    for (const OutcomeRow &row : rows) {
         SCOPED_TRACE(row.why);
         ScratchFolder folder;
         const auto target = folder / "picture.png";
@@ -144,6 +162,39 @@ TEST(RenderProgram, PicturesDecodeToWhatTheEngineDraws) {
             EXPECT_TRUE((png ? DecodePng(folder / name) : DecodePpm(folder / name)) == expected);
         }
     }
+}
+
+// Every output draws the formula: the built-in function's formula writes the very files the
+// built-in function does, a saddle other ones; PNG also decodes to the engine's picture of it.
+TEST(RenderProgram, AFormulaReachesEveryOutput) {
+    ScratchFolder folder;
+    const auto write = [&folder](const std::string &name, std::vector<std::string> options) {
+        options.push_back(folder / name);
+        const Outcome outcome = RunProgram(options);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        return ReadFile(folder / name);
+    };
+    const std::vector<std::string> turn = {"--turn", "10", "--frames", "3"};
+    const auto with = [](std::vector<std::string> options, const char *formula) {
+        options.insert(options.begin(), {"--function", formula});
+        return options;
+    };
+    for (const auto &[name, options] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"p.png", {}  },
+             {"p.ppm", {}  },
+             {"p.svg", {}  },
+             {"p.gif", {}  },
+             {"t.gif", turn}
+    }) {
+        SCOPED_TRACE(name);
+        const std::string builtIn = write(name, options);
+        EXPECT_EQ(write(name, with(options, "exp(-x^2-y^2)*cos(4*x^2+2*y^2)")), builtIn);
+        EXPECT_NE(write(name, with(options, "x^2-y^2")), builtIn);
+    }
+    TFormula saddle("x^2-y^2");
+    write("s.png", {"--function", "x^2-y^2"});
+    EXPECT_TRUE(DecodePng(folder / "s.png") == EnginePicture(kDefaultParameterTexts, &saddle));
 }
 
 TEST(RenderProgram, UpperYIsDerivedWhenNotGiven) {

@@ -125,14 +125,14 @@ inline Picture PictureOf(const tk::Bitmap &bitmap) {
     return picture;
 }
 
-// What one Start draws for `texts` on a view as start-up leaves it; a fault leaves the picture
-// as it stood.
-inline Picture EnginePicture(const TParameterTexts &texts) {
+// What one Start draws for `texts` (and a typed function) on a view as start-up leaves it; a
+// fault leaves the picture as it stood.
+inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *function = nullptr) {
     TDraw3D view;
     PrepareView(view);
     try {
         CheckParameterTexts(texts);
-        RunDrawing(texts, view, {});
+        RunDrawing(texts, view, {}, function);
     } catch (const FloatFault &) {
     }
     return PictureOf(view.Image->GetPicture().GetBitmap());

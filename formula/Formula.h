@@ -1,0 +1,74 @@
+#pragma once
+// A surface typed as a formula: z = f(x, y), compiled once by muParser and sampled by the sweep in
+// place of the built-in function.
+//
+// The language: x and y; numbers as the panel's fields read them ("2.5", ".5", "3e1"); the
+// operators + - * / ^ (power, right to left: 2^3^2 = 512), unary minus and plus (below the
+// power: -x^2 = -(x^2)) and parentheses; the constants pi and e; the functions sin cos tan asin
+// acos atan sinh cosh tanh exp ln (natural) log (base 10) sqrt abs, each of one argument.
+//
+//   TFormula("x^2-y^2").Z(3, 1)   -> 8
+//   TFormula("exp(-x^2-y^2)*cos(4*x^2+2*y^2)").Z(x, y) -> FunctionZ(x, y), bit for bit
+//   TFormula("1/x").Z(0, 1)       -> throws FloatFault(DivisionByZero)
+//   TFormula("sqrt(x)").Z(-1, 0)  -> throws FloatFault(InvalidOperation)
+//   TFormula("exp(x)").Z(1000, 0) -> throws FloatFault(Overflow)
+//   TFormula("foo(x)")            -> throws TFormulaError: Unknown name "foo" at character 1 ...
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "SurfaceFunction.h"
+#include "fault.h"
+#include "real6.h"
+
+// The text of the built-in function as a formula, which draws the same pixels.
+inline constexpr std::string_view kBuiltInFormula = "exp(-x^2-y^2)*cos(4*x^2+2*y^2)";
+
+// The longest formula taken, in characters.
+inline constexpr std::size_t kMaxFormulaLength = 1000;
+
+// A text that is not a formula. what() says what is wrong and where, in one line of at most a
+// few hundred characters whatever the text; Position() is the 1-based character it names, or 0.
+class TFormulaError : public std::runtime_error {
+  public:
+    TFormulaError(const std::string &message, int position)
+        : std::runtime_error(message), position_(position) {}
+
+    int Position() const { return position_; }
+
+  private:
+    int position_;
+};
+
+class TFormula final : public TSurfaceFunction {
+  public:
+    // Compiles the text; throws TFormulaError when it is not a formula.
+    explicit TFormula(std::string_view text);
+    ~TFormula() override;
+
+    TFormula(const TFormula &) = delete; // the compiled code points at x_ and y_
+    TFormula &operator=(const TFormula &) = delete;
+
+    const std::string &Text() const { return text_; }
+
+    // f(x, y) through Real6: a value that is not a number, infinite or too large for Real6
+    // throws FloatFault. Which fault the floating-point status flags of the evaluation tell:
+    // division by zero before overflow before invalid operation; a value too large for Real6
+    // that raised none is an overflow, as is an infinite number written in the formula. Allocates
+    // nothing.
+    Real6 Z(Real6 x, Real6 y) override;
+
+  private:
+    class TParser;
+
+    FaultKind FaultOfSample();
+
+    std::string text_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    std::unique_ptr<TParser> parser_;  // optimised: what Z evaluates
+    std::unique_ptr<TParser> checker_; // the same formula without constant folding, so that a
+                                       // fault of a constant part (1/0) raises its flag again
+};
