@@ -142,7 +142,8 @@ std::string TurnedAngleText(std::string_view alfa, std::string_view degrees, int
     return Text(Sum(DecimalOf(alfa), Normalised(step.negative, step.digits, step.exponent)));
 }
 
-int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note) {
+int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
+                    const std::function<void(int done)> &frameDone) {
     CheckParameterTexts(options.texts);
     std::vector<std::string> angles;
     for (int k = 0; k < options.frames; ++k) {
@@ -150,16 +151,19 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
             TurnedAngleText(options.texts[TParameter::EditAlfa], options.turn.value_or("0"), k));
     }
     int written = 0;
-    WriteFileAtomically(options.outputPath, [&](const ByteSink &sink) {
+    WriteOutput(options.outputPath, [&](const ByteSink &sink) {
         GifAnimation gif(view.Image->Width(), view.Image->Height(), options.delay, sink);
         RenderOptions frame = options;
         for (int k = 0; k < options.frames; ++k) {
             frame.texts[TParameter::EditAlfa] = angles[static_cast<std::size_t>(k)];
             if (const std::optional<FloatFault> fault = Render(frame, view)) {
                 note(k, frame.texts[TParameter::EditAlfa], fault->what());
-                continue;
+            } else {
+                gif.AddFrame(view.Image->GetPicture().GetBitmap());
             }
-            gif.AddFrame(view.Image->GetPicture().GetBitmap());
+            if (frameDone) {
+                frameDone(k + 1);
+            }
         }
         if (gif.Frames() == 0) {
             throw NoFrameError("every frame ends in a floating-point fault: no file written");

@@ -41,8 +41,10 @@ using LeftOutNote = std::function<void(int k, const std::string &alfa, const std
 
 // Draws options.frames pictures into `view`, frame k with frame k's angle text, and writes the
 // ones that complete to options.outputPath as a looping GIF with options.delay between frames.
-// A frame that faults is left out and `note` is told. Returns the number of frames written.
+// A frame that faults is left out and `note` is told; `frameDone` is told the number of frames
+// drawn so far after each one. Returns the number of frames written.
 // Throws TInvalidNumber (a field is not a number), UsageError (an angle text too long) before
 // anything is drawn; NoFrameError when every frame faults; PictureFileError for the file. Only a
 // complete file replaces the target.
-int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note);
+int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
+                    const std::function<void(int done)> &frameDone = {});

@@ -8,7 +8,7 @@
 // The tests stop the program (SIGSTOP), queue the clicks and messages, and let it go on
 // (SIGCONT). The X server hands the program its events in the order they were made, so Start's
 // handler is running when it reads the next ones: at the message processing after its first
-// curve. Each xdotool chain ends with a round trip (getmouselocation), so its events are made
+// curve. Each xdotool chain ends with a round trip (getdisplaygeometry), so its events are made
 // before anything the test sends next.
 
 #include <gtest/gtest.h>

@@ -116,7 +116,10 @@ void ProgramTest::Xdotool(std::vector<std::vector<std::string>> steps) const {
     for (auto &step : steps) {
         argv.insert(argv.end(), step.begin(), step.end());
     }
-    argv.push_back("getmouselocation");
+    // A round trip that asks about the root window only: getmouselocation also reads the
+    // properties of the window under the pointer, which fails with BadWindow when the chain
+    // has just closed that window (Ctrl+Q, Exit).
+    argv.push_back("getdisplaygeometry");
     ASSERT_TRUE(RunCommand(argv)) << "xdotool failed";
 }
 
