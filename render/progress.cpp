@@ -15,9 +15,12 @@ constexpr auto kUpdateEvery = 100ms;
 FrameProgress::FrameProgress(int frames, bool show, std::FILE *stream)
     : frames_(frames), show_(show && ::isatty(::fileno(stream)) == 1), stream_(stream) {}
 
-FrameProgress::~FrameProgress() {
+FrameProgress::~FrameProgress() { Break(); }
+
+void FrameProgress::Break() {
     if (shown_) {
         std::fputc('\n', stream_);
+        shown_ = false;
     }
 }
 

@@ -19,6 +19,10 @@ class FrameProgress {
     // Frame `done` (1 .. frames) is finished.
     void FrameDone(int done);
 
+    // Ends the progress line, if one is shown, so that a message can take a line of its own;
+    // the next update starts a new one.
+    void Break();
+
   private:
     using Clock = std::chrono::steady_clock;
 
@@ -27,5 +31,5 @@ class FrameProgress {
     std::FILE *stream_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastShown_{};
-    bool shown_ = false;
+    bool shown_ = false; // a progress line stands unfinished on the terminal
 };

@@ -25,7 +25,7 @@ int ReportUsage(const UsageError &error) {
     return kBadInput;
 }
 
-// Standard output could not take the text (a closed pipe, a full disk).
+// A frame of a turn that faulted and is not in the file.
 void ReportLeftOut(int k, const std::string &alfa, const std::string &message) {
     std::fprintf(stderr, "%s: frame %d (--alfa %s) left out: %s\n", kProgram, k, alfa.c_str(),
                  message.c_str());
@@ -68,6 +68,7 @@ std::optional<FloatFault> WriteOnePicture(const RenderOptions &options, TDraw3D 
     return fault;
 }
 
+// The text printed; 1 when standard output could not take it (a closed pipe, a full disk).
 int FinishStdout() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Report("cannot write to standard output");
@@ -132,8 +133,13 @@ int RunRenderer(int argc, const char *const *argv) {
         PrepareView(view);
         if (options.turn) {
             FrameProgress progress(options.frames, !options.quiet);
-            WriteTurningGif(options, view, ReportLeftOut,
-                            [&progress](int done) { progress.FrameDone(done); });
+            WriteTurningGif(
+                options, view,
+                [&progress](int k, const std::string &alfa, const std::string &message) {
+                    progress.Break();
+                    ReportLeftOut(k, alfa, message);
+                },
+                [&progress](int done) { progress.FrameDone(done); });
             return kWritten;
         }
         return WriteOnePicture(options, view) ? kFailed : kWritten;
