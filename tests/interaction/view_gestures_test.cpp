@@ -232,19 +232,30 @@ TEST_F(ViewGestures, AfterAGesturesMessageTheMalformedFieldHasTheFocus) {
 }
 
 // A key pressed while a Start run is drawing (handled by the run's message processing between
-// its curves): no frame is drawn, during the run or after it, and the fields stay as they are.
-TEST_F(ViewGestures, AGesturePostedWhileARunDrawsDrawsNothing) {
-    bool duringTheRun = false;
-    QTimer::singleShot(0, [&duringTheRun] {
-        duringTheRun = Control_Panel->Running();
-        Key(Qt::Key_Right);
-    });
-    ClickStart();
-    Pump();
-    ASSERT_TRUE(duringTheRun) << "the key came after the run";
-    EXPECT_EQ(gestures_->FramesShown(), 0);
-    EXPECT_EQ(Text(TParameter::EditAlfa), "30");
-    EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+// its curves), or pressed just before Start with its frame not yet drawn: no frame is drawn,
+// during the run or after it, and the fields stay as Start read them.
+TEST_F(ViewGestures, AGestureDuringARunDrawsNothing) {
+    for (const bool pressedDuringTheRun : {true, false}) {
+        SCOPED_TRACE(pressedDuringTheRun ? "pressed during the run" : "its frame pending");
+        Key(Qt::Key_Home);
+        Pump();
+        const int framesBefore = gestures_->FramesShown();
+        bool duringTheRun = !pressedDuringTheRun;
+        if (pressedDuringTheRun) {
+            QTimer::singleShot(0, [&duringTheRun] {
+                duringTheRun = Control_Panel->Running();
+                Key(Qt::Key_Right);
+            });
+        } else {
+            Key(Qt::Key_Right); // its frame is drawn once events are handled: by the run
+        }
+        ClickStart();
+        Pump();
+        ASSERT_TRUE(duringTheRun) << "the key came after the run";
+        EXPECT_EQ(gestures_->FramesShown(), framesBefore);
+        EXPECT_EQ(Text(TParameter::EditAlfa), "30");
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
 }
 
 // Horizontal angle 0 faults too: the field keeps 1, and a step that moves another value draws
