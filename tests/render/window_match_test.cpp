@@ -85,12 +85,21 @@ TEST_F(WindowMatch, StartDrawsWhatTheRendererWrites) {
     }
 }
 
-// Saves the view's picture with the window's command, the dialog answered `path`.
-void SaveFromTheWindow(QWidget &view, const std::string &path) {
-    QTimer::singleShot(0, [path] {
+// Saves the view's picture with the window's command, the dialog answered `path`. Should the
+// writing fail (a message is recorded), the dialog that comes back is cancelled.
+void SaveFromTheWindow(QWidget &view, const std::string &path,
+                       const std::vector<std::string> &messages) {
+    const std::size_t messagesBefore = messages.size();
+    QTimer::singleShot(0, [path, &messages, messagesBefore] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr) << "no file dialog";
         dialog->selectFile(QString::fromStdString(path));
+        QTimer::singleShot(0, [&messages, messagesBefore] {
+            auto *again = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (again != nullptr && messages.size() > messagesBefore) {
+                again->reject();
+            }
+        });
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
     SavePictureAs(&view, Draw3D->Image->GetPicture().GetBitmap(), Draw3D->Segments.get());
@@ -104,8 +113,8 @@ TEST_F(WindowMatch, TheWindowSavesTheSameBytesEveryTimeAndAsTheRendererWrites) {
     for (const char *extension : {".png", ".ppm", ".svg", ".pdf"}) {
         SCOPED_TRACE(extension);
         ScratchFolder folder;
-        SaveFromTheWindow(ViewWindow(), folder / (std::string("first") + extension));
-        SaveFromTheWindow(ViewWindow(), folder / (std::string("second") + extension));
+        SaveFromTheWindow(ViewWindow(), folder / (std::string("first") + extension), messages);
+        SaveFromTheWindow(ViewWindow(), folder / (std::string("second") + extension), messages);
         const Outcome outcome = RunProgram({folder / (std::string("renderer") + extension)});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
         const std::string first = ReadFile(folder / (std::string("first") + extension));
