@@ -128,7 +128,15 @@ class PngWriter {
     png_infop info_ = nullptr;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built piece by piece: GCC 12 warns wrongly (-Wrestrict) about an inlined "\"" + ... sum.
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 bool WriteAll(int fd, const std::uint8_t *data, std::size_t size) {
     while (size > 0) {
@@ -155,8 +163,10 @@ int CreateTemporary(std::string_view path, std::string &name) {
     std::mt19937 random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
     const std::filesystem::path target(path);
-    const std::string prefix =
-        (target.parent_path() / ("." + target.filename().string() + ".")).string();
+    std::string hidden = "."; // ".a.png.", built up for the same reason as Quoted's text
+    hidden += target.filename().string();
+    hidden += '.';
+    const std::string prefix = (target.parent_path() / hidden).string();
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         name = prefix;
         for (int i = 0; i < 6; ++i) {
@@ -270,52 +280,61 @@ void WriteToDescriptor(int fd, const std::string &name,
     });
 }
 
+namespace {
+
+[[noreturn]] void FailToWrite(const std::string &path, int error) {
+    throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+}
+
+// Writes what `encode` hands its sink to `fd`, named `path` in messages, and closes it. On any
+// failure the file named `discard` (a temporary one; none when empty) is removed.
+void WriteAndClose(int fd, const std::string &path, const std::string &discard,
+                   const std::function<void(const ByteSink &)> &encode) {
+    const auto removeDiscarded = [&discard] {
+        if (!discard.empty()) {
+            ::unlink(discard.c_str());
+        }
+    };
+    try {
+        WriteToDescriptor(fd, Quoted(path), encode);
+    } catch (...) {
+        ::close(fd);
+        removeDiscarded();
+        throw;
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        removeDiscarded();
+        FailToWrite(path, error);
+    }
+}
+
+} // namespace
+
 void WriteFileAtomically(const std::string &path,
                          const std::function<void(const ByteSink &)> &encode) {
-    const auto fail = [&path](int error) {
-        throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
-    };
     std::filesystem::path target(path);
     if (!FollowLinks(target)) {
-        fail(errno);
+        FailToWrite(path, errno);
     }
     if (IsSpecialFile(target)) {
         const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) {
-            fail(errno);
+            FailToWrite(path, errno);
         }
-        try {
-            WriteToDescriptor(fd, Quoted(path), encode);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        if (::close(fd) != 0) {
-            fail(errno);
-        }
+        WriteAndClose(fd, path, "", encode);
         return;
     }
     std::string temporary;
     const int fd = CreateTemporary(target.string(), temporary);
     if (fd < 0) {
-        fail(errno);
+        FailToWrite(path, errno);
     }
-    try {
-        WriteToDescriptor(fd, Quoted(path), encode);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail(error);
-    }
+    WriteAndClose(fd, path, temporary, encode);
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail(error);
+        FailToWrite(path, error);
     }
 }
 
