@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 #include "render_fixture.h"
 
@@ -272,6 +273,21 @@ TEST(RenderProgram, ALinkIsWrittenThroughAndADeviceDirectly) {
 
     ASSERT_EQ(::stat("/dev/null", &null), 0);
     EXPECT_TRUE(S_ISCHR(null.st_mode)) << "/dev/null is still the device";
+
+    // A named pipe: written into as it is, its reader gets the whole picture.
+    ScratchFolder folder;
+    const std::string pipe = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&received, &pipe] { received = ReadFile(pipe); });
+    const Outcome piped = RunProgram({pipe});
+    reader.join();
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    const auto decoded = png_reader::Read(received);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE((Picture{decoded->width, decoded->height, decoded->rgb}) == expected);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.png"});
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the pipe is still a pipe";
 }
 
 // A long turn shows "frame k of N" on a terminal (a pseudo-terminal that script(1) gives it),
