@@ -16,6 +16,10 @@
 //       but a window that goes away during the search is passed over instead of ending the search
 //       on an X error (menus, tooltips and message boxes come and go at any time). Exit code 0
 //       also when none matches.
+//   x_window_tool churn SECONDS
+//       Shows one window named "Stable", prints "churning", then for SECONDS makes, shows and
+//       destroys windows named "Churn" one after another, as fast as the server takes them:
+//       windows that go away while another client searches.
 //   x_window_tool last-picture WINDOW OUT.ppm SECONDS
 //       Keeps the content WINDOW shows at the moment it is unmapped or destroyed, and writes it to
 //       OUT.ppm. It redirects the window off screen (Composite) and holds a pixmap of its content;
@@ -240,6 +244,29 @@ int Search(Display *display, const char *expression) {
     return 0;
 }
 
+Window ShowNamedWindow(Display *display, const char *name) {
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 20, 20, 0, 0, 0);
+    XStoreName(display, window, name);
+    XMapWindow(display, window);
+    return window;
+}
+
+int Churn(Display *display, int seconds) {
+    ShowNamedWindow(display, "Stable");
+    XSync(display, False);
+    std::printf("churning\n");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const Window window = ShowNamedWindow(display, "Churn");
+        XSync(display, False);
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+    return 0;
+}
+
 int XErrorHandlerExit(Display *, XErrorEvent *error) {
     std::fprintf(stderr, "x_window_tool: X error %d\n", error->error_code);
     std::exit(1);
@@ -251,11 +278,13 @@ int main(int argc, char **argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     const bool oneWindow = (command == "close" || command == "wm-close") && argc == 3;
     if (!oneWindow && !(command == "placements" && argc == 2) &&
-        !(command == "search" && argc == 3) && !(command == "last-picture" && argc == 5)) {
+        !(command == "search" && argc == 3) && !(command == "churn" && argc == 3) &&
+        !(command == "last-picture" && argc == 5)) {
         std::fputs("usage: x_window_tool close WINDOW\n"
                    "       x_window_tool wm-close WINDOW\n"
                    "       x_window_tool placements\n"
                    "       x_window_tool search REGEX\n"
+                   "       x_window_tool churn SECONDS\n"
                    "       x_window_tool last-picture WINDOW OUT.ppm SECONDS\n",
                    stderr);
         return 1;
@@ -272,6 +301,11 @@ int main(int argc, char **argv) {
         return command == "search" ? Search(display, argv[2]) : Placements(display);
     }
     XSetErrorHandler(XErrorHandlerExit);
+    if (command == "churn") {
+        const int result = Churn(display, std::atoi(argv[2]));
+        XCloseDisplay(display);
+        return result;
+    }
     const Window window = std::strtoul(argv[2], nullptr, 0);
     int result = 0;
     if (command == "close") {
