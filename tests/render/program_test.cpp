@@ -3,8 +3,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/stat.h>
-#include <thread>
+#include <sys/sysmacros.h>
 
 #include "render_fixture.h"
 
@@ -202,31 +203,51 @@ struct LinkRow {
 const LinkRow kLinkRows[] = {
     {"a link: its target replaced, the link kept",
      {{"link.png", "target.png"}},
-     "target.png",                                                                                             nullptr                            },
-    {"a dangling link: its target made",                               {{"link.png", "new.png"}},   "new.png", nullptr                            },
+     "target.png",                                                                                            nullptr                            },
+    {"a dangling link: its target made",                               {{"link.png", "new.png"}},  "new.png", nullptr                            },
     {"a link into a folder: the target there, the temporary file too",
      {{"link.png", "sub/target.png"}},
-     "sub/target.png",                                                                                         nullptr                            },
+     "sub/target.png",                                                                                        nullptr                            },
     {"a chain of links",
      {{"middle.png", "sub/target.png"}, {"link.png", "middle.png"}},
-     "sub/target.png",                                                                                         nullptr                            },
+     "sub/target.png",                                                                                        nullptr                            },
     {"an absolute link into a folder nobody may write, root neither",
      {{"link.png", "/sys/surface3d-test.png"}},
-     nullptr,                                                                                                  "Permission denied"                },
+     nullptr,                                                                                                 "Permission denied"                },
     {"a device through a link, its write failing",
-     {{"link.png", "/dev/full"}},
-     nullptr,                                                                                                  "No space left on device"          },
-    {"a device through a link, written",                               {{"link.png", "/dev/null"}}, nullptr,   nullptr                            },
+     {{"link.png", "dev/full"}},
+     nullptr,                                                                                                 "No space left on device"          },
+    {"a device through a link, written",                               {{"link.png", "dev/null"}}, nullptr,   nullptr                            },
     {"a loop of links",
      {{"link.png", "other.png"}, {"other.png", "link.png"}},
-     nullptr,                                                                                                  "Too many levels of symbolic links"},
+     nullptr,                                                                                                 "Too many levels of symbolic links"},
 };
 
+// Whether `path` is the character device `major`:`minor`.
+bool IsDevice(const std::string &path, unsigned major, unsigned minor) {
+    struct stat status {};
+
+    return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+           status.st_rdev == makedev(major, minor);
+}
+
+// The devices are copies of /dev/full (1:7) and /dev/null (1:3) made in the scratch folder, so
+// that a program that replaced its target instead of writing into it would harm nothing. Making
+// a device needs root (as CI has); without it those rows are left out.
 TEST(RenderProgram, ALinkIsWrittenThroughAndADeviceDirectly) {
     const Picture expected = EnginePicture(kDefaultParameterTexts);
     for (const LinkRow &row : kLinkRows) {
         SCOPED_TRACE(row.why);
         ScratchFolder folder;
+        std::filesystem::create_directory(folder / "dev");
+        const std::string full = folder / "dev" / "full";
+        const std::string null = folder / "dev" / "null";
+        const bool devices = ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0 &&
+                             ::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        if (!devices && std::string_view(row.links.back().second).starts_with("dev/")) {
+            std::cout << "left out, no device could be made (not root): " << row.why << "\n";
+            continue;
+        }
         std::filesystem::create_directory(folder / "sub");
         { std::ofstream(folder / "target.png") << "old"; }
         { std::ofstream(folder / "sub" / "target.png") << "old"; }
@@ -252,7 +273,10 @@ TEST(RenderProgram, ALinkIsWrittenThroughAndADeviceDirectly) {
                 EXPECT_EQ(ReadFile(folder / untouched), "old") << untouched;
             }
         }
-        std::vector<std::string> names{"link.png", "sub", "target.png"};
+        if (devices) {
+            EXPECT_TRUE(IsDevice(full, 1, 7) && IsDevice(null, 1, 3)) << "a device replaced";
+        }
+        std::vector<std::string> names{"dev", "link.png", "sub", "target.png"};
         for (const auto &[name, target] : row.links) {
             if (std::string_view(name) != "link.png") {
                 names.push_back(name);
@@ -269,22 +293,25 @@ TEST(RenderProgram, ALinkIsWrittenThroughAndADeviceDirectly) {
             << "a temporary file left in sub";
     }
 
-    struct stat null {};
-
-    ASSERT_EQ(::stat("/dev/null", &null), 0);
-    EXPECT_TRUE(S_ISCHR(null.st_mode)) << "/dev/null is still the device";
-
-    // A named pipe: written into as it is, its reader gets the whole picture.
+    // A named pipe: written into as it is, its reader gets the whole picture. The test holds
+    // it open for reading and writing (so that the program's open does not wait for a reader),
+    // and the picture (41 KB) fits in the pipe's buffer; what the program wrote is read after
+    // it has ended, without waiting: a program that wrote elsewhere leaves the pipe empty.
     ScratchFolder folder;
     const std::string pipe = folder / "pipe.png";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&received, &pipe] { received = ReadFile(pipe); });
+    const int held = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
     const Outcome piped = RunProgram({pipe});
-    reader.join();
+    std::string received;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(held, chunk, sizeof chunk)) > 0;) {
+        received.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(held);
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     const auto decoded = png_reader::Read(received);
-    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(decoded) << received.size() << " bytes through the pipe";
     EXPECT_TRUE((Picture{decoded->width, decoded->height, decoded->rgb}) == expected);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.png"});
     EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the pipe is still a pipe";
