@@ -56,6 +56,22 @@ TEST_F(RealProgram, StartDrawsTheDefaultPicture) {
     ExpectViewShows(Expected(kDefaultParameterTexts), "after Start");
 }
 
+// Qt's own options on the command line, with no display or platform in the environment: the
+// windows go where they say.
+class QtOptions : public ProgramTest {
+  protected:
+    void SetUp() override {}
+};
+
+TEST_F(QtOptions, PlatformAndDisplayOnTheCommandLineChooseWhereTheWindowsGo) {
+    std::string display(1, ':'); // built up: GCC 12 warns wrongly about ":" + ...
+    display += std::to_string(server_.Display());
+    StartProgram({"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"},
+                 {"-platform", "xcb", "-display", display});
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(Expected(kDefaultParameterTexts), "after Start");
+}
+
 TEST_F(RealProgram, MalformedTextShowsItsMessageAndKeepsThePicture) {
     const tk::Bitmap picture = Expected(kDefaultParameterTexts);
     Xdotool({ClickOn(kStart)});
