@@ -1,18 +1,24 @@
 // surface3d: draws z = e^(-x^2 - y^2) cos(4x^2 + 2y^2) as a wire-frame in central projection.
-// Takes no arguments and reads no files; it writes one only when the user saves the picture.
-// The exit code is 0 when the program ends by Exit or by closing the view window, and 1 when the
+// Takes only --help, --version and Qt's -platform and -display, and reads no files; it writes one
+// only when the user saves the picture. The exit code is 0 when the program ends by Exit or by
+// closing the view window, or after --help or --version; 2 for a bad command line; and 1 when the
 // environment names no display (none of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM set) or the
 // X display it names cannot be reached: then it shows no window and says why on standard error.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "ControlPanel.h"
 #include "ViewGestures.h"
 #include "application.h"
 #include "platform_choice.h"
+#include "window_command_line.h"
 
-int main() {
+int main(int argc, char **argv) {
+    if (const std::optional<int> exitCode = ReadWindowCommandLine(argc, argv)) {
+        return *exitCode;
+    }
     // Lives as long as main, so that its connection to the display outlasts Qt's connecting.
     const tk::DisplayCheck display(tk::CurrentSessionEnvironment());
     if (!display.Problem().empty()) {

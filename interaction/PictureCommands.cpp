@@ -1,9 +1,11 @@
 #include "PictureCommands.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 
 #include "application.h"
 #include "picture_file.h"
@@ -43,9 +45,31 @@ void WritePicture(const tk::Bitmap &bitmap, const TSegmentRecord *segments,
     WriteVectorFile(segments->Segments(), bitmap.Width(), bitmap.Height(), *vector, path);
 }
 
+// Gives the focus back, once the dialog has gone, to the widget that had it before (a field of
+// the panel when Ctrl+S was pressed there): closing a dialog activates its parent, the view,
+// and typing would then go nowhere. Nothing happens if that widget has gone meanwhile.
+class FocusReturn {
+  public:
+    FocusReturn() : widget_(QApplication::focusWidget()) {}
+
+    ~FocusReturn() {
+        if (widget_ != nullptr) {
+            widget_->activateWindow();
+            widget_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+  private:
+    QPointer<QWidget> widget_;
+};
+
 } // namespace
 
 void SavePictureAs(QWidget *parent, const tk::Bitmap &bitmap, const TSegmentRecord *segments) {
+    const FocusReturn focusReturn;
     QStringList filters;
     for (const SaveFilter &row : kSaveFilters) {
         filters << QString::fromLatin1(row.filter);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <png.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -29,6 +30,8 @@ constexpr std::size_t kPngBufferBytes = std::size_t{1} << 16;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 constexpr int kTemporaryNameTries = 100;
+// As the kernel does, a chain of more symbolic links than this is taken for a loop.
+constexpr int kMaxLinks = 40;
 
 // One row of the bitmap (B, G, R per pixel) as R, G, B.
 void CopyRowAsRgb(const std::uint8_t *bgr, int width, std::uint8_t *rgb) {
@@ -125,7 +128,15 @@ class PngWriter {
     png_infop info_ = nullptr;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built piece by piece: GCC 12 warns wrongly (-Wrestrict) about an inlined "\"" + ... sum.
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 bool WriteAll(int fd, const std::uint8_t *data, std::size_t size) {
     while (size > 0) {
@@ -152,8 +163,10 @@ int CreateTemporary(std::string_view path, std::string &name) {
     std::mt19937 random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
     const std::filesystem::path target(path);
-    const std::string prefix =
-        (target.parent_path() / ("." + target.filename().string() + ".")).string();
+    std::string hidden = "."; // ".a.png.", built up for the same reason as Quoted's text
+    hidden += target.filename().string();
+    hidden += '.';
+    const std::string prefix = (target.parent_path() / hidden).string();
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         name = prefix;
         for (int i = 0; i < 6; ++i) {
@@ -165,6 +178,33 @@ int CreateTemporary(std::string_view path, std::string &name) {
         }
     }
     return -1;
+}
+
+// The name `path` comes to once its symbolic links are followed: itself when it is no link (or
+// does not exist); a link's target read relative to the link's folder. The last name need not
+// exist (a dangling link). Returns false with errno ELOOP for a chain that does not end.
+bool FollowLinks(std::filesystem::path &path) {
+    for (int links = 0; links < kMaxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            return true;
+        }
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) {
+            errno = error.value();
+            return false;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Whether `path` names something that exists and is not a regular file.
+bool IsSpecialFile(const std::filesystem::path &path) {
+    struct stat status {};
+
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -231,36 +271,70 @@ void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSin
     }
 }
 
-void WriteFileAtomically(const std::string &path,
-                         const std::function<void(const ByteSink &)> &encode) {
-    const auto fail = [&path](int error) {
-        throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+void WriteToDescriptor(int fd, const std::string &name,
+                       const std::function<void(const ByteSink &)> &encode) {
+    encode([&](std::span<const std::uint8_t> bytes) {
+        if (!WriteAll(fd, bytes.data(), bytes.size())) {
+            throw PictureFileError("cannot write " + name + ": " + std::strerror(errno));
+        }
+    });
+}
+
+namespace {
+
+[[noreturn]] void FailToWrite(const std::string &path, int error) {
+    throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+}
+
+// Writes what `encode` hands its sink to `fd`, named `path` in messages, and closes it. On any
+// failure the file named `discard` (a temporary one; none when empty) is removed.
+void WriteAndClose(int fd, const std::string &path, const std::string &discard,
+                   const std::function<void(const ByteSink &)> &encode) {
+    const auto removeDiscarded = [&discard] {
+        if (!discard.empty()) {
+            ::unlink(discard.c_str());
+        }
     };
-    std::string temporary;
-    const int fd = CreateTemporary(path, temporary);
-    if (fd < 0) {
-        fail(errno);
-    }
     try {
-        encode([&](std::span<const std::uint8_t> bytes) {
-            if (!WriteAll(fd, bytes.data(), bytes.size())) {
-                fail(errno);
-            }
-        });
+        WriteToDescriptor(fd, Quoted(path), encode);
     } catch (...) {
         ::close(fd);
-        ::unlink(temporary.c_str());
+        removeDiscarded();
         throw;
     }
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        fail(error);
+        removeDiscarded();
+        FailToWrite(path, error);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string &path,
+                         const std::function<void(const ByteSink &)> &encode) {
+    std::filesystem::path target(path);
+    if (!FollowLinks(target)) {
+        FailToWrite(path, errno);
+    }
+    if (IsSpecialFile(target)) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            FailToWrite(path, errno);
+        }
+        WriteAndClose(fd, path, "", encode);
+        return;
+    }
+    std::string temporary;
+    const int fd = CreateTemporary(target.string(), temporary);
+    if (fd < 0) {
+        FailToWrite(path, errno);
+    }
+    WriteAndClose(fd, path, temporary, encode);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail(error);
+        FailToWrite(path, error);
     }
 }
 

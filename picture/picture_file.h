@@ -1,7 +1,9 @@
 #pragma once
 // Picture files of a 24-bit bitmap, for both programs: PNG (8-bit RGB, through libpng) and
 // binary PPM (P6). A file is written under a temporary name in the target's folder and renamed
-// at the end, so that a failure never leaves a half-written picture.
+// at the end, so that a failure never leaves a half-written picture. A symbolic link is written
+// through: its target is the file replaced. A name that is not a regular file (a device, a
+// pipe) is written directly.
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +47,17 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 // has returned and the whole file is on disk; a new file gets the permissions 0666 less the
 // umask. Throws PictureFileError for the file, or what `encode` throws; the target is then
 // unchanged and no temporary file is left.
+//   a symbolic link (a chain of them, a dangling one) -> its final target is written, through a
+//       temporary file in the target's folder; the link stays a link
+//   an existing file that is not a regular one (/dev/null, a pipe) -> opened and written as it
+//       is; a write error (/dev/full) throws naming `path`
 void WriteFileAtomically(const std::string &path,
                          const std::function<void(const ByteSink &)> &encode);
+
+// Writes what `encode` hands its sink to the open descriptor `fd` (standard output: 1). Throws
+// PictureFileError naming `name` when a write fails, or what `encode` throws.
+void WriteToDescriptor(int fd, const std::string &name,
+                       const std::function<void(const ByteSink &)> &encode);
 
 // Writes the picture to `path`, replacing an existing file only once the whole picture is on
 // disk; a new file gets the permissions 0666 less the umask. Throws PictureFileError; the

@@ -3,9 +3,14 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -61,25 +66,67 @@ void DrawSegments(cairo_t *cr, std::span<const TSegment> segments) {
     }
 }
 
-} // namespace
-
-std::optional<VectorFormat> VectorFormatOfName(std::string_view path) {
-    if (EndsWithNoCase(path, ".svg")) {
-        return VectorFormat::Svg;
+// cairo numbers the surfaces it makes over the whole process and names the SVG's groups after
+// them ("surface11"). Each number is replaced by its rank of first appearance in the file, so
+// the first is "surface1" whatever was drawn before.
+std::string RenumberSurfaces(const std::string &svg) {
+    static constexpr std::string_view kName = "surface";
+    std::map<std::string, int, std::less<>> ranks;
+    std::string out;
+    out.reserve(svg.size());
+    std::size_t from = 0;
+    for (std::size_t at = svg.find(kName); at != std::string::npos; at = svg.find(kName, from)) {
+        std::size_t end = at + kName.size();
+        while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') {
+            ++end;
+        }
+        out.append(svg, from, at + kName.size() - from);
+        if (end > at + kName.size()) {
+            const std::string number = svg.substr(at + kName.size(), end - at - kName.size());
+            const auto rank = ranks.try_emplace(number, static_cast<int>(ranks.size()) + 1).first;
+            out += std::to_string(rank->second);
+        }
+        from = end;
     }
-    if (EndsWithNoCase(path, ".pdf")) {
-        return VectorFormat::Pdf;
-    }
-    return std::nullopt;
+    out.append(svg, from);
+    return out;
 }
 
-void EncodeVector(std::span<const TSegment> segments, int width, int height, VectorFormat format,
-                  const ByteSink &sink) {
+// The PDF's creation date, as cairo takes it ("2021-01-01T00:00:00Z"): SOURCE_DATE_EPOCH when it
+// holds a whole number of seconds, else nothing (cairo then writes the current time).
+std::optional<std::string> SourceDate() {
+    const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view text(epoch);
+    long long seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || seconds < 0) {
+        return std::nullopt;
+    }
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    char date[32];
+    if (gmtime_r(&time, &utc) == nullptr ||
+        std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+// The file as cairo writes it.
+void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height,
+                      VectorFormat format, const ByteSink &sink) {
     StreamState state{&sink, nullptr};
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         format == VectorFormat::Svg
             ? cairo_svg_surface_create_for_stream(CairoWriteToSink, &state, width, height)
             : cairo_pdf_surface_create_for_stream(CairoWriteToSink, &state, width, height));
+    if (const std::optional<std::string> date = SourceDate(); date && format == VectorFormat::Pdf) {
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
+                                       date->c_str());
+    }
     {
         const std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
         cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
@@ -99,6 +146,33 @@ void EncodeVector(std::span<const TSegment> segments, int width, int height, Vec
         throw std::runtime_error(std::string("cairo could not write the picture: ") +
                                  cairo_status_to_string(status));
     }
+}
+
+} // namespace
+
+std::optional<VectorFormat> VectorFormatOfName(std::string_view path) {
+    if (EndsWithNoCase(path, ".svg")) {
+        return VectorFormat::Svg;
+    }
+    if (EndsWithNoCase(path, ".pdf")) {
+        return VectorFormat::Pdf;
+    }
+    return std::nullopt;
+}
+
+void EncodeVector(std::span<const TSegment> segments, int width, int height, VectorFormat format,
+                  const ByteSink &sink) {
+    if (format == VectorFormat::Svg) {
+        // Kept whole until its surface numbers are made the file's own.
+        std::string svg;
+        EncodeVectorAsIs(segments, width, height, format, [&svg](std::span<const std::uint8_t> b) {
+            svg.append(reinterpret_cast<const char *>(b.data()), b.size());
+        });
+        const std::string renumbered = RenumberSurfaces(svg);
+        sink({reinterpret_cast<const std::uint8_t *>(renumbered.data()), renumbered.size()});
+        return;
+    }
+    EncodeVectorAsIs(segments, width, height, format, sink);
 }
 
 void WriteVectorFile(std::span<const TSegment> segments, int width, int height, VectorFormat format,

@@ -9,6 +9,11 @@
 //
 // In the SVG each line is a subpath "M x y L x y" of a path element; lines of one colour that
 // follow each other share one path.
+//
+// The same lines give the same bytes, in one process and across processes: cairo's surface ids
+// in the SVG ("surface11" in one call, "surface21" in the next) are numbered from 1 in each file,
+// and the PDF's creation date is SOURCE_DATE_EPOCH (seconds since 1970, UTC) when that is set to
+// a whole number, else the current time.
 
 #include <optional>
 #include <span>

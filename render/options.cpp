@@ -97,7 +97,8 @@ void SetTurnOption(RenderOptions &options, TurnOption option, std::string_view v
     }
 }
 
-// A turn needs both of its options and a GIF; a GIF may also hold one picture.
+// A turn needs both of its options and a GIF; a GIF may also hold one picture, which has no
+// frame time.
 void CheckTurn(const RenderOptions &options, bool delayGiven) {
     const bool turnGiven = options.turn.has_value();
     const bool framesGiven = options.frames > 0;
@@ -107,6 +108,35 @@ void CheckTurn(const RenderOptions &options, bool delayGiven) {
     if ((turnGiven || delayGiven) && options.format != ImageFormat::Gif) {
         throw UsageError("options --turn, --frames and --delay need a file name ending in .gif");
     }
+    if (delayGiven && !turnGiven) {
+        throw UsageError("option --delay needs --turn and --frames: one picture has no frame time");
+    }
+}
+
+// The names --format takes, in the order of ImageFormat.
+constexpr std::array<std::string_view, 5> kFormatNames = {"png", "ppm", "svg", "pdf", "gif"};
+
+ImageFormat FormatOfName(std::string_view value) {
+    const auto it = std::find(kFormatNames.begin(), kFormatNames.end(), value);
+    if (it == kFormatNames.end()) {
+        throw UsageError("option --format needs png, ppm, svg, pdf or gif, not " + Quoted(value));
+    }
+    return static_cast<ImageFormat>(it - kFormatNames.begin());
+}
+
+// Standard output has no name to tell the format: --format does, and only there.
+ImageFormat OutputFormat(std::string_view path, const std::optional<std::string_view> &format) {
+    if (path != kStandardOutput) {
+        if (format) {
+            throw UsageError("option --format is for standard output (-): the name " +
+                             Quoted(path) + " tells its own format");
+        }
+        return FormatOfPath(path);
+    }
+    if (!format) {
+        throw UsageError("writing to standard output (-) needs --format png, ppm, svg, pdf or gif");
+    }
+    return FormatOfName(*format);
 }
 
 } // namespace
@@ -116,6 +146,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     std::set<std::string_view> given; // the names of the options given so far
     bool haveOutput = false;
     bool optionsEnded = false;
+    std::optional<std::string_view> format; // --format's value
 
     const auto takeOutput = [&](std::string_view path) {
         if (haveOutput) {
@@ -145,9 +176,16 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             shortHelp ? "help" : arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         const bool inlineValue = equals != arg.npos;
 
-        if (name == "help" || name == "version") {
+        if (name == "help" || name == "version" || name == "quiet") {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
+            }
+            if (name == "quiet") {
+                options.quiet = true;
+                continue;
+            }
+            if (args.size() != 1) {
+                throw UsageError("option --" + std::string(name) + " stands alone");
             }
             options.command = name == "help" ? Command::Help : Command::Version;
             return options;
@@ -155,7 +193,9 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const TField *option = FindFieldOption(name);
         const TurnOptionRow *turnOption = FindTurnOption(name);
         const bool functionOption = name == kFunctionOption;
-        if (option == nullptr && turnOption == nullptr && !functionOption) {
+        if (name == "format") {
+            // a value like any other, read below
+        } else if (option == nullptr && turnOption == nullptr && !functionOption) {
             throw UsageError("unknown option --" + std::string(name));
         }
         std::string_view value;
@@ -173,15 +213,17 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.texts[option->field] = value;
         } else if (functionOption) {
             options.function = CompiledFunction(value);
-        } else {
+        } else if (turnOption != nullptr) {
             SetTurnOption(options, turnOption->option, value);
+        } else {
+            format = value;
         }
     }
 
     if (!haveOutput) {
         throw UsageError("no output file given");
     }
-    options.format = FormatOfPath(options.outputPath);
+    options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
     return options;
@@ -203,6 +245,7 @@ ImageFormat FormatOfPath(std::string_view path) {
 
 std::string UsageText() {
     std::string text = "Usage: surface3d-render [OPTION]... FILE\n"
+                       "  or:  surface3d-render [OPTION]... --format FORMAT -\n"
                        "Draws z = exp(-x^2 - y^2) cos(4x^2 + 2y^2) as a red wire-frame in central\n"
                        "projection, 750 x 500 pixels, and writes it to FILE; the extension names\n"
                        "the format:\n"
@@ -224,7 +267,9 @@ std::string UsageText() {
         text += line;
     }
     text += "  " + std::string(kFunctionUsage) + "\n";
-    text += "  -h, --help        show this text\n"
+    text += "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
+            "  --quiet           no progress on standard error\n"
+            "  -h, --help        show this text\n"
             "  --version         show the version\n"
             "\n"
             "An animated turn (a .gif FILE only):\n";
@@ -241,6 +286,12 @@ std::string UsageText() {
             "drawn at 90.01\"), so N frames are written. A frame whose drawing faults even so\n"
             "is left out, with a note; if every frame is, nothing is written and the exit\n"
             "status is 1.\n"
+            "A turn that takes more than a second shows its progress (frame k of N) on\n"
+            "standard error when that is a terminal.\n"
+            "\n"
+            "FILE - writes to standard output, in the format --format names. A FILE that is a\n"
+            "symbolic link writes its target; one that is a device or a pipe is written as\n"
+            "it is.\n"
             "\n"
             "Without --y2 the upper y limit is derived from x1, x2 and y1 so that both axes get\n"
             "the same scale, as the control panel does.\n"
@@ -260,6 +311,7 @@ std::string UsageText() {
             "  surface3d-render --alfa 60 --beta 20 surface.png\n"
             "  surface3d-render --alfa 60 --beta 20 surface.svg     (or surface.pdf)\n"
             "  surface3d-render --alfa 32 --turn 5 --frames 72 turning.gif\n"
-            "  surface3d-render --function 'x^2-y^2' saddle.png\n";
+            "  surface3d-render --function 'x^2-y^2' saddle.png\n"
+            "  surface3d-render --format png - | display\n";
     return text;
 }

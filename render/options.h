@@ -11,6 +11,9 @@
 //   surface3d-render --turn 5 --frames 72 out.png  -> UsageError: they need a .gif name
 //   surface3d-render --function 'x^2-y^2' s.png    -> Render, function "x^2-y^2"
 //   surface3d-render --function 'x^' s.png         -> UsageError: the formula's message
+//   surface3d-render --format png -   -> Render, Png, written to standard output
+//   surface3d-render --delay 5 a.gif  -> UsageError: a delay needs a turn
+//   surface3d-render --version extra  -> UsageError: --version stands alone
 
 #include <memory>
 #include <optional>
@@ -40,7 +43,11 @@ struct RenderOptions {
     int frames = 0;                     // 0 without --turn: one picture
     int delay = kDefaultGifDelay;       // hundredths of a second per frame
     std::shared_ptr<TFormula> function; // --function, compiled; null: the built-in function
+    bool quiet = false;                 // --quiet: no progress on standard error
 };
+
+// The output name that means standard output; --format then names the format.
+inline constexpr std::string_view kStandardOutput = "-";
 
 // The limits of --frames and --delay.
 inline constexpr int kMaxFrames = 3600;
@@ -53,9 +60,10 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program name. --help (or -h) and --version end the reading at
-// once. A field option takes its value after '=' or from the next argument, whatever that holds
-// (values start with '-'); "--" ends the options. Throws UsageError.
+// Reads the arguments after the program name. --help (or -h) and --version stand alone. A field
+// option takes its value after '=' or from the next argument, whatever that holds (values start
+// with '-'); "--" ends the options. An option that would have no effect is refused. Throws
+// UsageError.
 RenderOptions ParseCommandLine(std::span<const std::string_view> args);
 
 // The format an output name asks for, by its extension in any case: "a.png" -> Png,

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "Sweep.h"
 #include "gif_file.h"
 #include "picture_file.h"
+#include "progress.h"
 #include "turn.h"
 #include "vector_file.h"
 
@@ -23,7 +25,7 @@ int ReportUsage(const UsageError &error) {
     return kBadInput;
 }
 
-// Standard output could not take the text (a closed pipe, a full disk).
+// A frame of a turn that faulted and is not in the file.
 void ReportLeftOut(int k, const std::string &alfa, const std::string &message) {
     std::fprintf(stderr, "%s: frame %d (--alfa %s) left out: %s\n", kProgram, k, alfa.c_str(),
                  message.c_str());
@@ -53,30 +55,32 @@ std::optional<FloatFault> WriteOnePicture(const RenderOptions &options, TDraw3D 
         Report(fault->what());
     }
     const tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
-    switch (options.format) {
-    case ImageFormat::Png:
-    case ImageFormat::Ppm:
-        WritePictureFile(
-            bitmap, options.format == ImageFormat::Png ? PictureFormat::Png : PictureFormat::Ppm,
-            options.outputPath);
-        break;
-    case ImageFormat::Svg:
-    case ImageFormat::Pdf:
-        WriteVectorFile(view.Segments->Segments(), bitmap.Width(), bitmap.Height(),
-                        options.format == ImageFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
-                        options.outputPath);
-        break;
-    case ImageFormat::Gif:
-        WriteFileAtomically(options.outputPath, [&](const ByteSink &sink) {
+    WriteOutput(options.outputPath, [&](const ByteSink &sink) {
+        switch (options.format) {
+        case ImageFormat::Png:
+        case ImageFormat::Ppm:
+            EncodePicture(
+                bitmap,
+                options.format == ImageFormat::Png ? PictureFormat::Png : PictureFormat::Ppm, sink);
+            break;
+        case ImageFormat::Svg:
+        case ImageFormat::Pdf:
+            EncodeVector(view.Segments->Segments(), bitmap.Width(), bitmap.Height(),
+                         options.format == ImageFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
+                         sink);
+            break;
+        case ImageFormat::Gif: {
             GifAnimation gif(bitmap.Width(), bitmap.Height(), options.delay, sink);
             gif.AddFrame(bitmap);
             gif.Finish();
-        });
-        break;
-    }
+            break;
+        }
+        }
+    });
     return fault;
 }
 
+// The text printed; 1 when standard output could not take it (a closed pipe, a full disk).
 int FinishStdout() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Report("cannot write to standard output");
@@ -86,6 +90,14 @@ int FinishStdout() {
 }
 
 } // namespace
+
+void WriteOutput(const std::string &path, const std::function<void(const ByteSink &)> &encode) {
+    if (path == kStandardOutput) {
+        WriteToDescriptor(STDOUT_FILENO, "standard output", encode);
+    } else {
+        WriteFileAtomically(path, encode);
+    }
+}
 
 std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
                         int clientHeight) {
@@ -132,7 +144,18 @@ int RunRenderer(int argc, const char *const *argv) {
         TDraw3D view;
         PrepareView(view);
         if (options.turn) {
-            WriteTurningGif(options, view, ReportLeftOut, ReportMoved);
+            FrameProgress progress(options.frames, !options.quiet);
+            WriteTurningGif(
+                options, view,
+                [&progress](int k, const std::string &alfa, const std::string &message) {
+                    progress.Break();
+                    ReportLeftOut(k, alfa, message);
+                },
+                [&progress](int k, const TAngleTexts &asked, const TAngleTexts &drawn) {
+                    progress.Break();
+                    ReportMoved(k, asked, drawn);
+                },
+                [&progress](int done) { progress.FrameDone(done); });
             return kWritten;
         }
         return WriteOnePicture(options, view) ? kFailed : kWritten;

@@ -3,12 +3,14 @@
 // file. The drawing is the window program's own (CheckParameterTexts, then RunDrawing) on a view
 // sized and cleared as start-up leaves it.
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "Draw3D.h"
 #include "fault.h"
 #include "options.h"
+#include "picture_file.h"
 
 // The text the panel shows in EditY2 for the texts' x1, x2 and y1 and a view of the given client
 // size; the panel's stored "1.67" when one of them is not a number (the check reports it).
@@ -21,6 +23,10 @@ std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientW
 // Throws TInvalidNumber before anything is drawn. Returns the fault that ended the drawing, if
 // one did; the picture then stays as it stood at the fault.
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view);
+
+// Writes what `encode` hands its sink to `path`: standard output for "-", else the file
+// (atomically, through links, as WriteFileAtomically). Throws PictureFileError.
+void WriteOutput(const std::string &path, const std::function<void(const ByteSink &)> &encode);
 
 // The whole program: exit code 0 written, 1 fault or file not written, 2 bad command line or
 // a text that is not a number.

@@ -144,7 +144,7 @@ std::string TurnedAngleText(std::string_view alfa, std::string_view degrees, int
 }
 
 int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
-                    const MovedNote &moved) {
+                    const MovedNote &moved, const std::function<void(int done)> &frameDone) {
     CheckParameterTexts(options.texts);
     const std::string degrees = options.turn.value_or("0");
     std::vector<std::string> angles;
@@ -157,7 +157,7 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
         return TurnedAngleText(text, hundredths < 0 ? "-0.01" : "0.01", std::abs(hundredths));
     };
     int written = 0;
-    WriteFileAtomically(options.outputPath, [&](const ByteSink &sink) {
+    WriteOutput(options.outputPath, [&](const ByteSink &sink) {
         GifAnimation gif(view.Image->Width(), view.Image->Height(), options.delay, sink);
         RenderOptions frame = options;
         for (int k = 0; k < options.frames; ++k) {
@@ -172,9 +172,12 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
             frame.texts[TParameter::EditBeta] = drawn.beta;
             if (const std::optional<FloatFault> fault = Render(frame, view)) {
                 note(k, frame.texts[TParameter::EditAlfa], fault->what());
-                continue;
+            } else {
+                gif.AddFrame(view.Image->GetPicture().GetBitmap());
             }
-            gif.AddFrame(view.Image->GetPicture().GetBitmap());
+            if (frameDone) {
+                frameDone(k + 1);
+            }
         }
         if (gif.Frames() == 0) {
             throw NoFrameError("every frame ends in a floating-point fault: no file written");

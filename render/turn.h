@@ -52,9 +52,10 @@ using MovedNote = std::function<void(int k, const TAngleTexts &asked, const TAng
 // Draws options.frames pictures into `view`, frame k with frame k's angle text (moved to the
 // nearest drawable angles when its projection faults; `moved` is told), and writes the ones
 // that complete to options.outputPath as a looping GIF with options.delay between frames.
-// A frame that faults even so is left out and `note` is told. Returns the number of frames written.
+// A frame that faults even so is left out and `note` is told; `frameDone` is told the number of
+// frames drawn so far after each one. Returns the number of frames written.
 // Throws TInvalidNumber (a field is not a number), UsageError (an angle text too long) before
 // anything is drawn; NoFrameError when every frame faults; PictureFileError for the file. Only a
 // complete file replaces the target.
 int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
-                    const MovedNote &moved);
+                    const MovedNote &moved, const std::function<void(int done)> &frameDone = {});

@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev fonts-liberation fonts-dejavu-core libcairo2-dev libgif-dev libmuparser-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libutfcpp-dev
     xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcb-ewmh-dev
-    libfontconfig-dev libxcomposite-dev libxres-dev librsvg2-bin poppler-utils appstream
+    libfontconfig-dev libxcomposite-dev libxres-dev librsvg2-bin poppler-utils appstream desktop-file-utils
     openbox fluxbox weston xwayland qt6-wayland
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format

@@ -8,7 +8,7 @@
 // The tests stop the program (SIGSTOP), queue the clicks and messages, and let it go on
 // (SIGCONT). The X server hands the program its events in the order they were made, so Start's
 // handler is running when it reads the next ones: at the message processing after its first
-// curve. Each xdotool chain ends with a round trip (getmouselocation), so its events are made
+// curve. Each xdotool chain ends with a round trip (getdisplaygeometry), so its events are made
 // before anything the test sends next.
 
 #include <gtest/gtest.h>
@@ -52,6 +52,22 @@ TEST_F(RealProgram, WindowsStartAtTheirPlacesWithAWhitePicture) {
 }
 
 TEST_F(RealProgram, StartDrawsTheDefaultPicture) {
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(Expected(kDefaultParameterTexts), "after Start");
+}
+
+// Qt's own options on the command line, with no display or platform in the environment: the
+// windows go where they say.
+class QtOptions : public ProgramTest {
+  protected:
+    void SetUp() override {}
+};
+
+TEST_F(QtOptions, PlatformAndDisplayOnTheCommandLineChooseWhereTheWindowsGo) {
+    std::string display(1, ':'); // built up: GCC 12 warns wrongly about ":" + ...
+    display += std::to_string(server_.Display());
+    StartProgram({"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"},
+                 {"-platform", "xcb", "-display", display});
     Xdotool({ClickOn(kStart)});
     ExpectViewShows(Expected(kDefaultParameterTexts), "after Start");
 }

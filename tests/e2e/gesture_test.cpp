@@ -284,6 +284,31 @@ TEST_P(Gestures, CtrlSWritesTheRenderersBytes) {
     EXPECT_TRUE(bytes == ReadFile(rendered)) << "the saved file is not the renderer's";
 }
 
+// Ctrl+S pressed in a field of the panel, the dialog cancelled: the panel has the input focus
+// again (not the view, the dialog's parent), and what is typed next goes into that field.
+TEST_P(Gestures, CancellingCtrlSInAFieldLetsTypingGoOnThere) {
+    Type(kEditAlfa, "4");
+    Xdotool({
+        {"key", "ctrl+s"}
+    });
+    const auto dialog = WaitForWindow(kSaveDialogName);
+    ASSERT_TRUE(dialog) << "no save dialog";
+    Xdotool({
+        {"windowfocus", "--sync", *dialog, "key", "Escape"}
+    });
+    ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(kSaveDialogName).empty(); }, 20s));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return RunCommand({"xdotool", "getwindowfocus"}).value_or("") == panel_ + "\n";
+        },
+        20s))
+        << "the panel did not get the focus back";
+    Xdotool({
+        KeysOf("0"), {"key", "Return"}
+    });
+    ExpectViewShows(BitmapOf(Rendered({"--alfa=40"})), "the field typed on, then Return");
+}
+
 TEST_P(Gestures, CtrlCPutsThePictureOnTheClipboardAndCopiesTextInAField) {
     Xdotool({ClickOn(kStart)});
     const Image picture = Rendered({});

@@ -58,7 +58,7 @@ TEST_P(HighDensityScreen, EveryLayoutPixelIsAWholeBlockOfScreenPixels) {
     ASSERT_TRUE(RunCommand({"xdotool", "mousemove", "--window", *panel,
                             std::to_string((kStart.left + kStart.width / 2) * f),
                             std::to_string((kStart.top + kStart.height / 2) * f), "click", "1",
-                            "getmouselocation"}));
+                            "getdisplaygeometry"}));
     // Bitmap pixel (c, r) stands at layout pixel (c + 1, r + 1), inside the panel's bevel.
     const tk::Bitmap picture = Expected(kDefaultParameterTexts);
     long differing = -1;

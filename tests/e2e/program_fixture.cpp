@@ -77,11 +77,14 @@ std::string FileOfThisTest(const std::string &suffix) {
 
 } // namespace
 
-void ProgramTest::StartProgram(const std::vector<std::string> &environment) {
+void ProgramTest::StartProgram(const std::vector<std::string> &environment,
+                               const std::vector<std::string> &args) {
     ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
     std::vector<std::string> variables = QtProgramEnvironment(server_.Display());
     variables.insert(variables.end(), environment.begin(), environment.end());
-    program_.emplace(std::vector<std::string>{SURFACE3D_PROGRAM}, false, variables);
+    std::vector<std::string> argv{SURFACE3D_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    program_.emplace(argv, false, variables);
     // Both windows shown, or the program ended before showing them (said at once, with its
     // wait status, rather than after the whole wait).
     std::vector<std::string> panel;
@@ -116,7 +119,10 @@ void ProgramTest::Xdotool(std::vector<std::vector<std::string>> steps) const {
     for (auto &step : steps) {
         argv.insert(argv.end(), step.begin(), step.end());
     }
-    argv.push_back("getmouselocation");
+    // A round trip that asks about the root window only: getmouselocation also reads the
+    // properties of the window under the pointer, which fails with BadWindow when the chain
+    // has just closed that window (Ctrl+Q, Exit).
+    argv.push_back("getdisplaygeometry");
     ASSERT_TRUE(RunCommand(argv)) << "xdotool failed";
 }
 

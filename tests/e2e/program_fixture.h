@@ -68,8 +68,10 @@ class ProgramTest : public ::testing::Test {
     void SetUp() override { StartProgram(); }
 
     // Starts the program and waits for both windows; fails the test if it ends first. The
-    // program's environment is QtProgramEnvironment's, then changed by `environment` as Child's.
-    void StartProgram(const std::vector<std::string> &environment = {});
+    // program's environment is QtProgramEnvironment's, then changed by `environment` as Child's;
+    // `args` are its command-line arguments.
+    void StartProgram(const std::vector<std::string> &environment = {},
+                      const std::vector<std::string> &args = {});
 
     // xdotool commands that put the pointer on a control of the panel and click it.
     std::vector<std::string> ClickOn(Control c) const;

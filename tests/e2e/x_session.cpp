@@ -209,8 +209,9 @@ std::vector<std::string> QtProgramEnvironment(int display) {
 }
 
 std::vector<std::string> VisibleWindows(const std::string &nameRegex) {
-    // xdotool search exits 1 when nothing matches: that is an empty list, not a failure.
-    Child child({"xdotool", "search", "--onlyvisible", "--name", nameRegex}, true);
+    // Not xdotool search: that ends on the X error a window gone during the search raises, and
+    // its exit code 1 cannot be told from "none matches".
+    Child child({X_WINDOW_TOOL, "search", nameRegex}, true);
     std::vector<std::string> windows;
     while (auto line = child.ReadLine(10s)) {
         windows.push_back(*line);

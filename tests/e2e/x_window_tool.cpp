@@ -10,6 +10,16 @@
 //       Prints "watching", then for every top-level window created from then on, once it is
 //       viewable and at every change of its geometry after, one line "NAME X Y WIDTH HEIGHT":
 //       the client area's absolute position and size. Runs until it is killed.
+//   x_window_tool search REGEX
+//       Prints the id of every viewable window whose name (WM_NAME) matches the extended regular
+//       expression REGEX in any case, one a line, as `xdotool search --onlyvisible --name` does;
+//       but a window that goes away during the search is passed over instead of ending the search
+//       on an X error (menus, tooltips and message boxes come and go at any time). Exit code 0
+//       also when none matches.
+//   x_window_tool churn SECONDS
+//       Shows one window named "Stable", prints "churning", then for SECONDS makes, shows and
+//       destroys windows named "Churn" one after another, as fast as the server takes them:
+//       windows that go away while another client searches.
 //   x_window_tool last-picture WINDOW OUT.ppm SECONDS
 //       Keeps the content WINDOW shows at the moment it is unmapped or destroyed, and writes it to
 //       OUT.ppm. It redirects the window off screen (Composite) and holds a pixmap of its content;
@@ -24,6 +34,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 #include <poll.h>
+#include <regex.h>
 
 #include <chrono>
 #include <cstdio>
@@ -195,6 +206,67 @@ int LastPicture(Display *display, Window window, const char *path, int seconds) 
     return 0;
 }
 
+// The viewable windows at and below `window` whose names match, printed in tree order.
+void SearchBelow(Display *display, Window window, const regex_t &pattern) {
+    XWindowAttributes attributes;
+    char *name = nullptr;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+        attributes.map_state == IsViewable && XFetchName(display, window, &name) != 0 &&
+        name != nullptr) {
+        if (regexec(&pattern, name, 0, nullptr, 0) == 0) {
+            std::printf("%lu\n", window);
+        }
+        XFree(name);
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return; // gone meanwhile
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        SearchBelow(display, children[i], pattern);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+int Search(Display *display, const char *expression) {
+    regex_t pattern;
+    if (regcomp(&pattern, expression, REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0) {
+        std::fprintf(stderr, "x_window_tool: bad regular expression %s\n", expression);
+        return 1;
+    }
+    SearchBelow(display, DefaultRootWindow(display), pattern);
+    regfree(&pattern);
+    return 0;
+}
+
+Window ShowNamedWindow(Display *display, const char *name) {
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 20, 20, 0, 0, 0);
+    XStoreName(display, window, name);
+    XMapWindow(display, window);
+    return window;
+}
+
+int Churn(Display *display, int seconds) {
+    ShowNamedWindow(display, "Stable");
+    XSync(display, False);
+    std::printf("churning\n");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const Window window = ShowNamedWindow(display, "Churn");
+        XSync(display, False);
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+    return 0;
+}
+
 int XErrorHandlerExit(Display *, XErrorEvent *error) {
     std::fprintf(stderr, "x_window_tool: X error %d\n", error->error_code);
     std::exit(1);
@@ -206,10 +278,13 @@ int main(int argc, char **argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     const bool oneWindow = (command == "close" || command == "wm-close") && argc == 3;
     if (!oneWindow && !(command == "placements" && argc == 2) &&
+        !(command == "search" && argc == 3) && !(command == "churn" && argc == 3) &&
         !(command == "last-picture" && argc == 5)) {
         std::fputs("usage: x_window_tool close WINDOW\n"
                    "       x_window_tool wm-close WINDOW\n"
                    "       x_window_tool placements\n"
+                   "       x_window_tool search REGEX\n"
+                   "       x_window_tool churn SECONDS\n"
                    "       x_window_tool last-picture WINDOW OUT.ppm SECONDS\n",
                    stderr);
         return 1;
@@ -219,12 +294,18 @@ int main(int argc, char **argv) {
         std::fputs("x_window_tool: cannot open the display\n", stderr);
         return 1;
     }
-    if (command == "placements") {
-        // A window may go between its event and the questions about it: not an error here.
+    if (command == "placements" || command == "search") {
+        // A window may go between its event, or its listing, and the questions about it: not
+        // an error here.
         XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-        return Placements(display);
+        return command == "search" ? Search(display, argv[2]) : Placements(display);
     }
     XSetErrorHandler(XErrorHandlerExit);
+    if (command == "churn") {
+        const int result = Churn(display, std::atoi(argv[2]));
+        XCloseDisplay(display);
+        return result;
+    }
     const Window window = std::strtoul(argv[2], nullptr, 0);
     int result = 0;
     if (command == "close") {

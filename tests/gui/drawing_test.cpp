@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Sweep.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -96,6 +97,48 @@ TEST_F(Drawing, ClickingStartFromAWindowLimitDerivesTheUpperYFirst) {
     ClickStart();
     EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "2.33");
     EXPECT_EQ(Draw3D->WinY2, Real6::FromExtended(2.33L).ToDouble()); // read back from the text
+}
+
+// What one Start draws for `texts` on a view of its own, row by row as Pixels() gives them.
+std::vector<std::uint8_t> EnginePixels(const TParameterTexts &texts) {
+    TDraw3D view;
+    PrepareView(view);
+    RunDrawing(texts, view, {});
+    const tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
+    std::vector<std::uint8_t> pixels;
+    for (int row = 0; row < bitmap.Height(); ++row) {
+        const std::uint8_t *line = bitmap.ConstScanLine(row);
+        pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
+    }
+    return pixels;
+}
+
+// Return in the window limit just typed: the upper y is derived from it first, so both the
+// field and the picture drawn are those of the new limits (-4, 4, -3 give 2.33).
+TEST_F(Drawing, ReturnInAWindowLimitDerivesTheUpperYBeforeTheRun) {
+    TParameterTexts texts = kDefaultParameterTexts;
+    texts[TParameter::EditX1] = "-4";
+    texts[TParameter::EditX2] = "4";
+    texts[TParameter::EditY1] = "-3";
+    texts[TParameter::EditY2] = "2.33";
+    const std::vector<std::uint8_t> expected = EnginePixels(texts);
+    for (const TParameter typed : {TParameter::EditX1, TParameter::EditX2, TParameter::EditY1}) {
+        SCOPED_TRACE(FieldOf(typed).option);
+        Control_Panel->EditAlfa->setFocus(Qt::MouseFocusReason); // derives nothing when left
+        Pump();
+        for (const TParameter field :
+             {TParameter::EditX1, TParameter::EditX2, TParameter::EditY1, TParameter::EditY2}) {
+            Control_Panel->EditOf(field)->setText(QString::fromStdString(
+                field == typed || field == TParameter::EditY2 ? FieldOf(field).defaultText
+                                                              : texts[field]));
+        }
+        Type(Control_Panel->EditOf(typed), texts[typed].c_str());
+        QTest::keyClick(Control_Panel->EditOf(typed), Qt::Key_Return);
+        Pump();
+        EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "2.33");
+        EXPECT_TRUE(Pixels() == expected) << "the picture of the new limits";
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 struct MalformedRow {

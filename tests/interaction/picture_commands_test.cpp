@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "PictureCommands.h"
+#include "ViewGestures.h"
 #include "gui_fixture.h"
 #include "scratch_folder.h"
 
@@ -180,6 +182,30 @@ TEST_F(PictureCommands, CopyGivesEachPixelItsColour) {
     }
     EXPECT_EQ(copied.pixelColor(0, 2), QColor(255, 255, 255)) << "an unset pixel stays white";
     EXPECT_EQ(copied.pixelColor(3, 1), QColor(255, 255, 255)) << "so does one beside a set one";
+}
+
+// Ctrl+S pressed in a field of the panel, the dialog cancelled: the panel is the active window
+// again and the field has the focus, so that typing goes on where it was.
+TEST_F(PictureCommands, CancellingTheSaveDialogGivesTheFocusBackToTheField) {
+    InstallViewGestures(*Control_Panel, *Draw3D);
+    PanelWindow().activateWindow();
+    Control_Panel->EditBeta->setFocus(Qt::MouseFocusReason);
+    Pump();
+    ASSERT_EQ(QApplication::focusWidget(), Control_Panel->EditBeta);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no file dialog";
+        dialogShown = true;
+        dialog->reject();
+    });
+    QTest::keyClick(Control_Panel->EditBeta, Qt::Key_S, Qt::ControlModifier);
+    Pump();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(QApplication::activeWindow(), &PanelWindow());
+    EXPECT_EQ(QApplication::focusWidget(), Control_Panel->EditBeta);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(Control_Panel->EditBeta->text().toStdString(), "305") << "typing goes on there";
 }
 
 } // namespace

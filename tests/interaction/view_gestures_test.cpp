@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -237,6 +238,52 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
     EXPECT_EQ(Text(TParameter::EditAlfa), "30");
     EXPECT_EQ(gestures_->FramesShown(), 0);
     EXPECT_EQ(Shown(), before);
+}
+
+// With the program's own message box, answered as a person would: once it is closed the panel
+// is the active window and the malformed field has the focus, so that it can be mended at once.
+TEST_F(ViewGestures, AfterAGesturesMessageTheMalformedFieldHasTheFocus) {
+    SetText(TParameter::EditX1, "-3,8");
+    tk::App().SetErrorHandler({});
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no message box";
+        shown = box->text().toStdString();
+        box->accept();
+    });
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(shown, "\"-3,8\" is not a valid number");
+    EXPECT_EQ(QApplication::activeWindow(), &PanelWindow());
+    EXPECT_EQ(QApplication::focusWidget(), Control_Panel->EditX1);
+}
+
+// A key pressed while a Start run is drawing (handled by the run's message processing between
+// its curves), or pressed just before Start with its frame not yet drawn: no frame is drawn,
+// during the run or after it, and the fields stay as Start read them.
+TEST_F(ViewGestures, AGestureDuringARunDrawsNothing) {
+    for (const bool pressedDuringTheRun : {true, false}) {
+        SCOPED_TRACE(pressedDuringTheRun ? "pressed during the run" : "its frame pending");
+        Key(Qt::Key_Home);
+        Pump();
+        const int framesBefore = gestures_->FramesShown();
+        bool duringTheRun = !pressedDuringTheRun;
+        if (pressedDuringTheRun) {
+            QTimer::singleShot(0, [&duringTheRun] {
+                duringTheRun = Control_Panel->Running();
+                Key(Qt::Key_Right);
+            });
+        } else {
+            Key(Qt::Key_Right); // its frame is drawn once events are handled: by the run
+        }
+        ClickStart();
+        Pump();
+        ASSERT_TRUE(duringTheRun) << "the key came after the run";
+        EXPECT_EQ(gestures_->FramesShown(), framesBefore);
+        EXPECT_EQ(Text(TParameter::EditAlfa), "30");
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
 }
 
 // Horizontal angle 0 faults too: every way to it draws -0.01, and the steps go on from there.

@@ -1,7 +1,11 @@
 // surface3d-render as a process: exit codes, messages and which file is left behind; the
 // pictures it writes decode (PNG through the tests' own reader) to exactly what the engine draws.
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "Formula.h"
 #include "render_fixture.h"
@@ -208,6 +212,182 @@ TEST(RenderProgram, UpperYIsDerivedWhenNotGiven) {
             {TParameter::EditX2, "4"   },
             {TParameter::EditY2, "2.33"}
     })));
+}
+
+TEST(RenderProgram, MinusWritesStandardOutputInTheFormatNamed) {
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); // the PDF's date, the same in both runs
+    const std::vector<std::string> turn{"--turn", "5", "--frames", "3"};
+    for (const char *format : {"png", "ppm", "svg", "pdf", "gif"}) {
+        for (const bool turning : {false, true}) {
+            if (turning && std::string_view(format) != "gif") {
+                continue;
+            }
+            SCOPED_TRACE(std::string(format) + (turning ? " turning" : ""));
+            ScratchFolder folder;
+            const std::string file = folder / (std::string("p.") + format);
+            std::vector<std::string> args = turning ? turn : std::vector<std::string>{};
+            ASSERT_EQ(RunProgram(With(args, file)).exitCode, 0);
+            args.insert(args.end(), {"--format", format});
+            const Outcome piped = RunProgram(With(args, "-"));
+            EXPECT_EQ(piped.exitCode, 0);
+            EXPECT_EQ(piped.err, "");
+            EXPECT_TRUE(piped.out == ReadFile(file)) << "the bytes the file gets";
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{std::string("p.") + format});
+        }
+    }
+    ::unsetenv("SOURCE_DATE_EPOCH");
+
+    const Outcome full =
+        RunCommand({"sh", "-c", "exec \"$0\" --format png - >/dev/full", SURFACE3D_RENDER_PATH});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err,
+              std::string(kProgram) + "cannot write standard output: No space left on device\n");
+}
+
+struct LinkRow {
+    const char *why;
+    std::vector<std::pair<const char *, const char *>> links; // name -> target, made in order
+    const char *written; // the file that gets the picture, in the folder; nullptr: none
+    const char *error;   // standard error after "cannot write "link.png": "; nullptr: none
+};
+
+const LinkRow kLinkRows[] = {
+    {"a link: its target replaced, the link kept",
+     {{"link.png", "target.png"}},
+     "target.png",                                                                                            nullptr                            },
+    {"a dangling link: its target made",                               {{"link.png", "new.png"}},  "new.png", nullptr                            },
+    {"a link into a folder: the target there, the temporary file too",
+     {{"link.png", "sub/target.png"}},
+     "sub/target.png",                                                                                        nullptr                            },
+    {"a chain of links",
+     {{"middle.png", "sub/target.png"}, {"link.png", "middle.png"}},
+     "sub/target.png",                                                                                        nullptr                            },
+    {"an absolute link into a folder nobody may write, root neither",
+     {{"link.png", "/sys/surface3d-test.png"}},
+     nullptr,                                                                                                 "Permission denied"                },
+    {"a device through a link, its write failing",
+     {{"link.png", "dev/full"}},
+     nullptr,                                                                                                 "No space left on device"          },
+    {"a device through a link, written",                               {{"link.png", "dev/null"}}, nullptr,   nullptr                            },
+    {"a loop of links",
+     {{"link.png", "other.png"}, {"other.png", "link.png"}},
+     nullptr,                                                                                                 "Too many levels of symbolic links"},
+};
+
+// Whether `path` is the character device `major`:`minor`.
+bool IsDevice(const std::string &path, unsigned major, unsigned minor) {
+    struct stat status {};
+
+    return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) &&
+           status.st_rdev == makedev(major, minor);
+}
+
+// The devices are copies of /dev/full (1:7) and /dev/null (1:3) made in the scratch folder, so
+// that a program that replaced its target instead of writing into it would harm nothing. Making
+// a device needs root (as CI has); without it those rows are left out.
+TEST(RenderProgram, ALinkIsWrittenThroughAndADeviceDirectly) {
+    const Picture expected = EnginePicture(kDefaultParameterTexts);
+    for (const LinkRow &row : kLinkRows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        std::filesystem::create_directory(folder / "dev");
+        const std::string full = folder / "dev" / "full";
+        const std::string null = folder / "dev" / "null";
+        const bool devices = ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0 &&
+                             ::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        if (!devices && std::string_view(row.links.back().second).starts_with("dev/")) {
+            std::cout << "left out, no device could be made (not root): " << row.why << "\n";
+            continue;
+        }
+        std::filesystem::create_directory(folder / "sub");
+        { std::ofstream(folder / "target.png") << "old"; }
+        { std::ofstream(folder / "sub" / "target.png") << "old"; }
+        for (const auto &[name, target] : row.links) {
+            std::filesystem::create_symlink(target, folder / name);
+        }
+        const std::string link = folder / "link.png";
+        const Outcome outcome = RunProgram({link});
+        EXPECT_EQ(outcome.exitCode, row.error == nullptr ? 0 : 1);
+        EXPECT_EQ(outcome.err, row.error == nullptr ? ""
+                                                    : std::string(kProgram) + "cannot write \"" +
+                                                          link + "\": " + row.error + "\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.png")) << "the link stays";
+        EXPECT_EQ(std::filesystem::read_symlink(folder / "link.png"),
+                  std::find_if(row.links.begin(), row.links.end(), [](const auto &made) {
+                      return std::string_view(made.first) == "link.png";
+                  })->second);
+        if (row.written != nullptr) {
+            EXPECT_TRUE(DecodePng(folder / row.written) == expected);
+        }
+        for (const char *untouched : {"target.png", "sub/target.png"}) {
+            if (row.written == nullptr || std::string_view(row.written) != untouched) {
+                EXPECT_EQ(ReadFile(folder / untouched), "old") << untouched;
+            }
+        }
+        if (devices) {
+            EXPECT_TRUE(IsDevice(full, 1, 7) && IsDevice(null, 1, 3)) << "a device replaced";
+        }
+        std::vector<std::string> names{"dev", "link.png", "sub", "target.png"};
+        for (const auto &[name, target] : row.links) {
+            if (std::string_view(name) != "link.png") {
+                names.push_back(name);
+            }
+        }
+        if (row.written != nullptr && std::string_view(row.written) == "new.png") {
+            names.push_back("new.png");
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(folder.Names(), names) << "a temporary file left";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "sub"),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "a temporary file left in sub";
+    }
+
+    // A named pipe: written into as it is, its reader gets the whole picture. The test holds
+    // it open for reading and writing (so that the program's open does not wait for a reader),
+    // and the picture (41 KB) fits in the pipe's buffer; what the program wrote is read after
+    // it has ended, without waiting: a program that wrote elsewhere leaves the pipe empty.
+    ScratchFolder folder;
+    const std::string pipe = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int held = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    const Outcome piped = RunProgram({pipe});
+    std::string received;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(held, chunk, sizeof chunk)) > 0;) {
+        received.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(held);
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    const auto decoded = png_reader::Read(received);
+    ASSERT_TRUE(decoded) << received.size() << " bytes through the pipe";
+    EXPECT_TRUE((Picture{decoded->width, decoded->height, decoded->rgb}) == expected);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.png"});
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the pipe is still a pipe";
+}
+
+// A long turn shows "frame k of N" on a terminal (a pseudo-terminal that script(1) gives it),
+// rewritten in place and ended by a newline; nothing in a file, nothing with --quiet.
+TEST(RenderProgram, ALongTurnShowsItsProgressOnlyOnATerminal) {
+    ScratchFolder folder;
+    // About three seconds on this machine: past the quiet first second however fast it runs. No
+    // frame faults (no angle of 90 or 180 degrees).
+    const std::string turn = std::string(SURFACE3D_RENDER_PATH) + " --turn 0.35 --frames 800 " +
+                             (folder / "t.gif").string();
+    const Outcome terminal = RunCommand({"script", "-qec", turn, "/dev/null"});
+    EXPECT_EQ(terminal.exitCode, 0) << terminal.err;
+    EXPECT_NE(terminal.out.find("\rsurface3d-render: frame "), std::string::npos) << terminal.out;
+    EXPECT_TRUE(terminal.out.ends_with("\rsurface3d-render: frame 800 of 800\r\n")) << terminal.out;
+
+    const Outcome quiet = RunCommand({"script", "-qec", turn + " --quiet", "/dev/null"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.out, "");
+
+    const Outcome file = RunProgram({"--turn", "0.35", "--frames", "800", folder / "t.gif"});
+    EXPECT_EQ(file.exitCode, 0);
+    EXPECT_EQ(file.err, "");
 }
 
 } // namespace

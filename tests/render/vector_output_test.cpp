@@ -1,6 +1,7 @@
 // surface3d-render's SVG and PDF: the SVG holds exactly the lines the bitmap draws (found here
 // without the view's record, from the mesh projected point by point), an independent SVG
-// renderer puts its ink where the bitmap's red pixels are, and the PDF is one 750 x 500 pt page.
+// and PDF renderer puts red ink where the bitmap's red pixels are, the PDF is one 750 x 500 pt
+// page, and the same picture gives the same bytes every time.
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -186,25 +187,64 @@ template <class A, class B> double ShareNear(A a, B b) {
     return marked == 0 ? 0.0 : static_cast<double>(near) / marked;
 }
 
-TEST(VectorOutput, AnSvgRendererInksTheBitmapsRedPixels) {
-    for (const VectorRow &row : kVectorRows) {
-        SCOPED_TRACE(row.why);
-        ScratchFolder folder;
-        std::vector<std::string> args = OptionsFor(row.texts);
-        args.push_back(folder / "p.svg");
-        ASSERT_EQ(RunProgram(args).exitCode, row.exitCode);
-        const Outcome rendered =
-            RunCommand({"rsvg-convert", "--width=750", "--height=500", "--background-color=white",
-                        "--output", folder / "svg.png", folder / "p.svg"});
-        ASSERT_EQ(rendered.exitCode, 0) << "rsvg-convert (librsvg2-bin): " << rendered.err;
-        const Picture svg = DecodePng(folder / "svg.png");
-        ASSERT_EQ(svg.width, kViewWidth);
-        ASSERT_EQ(svg.height, kViewHeight);
-        const Picture bitmap = EnginePicture(row.texts);
-        const auto red = [&bitmap](int x, int y) { return Red(bitmap, x, y); };
-        const auto ink = [&svg](int x, int y) { return Ink(svg, x, y); };
-        EXPECT_GE(ShareNear(red, ink), 0.99) << "red pixels with ink within one pixel";
-        EXPECT_GE(ShareNear(ink, red), 0.99) << "ink with a red pixel within one pixel";
+// A pixel inked in the line's colour: red, lighter towards white at the edges (255, g, g).
+bool RedInk(const Picture &picture, int x, int y) {
+    const std::uint8_t *p = &picture.rgb[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+    return p[0] >= 250 && std::abs(p[1] - p[2]) <= 2;
+}
+
+// How an independent renderer turns a vector file into a 750 x 500 PNG at one pixel a point.
+struct RasterRow {
+    const char *format; // the file's extension
+    std::vector<std::string> (*command)(const std::string &file, const std::string &png);
+};
+
+const RasterRow kRasterRows[] = {
+    {"svg",
+     [](const std::string &file,            const std::string &png) -> std::vector<std::string> {
+         return {"rsvg-convert",
+                 "--width=750",
+                 "--height=500",
+                 "--background-color=white",
+                 "--output",
+                 png,
+                 file};
+     }           },
+    {"pdf", // pdftoppm adds ".png" to the name it is given
+     [](const std::string &file, const std::string &png) -> std::vector<std::string> {
+         return {
+             "pdftoppm", "-r", "72", "-png", "-singlefile", file, png.substr(0, png.size() - 4)};
+     }},
+};
+
+TEST(VectorOutput, SvgAndPdfRenderersInkTheBitmapsRedPixelsInRed) {
+    for (const RasterRow &raster : kRasterRows) {
+        for (const VectorRow &row : kVectorRows) {
+            SCOPED_TRACE(std::string(raster.format) + ": " + row.why);
+            ScratchFolder folder;
+            const std::string file = folder / (std::string("p.") + raster.format);
+            std::vector<std::string> args = OptionsFor(row.texts);
+            args.push_back(file);
+            ASSERT_EQ(RunProgram(args).exitCode, row.exitCode);
+            const Outcome rendered = RunCommand(raster.command(file, folder / "raster.png"));
+            ASSERT_EQ(rendered.exitCode, 0)
+                << "rsvg-convert (librsvg2-bin) or pdftoppm (poppler-utils): " << rendered.err;
+            const Picture vector = DecodePng(folder / "raster.png");
+            ASSERT_EQ(vector.width, kViewWidth);
+            ASSERT_EQ(vector.height, kViewHeight);
+            const Picture bitmap = EnginePicture(row.texts);
+            const auto red = [&bitmap](int x, int y) { return Red(bitmap, x, y); };
+            const auto ink = [&vector](int x, int y) { return Ink(vector, x, y); };
+            EXPECT_GE(ShareNear(red, ink), 0.99) << "red pixels with ink within one pixel";
+            EXPECT_GE(ShareNear(ink, red), 0.99) << "ink with a red pixel within one pixel";
+            int otherColour = 0;
+            for (int y = 0; y < kViewHeight; ++y) {
+                for (int x = 0; x < kViewWidth; ++x) {
+                    otherColour += Ink(vector, x, y) && !RedInk(vector, x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(otherColour, 0) << "inked pixels in another colour than red";
+        }
     }
 }
 
@@ -227,6 +267,54 @@ TEST(VectorOutput, PdfIsOnePageOf750By500Points) {
     }
     EXPECT_EQ(pages, "1") << info.out;
     EXPECT_TRUE(size.starts_with("750 x 500 pts")) << info.out;
+}
+
+} // namespace
+
+namespace {
+
+// The bytes the renderer writes for `args` plus `name` (in a folder of its own).
+std::string RenderedBytes(std::vector<std::string> args, const std::string &name) {
+    ScratchFolder folder;
+    args.push_back(folder / name);
+    const Outcome outcome = RunProgram(args);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    return ReadFile(folder / name);
+}
+
+TEST(VectorOutput, ThePdfIsDatedSourceDateEpochAndOtherwiseNow) {
+    ScratchFolder folder;
+    const std::string pdf = folder / "p.pdf";
+    const auto dateOf = [&pdf](const char *epoch) {
+        std::vector<std::string> run{"env"};
+        if (epoch == nullptr) {
+            run.insert(run.end(), {"-u", "SOURCE_DATE_EPOCH"});
+        } else {
+            run.push_back(std::string("SOURCE_DATE_EPOCH=") + epoch);
+        }
+        run.insert(run.end(), {SURFACE3D_RENDER_PATH, pdf});
+        EXPECT_EQ(RunCommand(run).exitCode, 0);
+        const Outcome info = RunCommand({"pdfinfo", "-isodates", pdf});
+        const std::size_t at = info.out.find("CreationDate:");
+        const std::size_t start = info.out.find_first_not_of(' ', at + 13);
+        return at == std::string::npos ? ""
+                                       : info.out.substr(start, info.out.find('\n', at) - start);
+    };
+    EXPECT_EQ(dateOf("1700000000"), "2023-11-14T22:13:20Z");
+    EXPECT_EQ(dateOf("0"), "1970-01-01T00:00:00Z");
+    const std::string now = dateOf(nullptr);
+    EXPECT_TRUE(now.starts_with("20") && now != "2023-11-14T22:13:20Z") << now;
+}
+
+TEST(VectorOutput, TheSamePictureGivesTheSameBytesInEveryFormat) {
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    for (const char *name : {"p.png", "p.ppm", "p.svg", "p.pdf", "p.gif"}) {
+        SCOPED_TRACE(name);
+        const std::string first = RenderedBytes({"--alfa=60"}, name);
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(RenderedBytes({"--alfa=60"}, name), first) << "another process";
+    }
+    ::unsetenv("SOURCE_DATE_EPOCH");
 }
 
 } // namespace

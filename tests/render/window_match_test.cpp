@@ -1,7 +1,14 @@
 // The renderer and the window program draw the same picture: the fields typed into the control
-// panel and Start clicked, against surface3d-render given the same texts.
+// panel and Start clicked, against surface3d-render given the same texts; and saved, the picture
+// is the same bytes from the window every time and from the renderer.
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
+#include <cstdlib>
+
+#include "PictureCommands.h"
 
 #include "gui_fixture.h"
 #include "render_fixture.h"
@@ -76,6 +83,49 @@ TEST_F(WindowMatch, StartDrawsWhatTheRendererWrites) {
         EXPECT_NE(window, WhitePicture());
         EXPECT_TRUE(DecodePpm(folder / "p.ppm") == window);
     }
+}
+
+// Saves the view's picture with the window's command, the dialog answered `path`. Should the
+// writing fail (a message is recorded), the dialog that comes back is cancelled.
+void SaveFromTheWindow(QWidget &view, const std::string &path,
+                       const std::vector<std::string> &messages) {
+    const std::size_t messagesBefore = messages.size();
+    QTimer::singleShot(0, [path, &messages, messagesBefore] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no file dialog";
+        dialog->selectFile(QString::fromStdString(path));
+        QTimer::singleShot(0, [&messages, messagesBefore] {
+            auto *again = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (again != nullptr && messages.size() > messagesBefore) {
+                again->reject();
+            }
+        });
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+    });
+    SavePictureAs(&view, Draw3D->Image->GetPicture().GetBitmap(), Draw3D->Segments.get());
+}
+
+TEST_F(WindowMatch, TheWindowSavesTheSameBytesEveryTimeAndAsTheRendererWrites) {
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); // the PDF's date, for the renderer too
+    Draw3D->Segments = std::make_unique<TSegmentRecord>();
+    QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
+    Pump();
+    for (const char *extension : {".png", ".ppm", ".svg", ".pdf"}) {
+        SCOPED_TRACE(extension);
+        ScratchFolder folder;
+        SaveFromTheWindow(ViewWindow(), folder / (std::string("first") + extension), messages);
+        SaveFromTheWindow(ViewWindow(), folder / (std::string("second") + extension), messages);
+        const Outcome outcome = RunProgram({folder / (std::string("renderer") + extension)});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        const std::string first = ReadFile(folder / (std::string("first") + extension));
+        EXPECT_GT(first.size(), 1000u);
+        EXPECT_TRUE(ReadFile(folder / (std::string("second") + extension)) == first)
+            << "saved again in the same process";
+        EXPECT_TRUE(ReadFile(folder / (std::string("renderer") + extension)) == first)
+            << "written by the renderer";
+    }
+    EXPECT_TRUE(messages.empty());
+    ::unsetenv("SOURCE_DATE_EPOCH");
 }
 
 } // namespace
