@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <stdexcept>
 
 #include "application.h"
 #include "form_window.h"
@@ -11,14 +10,6 @@ namespace {
 
 constexpr const char *kPictureName = "Picture";
 constexpr const char *kFunction = "z = exp(−x²−y²)·cos(4x²+2y²)";
-
-template <class W> W *Component(QWidget *client, const char *name) {
-    auto *widget = client->findChild<W *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    if (widget == nullptr) {
-        throw std::logic_error(std::string("the control panel has no component ") + name);
-    }
-    return widget;
-}
 
 // The text of a field as a screen reader should read it: without the blanks around it.
 QString Shown(const TParameterTexts &texts, TParameter field) {
@@ -60,14 +51,10 @@ void Describe(TDraw3D &view, const QString &description) {
 
 } // namespace
 
-void NameFieldsForScreenReaders(tk::Form &panel) {
-    QWidget *client = tk::App().WindowOf(panel).Client();
-    for (const TField &field : kFields) {
-        auto *edit = Component<QLineEdit>(client, field.edit);
-        edit->setAccessibleName(QString::fromLatin1(field.name));
-        if (field.label != nullptr) {
-            Component<QLabel>(client, field.label)->setBuddy(edit);
-        }
+void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label) {
+    edit.setAccessibleName(QString::fromLatin1(row.name));
+    if (label != nullptr) {
+        label->setBuddy(&edit);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "Sweep.h"
 #include "ViewGestures.h"
+#include "bitmap_pixels.h"
 #include "fault.h"
 #include "gui_fixture.h"
 
@@ -85,14 +86,7 @@ class ViewGestures : public ProgramTest {
 
     static TParameterTexts PanelTexts() { return Control_Panel->FieldTexts(); }
 
-    static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) {
-        std::vector<std::uint8_t> pixels;
-        for (int row = 0; row < bitmap.Height(); ++row) {
-            const std::uint8_t *line = bitmap.ConstScanLine(row);
-            pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
-        }
-        return pixels;
-    }
+    static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) { return PixelsOf(bitmap); }
 
     static std::vector<std::uint8_t> Shown() {
         return Pixels(Draw3D->Image->GetPicture().GetBitmap());

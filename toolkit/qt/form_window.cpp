@@ -170,8 +170,7 @@ void ImageWidget::RepaintControl() {
 void ImageWidget::paintEvent(QPaintEvent *event) {
     constexpr int kBandRows = 32;
     const Bitmap &bitmap = image_.GetPicture().GetBitmap();
-    if (bitmap.GetPixelFormat() != PixelFormat::Bits24 || bitmap.Width() <= 0 ||
-        bitmap.Height() <= 0) {
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
         return;
     }
     const QRect area = event->rect() & QRect(0, 0, bitmap.Width(), bitmap.Height());
