@@ -125,9 +125,12 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     for (tk::Edit *edit : {EditX1, EditX2, EditY1}) {
         edit->OnExit = [this, edit] { SetY2(edit); };
     }
+    tk::FormWindow &window = tk::App().WindowOf(*this);
     // Qt shows tooltips in the active window only; the panel's are wanted while the user works
     // in the view too.
-    tk::App().WindowOf(*this).setAttribute(Qt::WA_AlwaysShowToolTips);
+    window.setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Its controls stand where the layout puts them: a smaller window would hide some of them.
+    window.KeepMinimumSize();
 
     // Focus order: the controls that can take the focus, in tab order.
     QWidget *previous = nullptr;
