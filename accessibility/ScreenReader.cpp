@@ -61,6 +61,9 @@ void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label
 void DescribeBlankPicture(TDraw3D &view) {
     if (QWidget *picture = PictureOf(view)) {
         picture->setAccessibleName(QString::fromLatin1(kPictureName));
+        // The picture takes the view's keyboard focus, as the gestures' keys act on it: a screen
+        // reader then announces it, by its name and description, when the view is activated.
+        picture->setFocusPolicy(Qt::StrongFocus);
     }
     Describe(view, QStringLiteral("Blank: Start draws the wire-frame of %1")
                        .arg(QString::fromUtf8(kFunction)));

@@ -38,7 +38,8 @@ class QLineEdit;
 // Names the control panel's field of `row` and gives it its label, if any, as its buddy.
 void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label);
 
-// Names the view's picture and describes it as start-up leaves it, blank.
+// Names the view's picture, lets it take the focus, and describes it as start-up leaves it,
+// blank.
 void DescribeBlankPicture(TDraw3D &view);
 
 // The view shows the finished picture of `texts`, of the typed `formula` unless it is empty.
