@@ -127,10 +127,8 @@ TEST_F(Drawing, MalformedTextKeepsThePictureAndSelectsTheField) {
         const QString old = edit->text();
         edit->setText(QString::fromLatin1(row.text));
         ClickStart();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "\"" + std::string(row.text) + "\" is not a valid number");
-        EXPECT_EQ(QApplication::focusWidget(), edit);
-        EXPECT_EQ(edit->selectedText().toStdString(), row.text);
+        EXPECT_TRUE(Refused(edit));
+        EXPECT_EQ(edit->text().toStdString(), row.text);
         EXPECT_EQ(Pixels(), picture);
         edit->setText(old);
     }

@@ -226,8 +226,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
         {{320, 200}, {340, 200}});
     Release({340, 200});
     Pump();
-    EXPECT_EQ(messages, std::vector<std::string>{"\"-3,8\" is not a valid number"});
-    EXPECT_EQ(QApplication::focusWidget(), Control_Panel->EditX1);
+    EXPECT_TRUE(Refused(Control_Panel->EditX1)); // its text "-3,8"
     EXPECT_EQ(Text(TParameter::EditAlfa), "30");
     EXPECT_EQ(gestures_->FramesShown(), 0);
     EXPECT_EQ(Shown(), before);
