@@ -44,8 +44,10 @@ constexpr const char *kLabelFace = "Liberation Sans Narrow";
 constexpr int kFormFontHeight = 10;
 constexpr int kLabelFontHeight = 15;
 
-template <class W> W *Place(QWidget *parent, const char *name, TBox box, const char *text) {
+template <class W>
+W *Place(QWidget *parent, const char *name, TBox box, const char *text, bool enabled = true) {
     auto *widget = new W(parent);
+    widget->setEnabled(enabled);
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(box.left, box.top, box.width, box.height);
     widget->setText(QString::fromLatin1(text));
@@ -106,7 +108,10 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
         PlaceLabel(client, heading.name, heading.box, heading.text);
     }
     for (const TField &row : kFields) {
-        tk::Edit *edit = Place<tk::Edit>(client, row.edit, row.editBox, row.defaultText);
+        // The upper y is written by SetY2 only. Disabled before a screen reader first asks for
+        // it (as soon as its text is set), so that it is not reported as editable.
+        tk::Edit *edit = Place<tk::Edit>(client, row.edit, row.editBox, row.defaultText,
+                                         row.field != TParameter::EditY2);
         Edits[IndexOf(row.field)] = edit;
         edit->setToolTip(QString::fromStdString(TooltipOf(row)));
         QLabel *label = row.label == nullptr
@@ -121,7 +126,6 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
             }
         });
     }
-    EditY2->setEnabled(false); // written by SetY2 only
     for (tk::Edit *edit : {EditX1, EditX2, EditY1}) {
         edit->OnExit = [this, edit] { SetY2(edit); };
     }

@@ -25,7 +25,7 @@ constexpr const char *kApplication = "surface3d";
 // One object of the tree as the probe prints it.
 struct Node {
     std::string role, name, description, labelledBy, actions;
-    bool showing = false, focusable = false, focused = false;
+    bool showing = false, editable = false, focusable = false, focused = false;
 };
 
 std::vector<Node> ParseTree(const std::string &text) {
@@ -44,7 +44,7 @@ std::vector<Node> ParseTree(const std::string &text) {
             return ("," + columns[5] + ",").find("," + state + ",") != std::string::npos;
         };
         nodes.push_back({columns[0], columns[1], columns[2], columns[3], columns[4], has("showing"),
-                         has("focusable"), has("focused")});
+                         has("editable"), has("focusable"), has("focused")});
     }
     return nodes;
 }
@@ -151,6 +151,8 @@ TEST_F(ScreenReader, EveryFieldButtonWindowAndThePictureHasItsRoleAndName) {
         const Node &text = *std::find_if(texts.begin(), texts.end(), named);
         EXPECT_EQ(text.labelledBy, field.label);
         EXPECT_NE(text.description.find(", e.g. "), std::string::npos) << "not the tooltip";
+        // The upper y is written by the program only: no screen reader calls it editable.
+        EXPECT_EQ(text.editable, std::string(field.name) != "Scale, upper y");
     }
 
     const std::vector<Node> buttons = WithRole(tree, "push button");

@@ -4,8 +4,8 @@
   atspi_probe.py tree APP          every object below the application named APP, one a line:
                                    role, name, description, the names of the objects it is
                                    labelled by, its action names, and those of its states
-                                   "showing" (on the screen), "focusable" and "focused" it
-                                   has, separated by tabs (the states by commas)
+                                   "showing" (on the screen), "editable", "focusable" and
+                                   "focused" it has, separated by tabs (the states by commas)
   atspi_probe.py press APP NAME    performs the "Press" action of APP's push button NAME
 
 Reads the accessibility bus once and exits: 0 done, 3 the application (or the button) is not
@@ -58,8 +58,8 @@ def actions(accessible):
     return ",".join(action.getName(i) for i in range(action.nActions))
 
 
-STATES = (("showing", pyatspi.STATE_SHOWING), ("focusable", pyatspi.STATE_FOCUSABLE),
-          ("focused", pyatspi.STATE_FOCUSED))
+STATES = (("showing", pyatspi.STATE_SHOWING), ("editable", pyatspi.STATE_EDITABLE),
+          ("focusable", pyatspi.STATE_FOCUSABLE), ("focused", pyatspi.STATE_FOCUSED))
 
 
 def states(accessible):

@@ -1,6 +1,7 @@
 #include "accessible_roles.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 #include "form_window.h"
 
@@ -42,6 +43,64 @@ class ShownChildrenAccessible : public QAccessibleWidget {
     }
 };
 
+// A field the user cannot type in (disabled when it is first asked for): Qt would call it
+// editable all the same. It is a read-only text whose value the screen reader reads.
+class ReadOnlyFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit ReadOnlyFieldAccessible(QLineEdit *edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText), edit_(edit) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Value ? edit_->text() : QAccessibleWidget::text(which);
+    }
+
+    // The text interface: the whole text, no selection, no caret.
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+
+    int selectionCount() const override { return 0; }
+
+    void addSelection(int, int) override {}
+
+    void removeSelection(int) override {}
+
+    void setSelection(int, int, int) override {}
+
+    int cursorPosition() const override { return 0; }
+
+    void setCursorPosition(int) override {}
+
+    QString text(int start, int end) const override {
+        return edit_->text().mid(start, end - start);
+    }
+
+    int characterCount() const override { return static_cast<int>(edit_->text().size()); }
+
+    QRect characterRect(int) const override { return {}; }
+
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+
+    void scrollToSubstring(int, int) override {}
+
+    QString attributes(int offset, int *start, int *end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+  private:
+    QLineEdit *edit_;
+};
+
 } // namespace
 
 QAccessibleInterface *FormAccessible(const QString &, QObject *object) {
@@ -56,6 +115,9 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *object) {
     }
     if (dynamic_cast<ImageWidget *>(widget) != nullptr) {
         return new QAccessibleWidget(widget, QAccessible::Graphic);
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(widget); edit != nullptr && !edit->isEnabled()) {
+        return new ReadOnlyFieldAccessible(edit);
     }
     return nullptr;
 }
