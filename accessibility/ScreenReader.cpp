@@ -29,18 +29,6 @@ QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula) {
              Shown(texts, TParameter::EditD));
 }
 
-QString FinishedPictureText(const TParameterTexts &texts, std::string_view formula) {
-    return QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula));
-}
-
-QString StoppedPictureText(const TParameterTexts &texts, std::string_view fault,
-                           std::string_view formula) {
-    return QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture shows "
-                          "what was drawn before the fault")
-        .arg(FunctionAndEye(texts, formula),
-             QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size())));
-}
-
 QWidget *PictureOf(TDraw3D &view) { return tk::App().WindowOf(view).WidgetOf(*view.Image); }
 
 void Describe(TDraw3D &view, const QString &description) {
@@ -71,10 +59,14 @@ void DescribeBlankPicture(TDraw3D &view) {
 
 void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts,
                              std::string_view formula) {
-    Describe(view, FinishedPictureText(texts, formula));
+    Describe(view, QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula)));
 }
 
 void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault,
                             std::string_view formula) {
-    Describe(view, StoppedPictureText(texts, fault, formula));
+    Describe(view,
+             QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture "
+                            "shows what was drawn before the fault")
+                 .arg(FunctionAndEye(texts, formula),
+                      QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size()))));
 }
