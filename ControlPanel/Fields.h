@@ -1,8 +1,9 @@
 #pragma once
 // The eleven fields of the control panel, one row each. Everything that belongs to a field is
-// read from its row: the text the panel starts with, the label that stands before it, its tooltip,
-// the name a screen reader reads, and the option of surface3d-render that takes its text. The
-// fields' texts are indexed by the field itself.
+// read from its row: where the edit stands, the text it starts with, the label that stands before
+// it, its tooltip, the name a screen reader reads, and the option of surface3d-render that takes
+// its text; the panel builds its edits and their labels from the rows in one loop. The fields'
+// texts are indexed by the field itself.
 
 #include <array>
 #include <cstddef>
