@@ -44,32 +44,45 @@ constexpr const char *kLabelFace = "Liberation Sans Narrow";
 constexpr int kFormFontHeight = 10;
 constexpr int kLabelFontHeight = 15;
 
-// The text a parameter's edit starts with.
-const char *DefaultText(TParameter field) { return FieldOf(field).defaultText; }
-
 template <class W>
-W *Place(QWidget *parent, const char *name, int left, int top, int width, int height,
-         const char *text) {
+W *Place(QWidget *parent, const char *name, TBox box, const char *text, bool enabled = true) {
     auto *widget = new W(parent);
+    widget->setEnabled(enabled);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
+    widget->setGeometry(box.left, box.top, box.width, box.height);
     widget->setText(QString::fromLatin1(text));
     return widget;
 }
 
-// Gives every edit and button its tooltip: the meaning, the unit and an example. They show
-// whichever window is active.
-void SetPanelTooltips(TControl_Panel &panel) {
-    for (const TField &row : kFields) {
-        panel.EditOf(row.field)->setToolTip(QString::fromStdString(TooltipOf(row)));
-    }
-    panel.Start_Button->setToolTip(QStringLiteral(
-        "Clear the picture and draw the surface from the fields, 50 steps in each direction"));
-    panel.Exit_Button->setToolTip(QStringLiteral("End the program"));
-    // Qt shows tooltips in the active window only; the panel's are wanted while the user works
-    // in the view too.
-    tk::App().WindowOf(panel).setAttribute(Qt::WA_AlwaysShowToolTips);
+// The labels' face, left and top aligned in the box the layout gives them.
+tk::Label *PlaceLabel(QWidget *parent, const char *name, TBox box, const char *text) {
+    auto *label = Place<tk::Label>(parent, name, box, text);
+    label->setFont(PanelFont(kLabelFontHeight, kLabelFace));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
+
+// A button running `handler` guarded when it is pressed.
+tk::Button *PlaceButton(QWidget *parent, const char *name, TBox box, const char *text,
+                        const char *tooltip, std::function<void()> handler) {
+    auto *button = Place<tk::Button>(parent, name, box, text);
+    button->setToolTip(QString::fromLatin1(tooltip));
+    button->OnClick = std::move(handler);
+    return button;
+}
+
+// The headings above the groups of fields.
+struct THeading {
+    const char *name;
+    TBox box;
+    const char *text;
+};
+
+constexpr THeading kHeadings[] = {
+    {"StaticText14", {195, 7, 39, 20}, "Scale"          },
+    {"StaticText1",  {293, 7, 87, 20}, "Function limits"},
+    {"StaticText10", {20, 7, 76, 20},  "Perspective"    },
+};
 
 } // namespace
 
@@ -85,45 +98,43 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     QWidget *client = tk::App().WindowOf(*this).Client();
     client->setFont(PanelFont(kFormFontHeight, kFormFace));
 
-    // In tab order.
-    Start_Button = Place<tk::Button>(client, "Start_Button", 293, 85, 39, 20, "Start");
-    StaticText14 = Place<tk::Label>(client, "StaticText14", 195, 7, 39, 20, "Scale");
-    StaticText15 = Place<tk::Label>(client, "StaticText15", 150, 33, 20, 20, "x =");
-    StaticText16 = Place<tk::Label>(client, "StaticText16", 150, 59, 21, 20, "y =");
-    EditX1 = Place<tk::Edit>(client, "EditX1", 176, 33, 39, 21, DefaultText(TParameter::EditX1));
-    EditX2 = Place<tk::Edit>(client, "EditX2", 221, 33, 40, 21, DefaultText(TParameter::EditX2));
-    EditY1 = Place<tk::Edit>(client, "EditY1", 176, 59, 39, 21, DefaultText(TParameter::EditY1));
-    EditY2 = Place<tk::Edit>(client, "EditY2", 221, 59, 40, 21, DefaultText(TParameter::EditY2));
-    Exit_Button = Place<tk::Button>(client, "Exit_Button", 338, 85, 40, 20, "Exit");
-    StaticText1 = Place<tk::Label>(client, "StaticText1", 293, 7, 87, 20, "Function limits");
-    EditBoundX1 = Place<tk::Edit>(client, "EditBoundX1", 293, 33, 39, 21,
-                                  DefaultText(TParameter::EditBoundX1));
-    EditBoundX2 = Place<tk::Edit>(client, "EditBoundX2", 338, 33, 40, 21,
-                                  DefaultText(TParameter::EditBoundX2));
-    EditBoundY1 = Place<tk::Edit>(client, "EditBoundY1", 293, 59, 39, 21,
-                                  DefaultText(TParameter::EditBoundY1));
-    EditBoundY2 = Place<tk::Edit>(client, "EditBoundY2", 338, 59, 40, 21,
-                                  DefaultText(TParameter::EditBoundY2));
-    StaticText2 = Place<tk::Label>(client, "StaticText2", 267, 33, 20, 20, "x =");
-    StaticText3 = Place<tk::Label>(client, "StaticText3", 267, 59, 21, 20, "y =");
-    StaticText10 = Place<tk::Label>(client, "StaticText10", 20, 7, 76, 20, "Perspective");
-    StaticText5 = Place<tk::Label>(client, "StaticText5", 13, 33, 93, 20, "Horizont. angle");
-    StaticText6 = Place<tk::Label>(client, "StaticText6", 13, 59, 86, 20, "Vertical angle");
-    EditAlfa =
-        Place<tk::Edit>(client, "EditAlfa", 104, 33, 40, 21, DefaultText(TParameter::EditAlfa));
-    EditBeta =
-        Place<tk::Edit>(client, "EditBeta", 104, 59, 40, 21, DefaultText(TParameter::EditBeta));
-    StaticText7 = Place<tk::Label>(client, "StaticText7", 13, 85, 72, 20, "Center Dist.");
-    EditD = Place<tk::Edit>(client, "EditD", 104, 85, 40, 21, DefaultText(TParameter::EditD));
-
-    for (tk::Label *label : {StaticText14, StaticText15, StaticText16, StaticText1, StaticText2,
-                             StaticText3, StaticText10, StaticText5, StaticText6, StaticText7}) {
-        label->setFont(PanelFont(kLabelFontHeight, kLabelFace));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Start_Button = PlaceButton(
+        client, "Start_Button", {293, 85, 39, 20}, "Start",
+        "Clear the picture and draw the surface from the fields, 50 steps in each direction",
+        [this] { Plocha(Start_Button); });
+    Exit_Button = PlaceButton(client, "Exit_Button", {338, 85, 40, 20}, "Exit", "End the program",
+                              [this] { Exit(Exit_Button); });
+    for (const THeading &heading : kHeadings) {
+        PlaceLabel(client, heading.name, heading.box, heading.text);
     }
-    EditY2->setEnabled(false); // written by SetY2 only
-    SetPanelTooltips(*this);
-    NameFieldsForScreenReaders(*this);
+    for (const TField &row : kFields) {
+        // The upper y is written by SetY2 only. Disabled before a screen reader first asks for
+        // it (as soon as its text is set), so that it is not reported as editable.
+        tk::Edit *edit = Place<tk::Edit>(client, row.edit, row.editBox, row.defaultText,
+                                         row.field != TParameter::EditY2);
+        Edits[IndexOf(row.field)] = edit;
+        edit->setToolTip(QString::fromStdString(TooltipOf(row)));
+        QLabel *label = row.label == nullptr
+                            ? nullptr
+                            : PlaceLabel(client, row.label, row.labelBox, row.labelText);
+        NameFieldForScreenReaders(row, *edit, label);
+        // Return (or Enter) in a field presses Start, after the upper y limit is derived as
+        // leaving the field derives it; a fault there is shown instead.
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, edit] {
+            if (!edit->OnExit || tk::App().Guard(edit->OnExit)) {
+                Start_Button->click();
+            }
+        });
+    }
+    for (tk::Edit *edit : {EditX1, EditX2, EditY1}) {
+        edit->OnExit = [this, edit] { SetY2(edit); };
+    }
+    tk::FormWindow &window = tk::App().WindowOf(*this);
+    // Qt shows tooltips in the active window only; the panel's are wanted while the user works
+    // in the view too.
+    window.setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Its controls stand where the layout puts them: a smaller window would hide some of them.
+    window.KeepMinimumSize();
 
     // Focus order: the controls that can take the focus, in tab order.
     QWidget *previous = nullptr;
@@ -138,51 +149,8 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     }
     Start_Button->setFocus(); // given when the panel is first activated
 
-    Start_Button->OnClick = [this] { Plocha(Start_Button); };
-    Exit_Button->OnClick = [this] { Exit(Exit_Button); };
-    EditX1->OnExit = [this] { SetY2(EditX1); };
-    EditX2->OnExit = [this] { SetY2(EditX2); };
-    EditY1->OnExit = [this] { SetY2(EditY1); };
-    // Return (or Enter) in a field presses Start, after the upper y limit is derived as leaving
-    // the field derives it; a fault there is shown instead.
-    for (const TField &row : kFields) {
-        tk::Edit *edit = EditOf(row.field);
-        QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, edit] {
-            if (!edit->OnExit || tk::App().Guard(edit->OnExit)) {
-                Start_Button->click();
-            }
-        });
-    }
     OnCreate = [this] { SetDraw3D(this); };
     SetVisible(true);
-}
-
-tk::Edit *TControl_Panel::EditOf(TParameter field) const {
-    switch (field) {
-    case TParameter::EditX1:
-        return EditX1;
-    case TParameter::EditX2:
-        return EditX2;
-    case TParameter::EditY1:
-        return EditY1;
-    case TParameter::EditY2:
-        return EditY2;
-    case TParameter::EditBoundX1:
-        return EditBoundX1;
-    case TParameter::EditBoundX2:
-        return EditBoundX2;
-    case TParameter::EditBoundY1:
-        return EditBoundY1;
-    case TParameter::EditBoundY2:
-        return EditBoundY2;
-    case TParameter::EditD:
-        return EditD;
-    case TParameter::EditAlfa:
-        return EditAlfa;
-    case TParameter::EditBeta:
-        return EditBeta;
-    }
-    return nullptr;
 }
 
 TParameterTexts TControl_Panel::FieldTexts() const {

@@ -2,6 +2,7 @@
 // The control panel: the eleven parameter fields, Start and Exit.
 
 #include <QObject>
+#include <array>
 #include <memory>
 
 #include "Parameters.h"
@@ -15,28 +16,21 @@ class TControl_Panel : public tk::Form {
     TControl_Panel();
 
     tk::Button *Start_Button;
-    tk::Label *StaticText14;
-    tk::Label *StaticText15;
-    tk::Label *StaticText16;
-    tk::Edit *EditX1;
-    tk::Edit *EditX2;
-    tk::Edit *EditY1;
-    tk::Edit *EditY2;
     tk::Button *Exit_Button;
-    tk::Label *StaticText1;
-    tk::Edit *EditBoundX1;
-    tk::Edit *EditBoundX2;
-    tk::Edit *EditBoundY1;
-    tk::Edit *EditBoundY2;
-    tk::Label *StaticText2;
-    tk::Label *StaticText3;
-    tk::Label *StaticText10;
-    tk::Label *StaticText5;
-    tk::Label *StaticText6;
-    tk::Edit *EditAlfa;
-    tk::Edit *EditBeta;
-    tk::Label *StaticText7;
-    tk::Edit *EditD;
+
+    // The eleven edits, indexed by their field (EditOf), and by the names the panel gives them.
+    std::array<tk::Edit *, kParameterCount> Edits{};
+    tk::Edit *const &EditX1 = Edits[IndexOf(TParameter::EditX1)];
+    tk::Edit *const &EditX2 = Edits[IndexOf(TParameter::EditX2)];
+    tk::Edit *const &EditY1 = Edits[IndexOf(TParameter::EditY1)];
+    tk::Edit *const &EditY2 = Edits[IndexOf(TParameter::EditY2)];
+    tk::Edit *const &EditBoundX1 = Edits[IndexOf(TParameter::EditBoundX1)];
+    tk::Edit *const &EditBoundX2 = Edits[IndexOf(TParameter::EditBoundX2)];
+    tk::Edit *const &EditBoundY1 = Edits[IndexOf(TParameter::EditBoundY1)];
+    tk::Edit *const &EditBoundY2 = Edits[IndexOf(TParameter::EditBoundY2)];
+    tk::Edit *const &EditD = Edits[IndexOf(TParameter::EditD)];
+    tk::Edit *const &EditAlfa = Edits[IndexOf(TParameter::EditAlfa)];
+    tk::Edit *const &EditBeta = Edits[IndexOf(TParameter::EditBeta)];
 
     // The surface Start draws: null for the built-in function, else the formula chosen in the
     // view's Function dialog (the gestures draw it too).
@@ -61,7 +55,8 @@ class TControl_Panel : public tk::Form {
     void SetDraw3D(tk::Form *Sender);
 
     // The edit that holds a parameter.
-    tk::Edit *EditOf(TParameter field) const;
+    tk::Edit *EditOf(TParameter field) const { return Edits[IndexOf(field)]; }
+
     // The texts the eleven edits hold now.
     TParameterTexts FieldTexts() const;
 

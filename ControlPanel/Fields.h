@@ -1,8 +1,9 @@
 #pragma once
 // The eleven fields of the control panel, one row each. Everything that belongs to a field is
-// read from its row: the text the panel starts with, the label that stands before it, its tooltip,
-// the name a screen reader reads, and the option of surface3d-render that takes its text. The
-// fields' texts are indexed by the field itself.
+// read from its row: where the edit stands, the text it starts with, the label that stands before
+// it, its tooltip, the name a screen reader reads, and the option of surface3d-render that takes
+// its text; the panel builds its edits and their labels from the rows in one loop. The fields'
+// texts are indexed by the field itself.
 
 #include <array>
 #include <cstddef>
@@ -24,12 +25,20 @@ enum class TParameter {
 };
 inline constexpr int kParameterCount = 11;
 
+// A rectangle in the control panel's client area, in pixels.
+struct TBox {
+    int left, top, width, height;
+};
+
 // One field.
 struct TField {
     TParameter field;
     const char *edit;        // the panel's edit, by its component name
+    TBox editBox;            // where the edit stands
     const char *defaultText; // the text the edit starts with
     const char *label;       // the label before the edit (its buddy); nullptr: none of its own
+    const char *labelText;   // the label's caption, or nullptr
+    TBox labelBox;           // where the label stands, if it has one
     const char *name;        // the edit's accessible name, what a screen reader calls it
     const char *meaning;     // the tooltip's meaning and unit; TooltipOf adds an example
     const char *option;      // the option of surface3d-render, without "--"
@@ -40,47 +49,69 @@ struct TField {
 // clang-format off
 // In reading order: the row of a field is kFields[field].
 inline constexpr std::array<TField, kParameterCount> kFields = {{
-    {TParameter::EditX1,      "EditX1",      "-3.8", "StaticText15", "Scale, left x",
+    {TParameter::EditX1, "EditX1", {176, 33, 39, 21}, "-3.8",
+     "StaticText15", "x =", {150, 33, 20, 20},
+     "Scale, left x",
      "Left edge of the picture plane shown, in its units",
      "x1",       "window: u at the left edge",
      "the wheel over the picture zooms, a middle-button drag moves it"},
-    {TParameter::EditX2,      "EditX2",      "3.2",  nullptr,        "Scale, right x",
+    {TParameter::EditX2, "EditX2", {221, 33, 40, 21}, "3.2",
+     nullptr, nullptr, {},
+     "Scale, right x",
      "Right edge of the picture plane shown, in its units",
      "x2",       "window: u at the right edge",
      "the wheel over the picture zooms, a middle-button drag moves it"},
-    {TParameter::EditY1,      "EditY1",      "-3",   "StaticText16", "Scale, lower y",
+    {TParameter::EditY1, "EditY1", {176, 59, 39, 21}, "-3",
+     "StaticText16", "y =", {150, 59, 21, 20},
+     "Scale, lower y",
      "Lower edge of the picture plane shown, in its units",
      "y1",       "window: v at the bottom edge",
      "the wheel over the picture zooms, a middle-button drag moves it"},
-    {TParameter::EditY2,      "EditY2",      "1.67", nullptr,        "Scale, upper y",
+    {TParameter::EditY2, "EditY2", {221, 59, 40, 21}, "1.67",
+     nullptr, nullptr, {},
+     "Scale, upper y",
      "Upper edge, set from the other three in the view's shape",
      "y2",       "window: v at the top edge (derived if not given)",
      nullptr},
-    {TParameter::EditBoundX1, "EditBoundX1", "-2.5", "StaticText2",  "Function limits, lowest x",
+    {TParameter::EditBoundX1, "EditBoundX1", {293, 33, 39, 21}, "-2.5",
+     "StaticText2", "x =", {267, 33, 20, 20},
+     "Function limits, lowest x",
      "Lowest x of the surface drawn, in units of the x-y plane",
      "bound-x1", "function limits: first x sampled",
      nullptr},
-    {TParameter::EditBoundX2, "EditBoundX2", "2.5",  nullptr,        "Function limits, highest x",
+    {TParameter::EditBoundX2, "EditBoundX2", {338, 33, 40, 21}, "2.5",
+     nullptr, nullptr, {},
+     "Function limits, highest x",
      "Highest x of the surface drawn, in units of the x-y plane",
      "bound-x2", "function limits: last x",
      nullptr},
-    {TParameter::EditBoundY1, "EditBoundY1", "-2.5", "StaticText3",  "Function limits, lowest y",
+    {TParameter::EditBoundY1, "EditBoundY1", {293, 59, 39, 21}, "-2.5",
+     "StaticText3", "y =", {267, 59, 21, 20},
+     "Function limits, lowest y",
      "Lowest y of the surface drawn, in units of the x-y plane",
      "bound-y1", "function limits: first y sampled",
      nullptr},
-    {TParameter::EditBoundY2, "EditBoundY2", "2.5",  nullptr,        "Function limits, highest y",
+    {TParameter::EditBoundY2, "EditBoundY2", {338, 59, 40, 21}, "2.5",
+     nullptr, nullptr, {},
+     "Function limits, highest y",
      "Highest y of the surface drawn, in units of the x-y plane",
      "bound-y2", "function limits: last y",
      nullptr},
-    {TParameter::EditD,       "EditD",       "7",    "StaticText7",  "Centre distance",
+    {TParameter::EditD, "EditD", {104, 85, 40, 21}, "7",
+     "StaticText7", "Center Dist.", {13, 85, 72, 20},
+     "Centre distance",
      "Distance of the eye from the origin, in units of x and y",
      "dist",     "centre distance",
      "Ctrl+wheel over the picture moves the eye"},
-    {TParameter::EditAlfa,    "EditAlfa",    "30",   "StaticText5",  "Horizontal angle",
+    {TParameter::EditAlfa, "EditAlfa", {104, 33, 40, 21}, "30",
+     "StaticText5", "Horizont. angle", {13, 33, 93, 20},
+     "Horizontal angle",
      "Horizontal angle of the eye, in degrees",
      "alfa",     "horizontal angle in degrees",
      nullptr},
-    {TParameter::EditBeta,    "EditBeta",    "30",   "StaticText6",  "Vertical angle",
+    {TParameter::EditBeta, "EditBeta", {104, 59, 40, 21}, "30",
+     "StaticText6", "Vertical angle", {13, 59, 86, 20},
+     "Vertical angle",
      "Vertical angle of the eye, in degrees",
      "beta",     "vertical angle in degrees",
      nullptr},
@@ -88,15 +119,16 @@ inline constexpr std::array<TField, kParameterCount> kFields = {{
 
 // clang-format on
 
+// The position of a field in reading order, its index in kFields and in arrays like it.
+constexpr std::size_t IndexOf(TParameter field) { return static_cast<std::size_t>(field); }
+
 // The row of a field: FieldOf(TParameter::EditD).defaultText -> "7".
-constexpr const TField &FieldOf(TParameter field) {
-    return kFields[static_cast<std::size_t>(field)];
-}
+constexpr const TField &FieldOf(TParameter field) { return kFields[IndexOf(field)]; }
 
 static_assert(
     [] {
         for (std::size_t i = 0; i < kFields.size(); ++i) {
-            if (static_cast<std::size_t>(kFields[i].field) != i) {
+            if (IndexOf(kFields[i].field) != i) {
                 return false;
             }
         }
@@ -124,11 +156,9 @@ struct TParameterTexts {
 
     std::array<std::string, kParameterCount> items;
 
-    std::string &operator[](TParameter field) { return items[static_cast<std::size_t>(field)]; }
+    std::string &operator[](TParameter field) { return items[IndexOf(field)]; }
 
-    const std::string &operator[](TParameter field) const {
-        return items[static_cast<std::size_t>(field)];
-    }
+    const std::string &operator[](TParameter field) const { return items[IndexOf(field)]; }
 
     iterator begin() { return items.begin(); }
 

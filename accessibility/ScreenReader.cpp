@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <stdexcept>
 
 #include "application.h"
 #include "form_window.h"
@@ -11,14 +10,6 @@ namespace {
 
 constexpr const char *kPictureName = "Picture";
 constexpr const char *kFunction = "z = exp(−x²−y²)·cos(4x²+2y²)";
-
-template <class W> W *Component(QWidget *client, const char *name) {
-    auto *widget = client->findChild<W *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    if (widget == nullptr) {
-        throw std::logic_error(std::string("the control panel has no component ") + name);
-    }
-    return widget;
-}
 
 // The text of a field as a screen reader should read it: without the blanks around it.
 QString Shown(const TParameterTexts &texts, TParameter field) {
@@ -38,18 +29,6 @@ QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula) {
              Shown(texts, TParameter::EditD));
 }
 
-QString FinishedPictureText(const TParameterTexts &texts, std::string_view formula) {
-    return QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula));
-}
-
-QString StoppedPictureText(const TParameterTexts &texts, std::string_view fault,
-                           std::string_view formula) {
-    return QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture shows "
-                          "what was drawn before the fault")
-        .arg(FunctionAndEye(texts, formula),
-             QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size())));
-}
-
 QWidget *PictureOf(TDraw3D &view) { return tk::App().WindowOf(view).WidgetOf(*view.Image); }
 
 void Describe(TDraw3D &view, const QString &description) {
@@ -60,20 +39,19 @@ void Describe(TDraw3D &view, const QString &description) {
 
 } // namespace
 
-void NameFieldsForScreenReaders(tk::Form &panel) {
-    QWidget *client = tk::App().WindowOf(panel).Client();
-    for (const TField &field : kFields) {
-        auto *edit = Component<QLineEdit>(client, field.edit);
-        edit->setAccessibleName(QString::fromLatin1(field.name));
-        if (field.label != nullptr) {
-            Component<QLabel>(client, field.label)->setBuddy(edit);
-        }
+void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label) {
+    edit.setAccessibleName(QString::fromLatin1(row.name));
+    if (label != nullptr) {
+        label->setBuddy(&edit);
     }
 }
 
 void DescribeBlankPicture(TDraw3D &view) {
     if (QWidget *picture = PictureOf(view)) {
         picture->setAccessibleName(QString::fromLatin1(kPictureName));
+        // The picture takes the view's keyboard focus, as the gestures' keys act on it: a screen
+        // reader then announces it, by its name and description, when the view is activated.
+        picture->setFocusPolicy(Qt::StrongFocus);
     }
     Describe(view, QStringLiteral("Blank: Start draws the wire-frame of %1")
                        .arg(QString::fromUtf8(kFunction)));
@@ -81,10 +59,14 @@ void DescribeBlankPicture(TDraw3D &view) {
 
 void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts,
                              std::string_view formula) {
-    Describe(view, FinishedPictureText(texts, formula));
+    Describe(view, QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula)));
 }
 
 void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault,
                             std::string_view formula) {
-    Describe(view, StoppedPictureText(texts, fault, formula));
+    Describe(view,
+             QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture "
+                            "shows what was drawn before the fault")
+                 .arg(FunctionAndEye(texts, formula),
+                      QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size()))));
 }

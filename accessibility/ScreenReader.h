@@ -32,12 +32,14 @@
 #include "Parameters.h"
 #include "form.h"
 
-// Names the fields of the control panel and gives them their labels as buddies. `panel` is the
-// control panel form with its components named as the form names them (EditAlfa, StaticText5,
-// ...); a component missing from it is a programming error (std::logic_error).
-void NameFieldsForScreenReaders(tk::Form &panel);
+class QLabel;
+class QLineEdit;
 
-// Names the view's picture and describes it as start-up leaves it, blank.
+// Names the control panel's field of `row` and gives it its label, if any, as its buddy.
+void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label);
+
+// Names the view's picture, lets it take the focus, and describes it as start-up leaves it,
+// blank.
 void DescribeBlankPicture(TDraw3D &view);
 
 // The view shows the finished picture of `texts`, of the typed `formula` unless it is empty.

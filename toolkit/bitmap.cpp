@@ -7,7 +7,6 @@ namespace tk {
 
 namespace {
 constexpr std::size_t kBytesPerPixel24 = 3;
-constexpr std::size_t kBytesPerPixelDevice = 4;
 } // namespace
 
 void Bitmap::SetPixelFormat(PixelFormat format) {
@@ -28,9 +27,7 @@ void Bitmap::SetHeight(int height) {
 void Bitmap::Reallocate() {
     const std::size_t w = width_ > 0 ? static_cast<std::size_t>(width_) : 0;
     const std::size_t h = height_ > 0 ? static_cast<std::size_t>(height_) : 0;
-    const std::size_t bpp =
-        format_ == PixelFormat::Bits24 ? kBytesPerPixel24 : kBytesPerPixelDevice;
-    stride_ = (w * bpp + 3) / 4 * 4; // rows start on 4-byte boundaries
+    stride_ = (w * kBytesPerPixel24 + 3) / 4 * 4; // rows start on 4-byte boundaries
     pixels_.assign(stride_ * h, 0);
     rowChanged_.assign(h, 1);
 }

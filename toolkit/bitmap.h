@@ -11,7 +11,8 @@
 
 namespace tk {
 
-enum class PixelFormat { Device, Bits24 };
+// The bitmap's pixel format: 24 bits a pixel, the only one drawn into.
+enum class PixelFormat { Bits24 };
 
 class Bitmap {
   public:
@@ -65,7 +66,7 @@ class Bitmap {
     void Reallocate();
     [[noreturn]] static void RowOutOfRange();
 
-    PixelFormat format_ = PixelFormat::Device;
+    PixelFormat format_ = PixelFormat::Bits24;
     int width_ = 0;
     int height_ = 0;
     std::size_t stride_ = 0;

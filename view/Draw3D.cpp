@@ -3,12 +3,9 @@
 #include <cstring>
 
 namespace {
-// The form as laid out; start-up replaces caption, client size and position.
-constexpr const char *kStoredCaption = "3-D View Window ";
-constexpr int kStoredLeft = 311;
-constexpr int kStoredTop = 91;
-constexpr int kStoredWidth = 508;
-constexpr int kStoredHeight = 527;
+// The panel's side as laid out; PrepareView gives the panel and the picture the view's size
+// (the hidden MemoryImage keeps it). Caption, position and client size are the control panel's
+// to give (SetDraw3D).
 constexpr int kStoredClient = 500;
 constexpr int kWhiteRgb = kWhite << 16 | kWhite << 8 | kWhite; // the form's 0xRRGGBB
 } // namespace
@@ -16,10 +13,6 @@ constexpr int kWhiteRgb = kWhite << 16 | kWhite << 8 | kWhite; // the form's 0xR
 TDraw3D *Draw3D = nullptr;
 
 TDraw3D::TDraw3D() : tk::Form("Draw3D") {
-    SetCaption(kStoredCaption);
-    SetLeft(kStoredLeft);
-    SetTop(kStoredTop);
-    SetSize(kStoredWidth, kStoredHeight);
     SetColor(kWhiteRgb);
 
     Panel->SetBounds(0, 0, kStoredClient, kStoredClient);

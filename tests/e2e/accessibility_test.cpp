@@ -25,7 +25,7 @@ constexpr const char *kApplication = "surface3d";
 // One object of the tree as the probe prints it.
 struct Node {
     std::string role, name, description, labelledBy, actions;
-    bool showing = false;
+    bool showing = false, editable = false, focusable = false, focused = false;
 };
 
 std::vector<Node> ParseTree(const std::string &text) {
@@ -40,8 +40,11 @@ std::vector<Node> ParseTree(const std::string &text) {
             columns.push_back(field);
         }
         columns.resize(6);
-        nodes.push_back(
-            {columns[0], columns[1], columns[2], columns[3], columns[4], columns[5] == "showing"});
+        const auto has = [&columns](const std::string &state) {
+            return ("," + columns[5] + ",").find("," + state + ",") != std::string::npos;
+        };
+        nodes.push_back({columns[0], columns[1], columns[2], columns[3], columns[4], has("showing"),
+                         has("editable"), has("focusable"), has("focused")});
     }
     return nodes;
 }
@@ -148,6 +151,8 @@ TEST_F(ScreenReader, EveryFieldButtonWindowAndThePictureHasItsRoleAndName) {
         const Node &text = *std::find_if(texts.begin(), texts.end(), named);
         EXPECT_EQ(text.labelledBy, field.label);
         EXPECT_NE(text.description.find(", e.g. "), std::string::npos) << "not the tooltip";
+        // The upper y is written by the program only: no screen reader calls it editable.
+        EXPECT_EQ(text.editable, std::string(field.name) != "Scale, upper y");
     }
 
     const std::vector<Node> buttons = WithRole(tree, "push button");
@@ -172,6 +177,35 @@ TEST_F(ScreenReader, EveryFieldButtonWindowAndThePictureHasItsRoleAndName) {
     EXPECT_EQ(images[0].name, "Picture");
     EXPECT_EQ(images[0].description,
               "Blank: Start draws the wire-frame of z = exp(−x²−y²)·cos(4x²+2y²)");
+    EXPECT_TRUE(images[0].focusable);
+
+    // Nothing hidden is met on the way: no second image, no scroll bar of a window that needs
+    // none.
+    const auto hidden = [](const Node &node) {
+        return !node.showing && (node.role == "image" || node.role == "scroll bar");
+    };
+    EXPECT_EQ(std::count_if(tree.begin(), tree.end(), hidden), 0) << lastTree_;
+}
+
+// The view's picture takes the focus with the view, and a screen reader announces it by its
+// name and description.
+TEST_F(ScreenReader, ThePictureHasTheFocusInTheView) {
+    ASSERT_FALSE(Tree().empty()) << "the program is not on the accessibility bus";
+    Xdotool({
+        {"windowactivate", "--sync", view_}
+    });
+    const bool focused = WaitUntil(
+        [&] {
+            for (const Node &image : WithRole(Tree(), "image")) {
+                if (image.focused) {
+                    return image.name == "Picture" &&
+                           image.description.rfind("Blank: Start draws", 0) == 0;
+                }
+            }
+            return false;
+        },
+        20s);
+    EXPECT_TRUE(focused) << lastTree_;
 }
 
 TEST_F(ScreenReader, StartPressedByItsActionDrawsAndDescribesThePictureAsAGestureFrameDoes) {

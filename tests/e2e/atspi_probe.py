@@ -3,8 +3,9 @@
 
   atspi_probe.py tree APP          every object below the application named APP, one a line:
                                    role, name, description, the names of the objects it is
-                                   labelled by, its action names, and "showing" if it is on
-                                   the screen, separated by tabs
+                                   labelled by, its action names, and those of its states
+                                   "showing" (on the screen), "editable", "focusable" and
+                                   "focused" it has, separated by tabs (the states by commas)
   atspi_probe.py press APP NAME    performs the "Press" action of APP's push button NAME
 
 Reads the accessibility bus once and exits: 0 done, 3 the application (or the button) is not
@@ -57,8 +58,13 @@ def actions(accessible):
     return ",".join(action.getName(i) for i in range(action.nActions))
 
 
-def showing(accessible):
-    return "showing" if accessible.getState().contains(pyatspi.STATE_SHOWING) else ""
+STATES = (("showing", pyatspi.STATE_SHOWING), ("editable", pyatspi.STATE_EDITABLE),
+          ("focusable", pyatspi.STATE_FOCUSABLE), ("focused", pyatspi.STATE_FOCUSED))
+
+
+def states(accessible):
+    state = accessible.getState()
+    return ",".join(name for name, bit in STATES if state.contains(bit))
 
 
 def tree(app):
@@ -67,7 +73,7 @@ def tree(app):
             continue
         print("\t".join([accessible.getRoleName(), clean(accessible.name),
                          clean(accessible.description), labelled_by(accessible),
-                         actions(accessible), showing(accessible)]))
+                         actions(accessible), states(accessible)]))
     return 0
 
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "Sweep.h"
+#include "bitmap_pixels.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -26,13 +27,7 @@ class Drawing : public ProgramTest {
 
     // The picture, row by row, without the rows' padding.
     static std::vector<std::uint8_t> Pixels() {
-        const tk::Bitmap &bitmap = Draw3D->Image->GetPicture().GetBitmap();
-        std::vector<std::uint8_t> pixels;
-        for (int row = 0; row < bitmap.Height(); ++row) {
-            const std::uint8_t *line = bitmap.ConstScanLine(row);
-            pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
-        }
-        return pixels;
+        return PixelsOf(Draw3D->Image->GetPicture().GetBitmap());
     }
 
     static bool IsRed(int col, int row) {
@@ -47,6 +42,17 @@ TEST_F(Drawing, StartDrawsTheDefaultMesh) {
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(IsRed(338, 50));
     EXPECT_TRUE(IsRed(407, 79));
+}
+
+TEST_F(Drawing, SpaceReturnAndEnterPressTheFocusedStart) {
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        Draw3D->ClearImage(kWhite, kWhite, kWhite);
+        Control_Panel->Start_Button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Control_Panel->Start_Button, key);
+        EXPECT_TRUE(IsRed(338, 50));
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 struct Y2Row {
@@ -164,10 +170,8 @@ TEST_F(Drawing, MalformedTextKeepsThePictureAndSelectsTheField) {
         const QString old = edit->text();
         edit->setText(QString::fromLatin1(row.text));
         ClickStart();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "\"" + std::string(row.text) + "\" is not a valid number");
-        EXPECT_EQ(QApplication::focusWidget(), edit);
-        EXPECT_EQ(edit->selectedText().toStdString(), row.text);
+        EXPECT_TRUE(Refused(edit));
+        EXPECT_EQ(edit->text().toStdString(), row.text);
         EXPECT_EQ(Pixels(), picture);
         edit->setText(old);
     }

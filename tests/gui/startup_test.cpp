@@ -79,6 +79,15 @@ TEST_F(ProgramTest, ControlPanelHasEveryControlAtItsPlace) {
     }
 }
 
+TEST_F(ProgramTest, ControlPanelCannotBeMadeSmallerThanItsLayout) {
+    tk::FormWindow &panel = PanelWindow();
+    const QSize placed = panel.size();
+    panel.resize(200, 60); // would hide Start and Exit
+    Pump();
+    EXPECT_EQ(panel.size(), placed);
+    EXPECT_EQ(Child(panel, "Exit_Button")->visibleRegion().boundingRect().size(), QSize(40, 20));
+}
+
 TEST_F(ProgramTest, LabelsUseTheLargerFont) {
     EXPECT_EQ(Child(PanelWindow(), "StaticText5")->font().pixelSize(), 15);
     EXPECT_EQ(Child(PanelWindow(), "EditAlfa")->font().pixelSize(), 10);

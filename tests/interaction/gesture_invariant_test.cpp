@@ -36,6 +36,7 @@
 #include "Sweep.h"
 #include "ViewGestures.h"
 #include "application.h"
+#include "bitmap_pixels.h"
 #include "fault.h"
 #include "form_window.h"
 
@@ -84,15 +85,6 @@ std::string Describe(const Action &a) {
 }
 
 using Pixels = std::vector<std::uint8_t>;
-
-Pixels PixelsOf(const tk::Bitmap &bitmap) {
-    Pixels pixels;
-    for (int row = 0; row < bitmap.Height(); ++row) {
-        const std::uint8_t *line = bitmap.ConstScanLine(row);
-        pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
-    }
-    return pixels;
-}
 
 bool Blank(const Pixels &pixels) {
     return std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b == 255; });

@@ -18,6 +18,7 @@
 
 #include "Sweep.h"
 #include "ViewGestures.h"
+#include "bitmap_pixels.h"
 #include "fault.h"
 #include "gui_fixture.h"
 
@@ -86,14 +87,7 @@ class ViewGestures : public ProgramTest {
 
     static TParameterTexts PanelTexts() { return Control_Panel->FieldTexts(); }
 
-    static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) {
-        std::vector<std::uint8_t> pixels;
-        for (int row = 0; row < bitmap.Height(); ++row) {
-            const std::uint8_t *line = bitmap.ConstScanLine(row);
-            pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
-        }
-        return pixels;
-    }
+    static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) { return PixelsOf(bitmap); }
 
     static std::vector<std::uint8_t> Shown() {
         return Pixels(Draw3D->Image->GetPicture().GetBitmap());
@@ -233,8 +227,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
         {{320, 200}, {340, 200}});
     Release({340, 200});
     Pump();
-    EXPECT_EQ(messages, std::vector<std::string>{"\"-3,8\" is not a valid number"});
-    EXPECT_EQ(QApplication::focusWidget(), Control_Panel->EditX1);
+    EXPECT_TRUE(Refused(Control_Panel->EditX1)); // its text "-3,8"
     EXPECT_EQ(Text(TParameter::EditAlfa), "30");
     EXPECT_EQ(gestures_->FramesShown(), 0);
     EXPECT_EQ(Shown(), before);

@@ -7,6 +7,7 @@
 
 #include "Draw3D.h"
 #include "Parameters.h"
+#include "bitmap_pixels.h"
 
 class HeadlessView : public ::testing::Test {
   protected:
@@ -15,14 +16,7 @@ class HeadlessView : public ::testing::Test {
     tk::Bitmap &Bitmap() { return view.Image->GetPicture().GetBitmap(); }
 
     // The whole picture, row by row, without padding.
-    std::vector<std::uint8_t> Pixels() {
-        std::vector<std::uint8_t> pixels;
-        for (int row = 0; row < kViewHeight; ++row) {
-            const std::uint8_t *line = Bitmap().ConstScanLine(row);
-            pixels.insert(pixels.end(), line, line + 3 * kViewWidth);
-        }
-        return pixels;
-    }
+    std::vector<std::uint8_t> Pixels() { return PixelsOf(Bitmap()); }
 
     bool IsRed(int col, int row) {
         const std::uint8_t *p = Bitmap().ConstScanLine(row) + 3 * col;

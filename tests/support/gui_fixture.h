@@ -3,6 +3,7 @@
 // default error handler replaced by a recorder.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
@@ -33,6 +34,26 @@ class ProgramTest : public ::testing::Test {
     static tk::FormWindow &ViewWindow() { return tk::App().WindowOf(*Draw3D); }
 
     static tk::FormWindow &PanelWindow() { return tk::App().WindowOf(*Control_Panel); }
+
+    // Whether Start has refused the text of `edit`, and that alone: one message naming the text,
+    // and the field has the focus with its text selected, to be typed over.
+    ::testing::AssertionResult Refused(const QLineEdit *edit) const {
+        const std::string text = edit->text().toStdString();
+        const std::vector<std::string> expected{"\"" + text + "\" is not a valid number"};
+        if (messages != expected) {
+            return ::testing::AssertionFailure()
+                   << messages.size() << " messages, not only " << expected.front();
+        }
+        if (QApplication::focusWidget() != edit) {
+            return ::testing::AssertionFailure() << "the field does not have the focus";
+        }
+        if (edit->selectedText() != edit->text()) {
+            return ::testing::AssertionFailure()
+                   << "selected \"" << edit->selectedText().toStdString() << "\" of \"" << text
+                   << "\"";
+        }
+        return ::testing::AssertionSuccess();
+    }
 
     std::vector<std::string> messages;
 

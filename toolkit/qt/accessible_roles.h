@@ -7,6 +7,10 @@
 //   an Image control's widget     -> Graphic  AT-SPI "image", with the widget's accessible name
 //                                             and description
 //   a Panel control's widget      -> Pane     AT-SPI "panel", a container
+//   a field disabled when first   -> EditableText, read-only and not editable (Qt calls every
+//   asked for                                  line edit editable), its text its value
+// A window and a panel list only their children that are not hidden (no scroll bars where none
+// are shown, no hidden image).
 //   any other widget              -> as Qt has it (edits, labels, buttons)
 
 #include <QAccessible>

@@ -26,18 +26,12 @@ Application::Application() {
     }
     instance = this;
     if (QApplication::instance() == nullptr) {
-        // The program takes no command-line arguments; Qt sees the program name and, where the
-        // session calls for it, the platform chosen for it.
-        qtArgs_ = {"surface3d"};
+        // Where the session calls for a platform of the program's choosing, Qt reads it from
+        // QT_QPA_PLATFORM, which ChosenPlatform leaves alone when the user has set it.
         if (const std::string platform = ChosenPlatform(CurrentSessionEnvironment());
             !platform.empty()) {
-            qtArgs_.insert(qtArgs_.end(), {"-platform", platform});
+            qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
         }
-        for (std::string &arg : qtArgs_) {
-            qtArgv_.push_back(arg.data());
-        }
-        qtArgv_.push_back(nullptr);
-        qtArgc_ = static_cast<int>(qtArgs_.size());
         // On a high-density screen every layout pixel becomes a whole number of screen pixels
         // (1.5 becomes 2, 1.25 becomes 1): the picture's pixels stay square blocks of one size,
         // so its lines stay crisp and even, and the windows keep the layout's proportions, such
@@ -50,7 +44,7 @@ Application::Application() {
         // first field lays out its text: the windows are shown about 2 ms sooner. The thread
         // has ended when this block does.
         const std::jthread fonts([] { FcInit(); });
-        qtApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
+        qtApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
     }
     frameProbe_ = std::make_unique<FrameProbe>();
     QApplication::setApplicationName(QStringLiteral("surface3d"));

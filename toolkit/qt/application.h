@@ -97,10 +97,11 @@ class Application {
     void FinishCreation(Form &form);
     void DestroyForms();
 
-    // Qt keeps references to its argument count and vector: they live as long as Qt does.
-    std::vector<std::string> qtArgs_;
-    std::vector<char *> qtArgv_;
-    int qtArgc_ = 0;
+    // Qt keeps references to its argument count and vector: they live as long as Qt does. The
+    // program takes no command-line arguments; Qt sees the program name only.
+    char qtName_[10] = "surface3d";
+    char *qtArgv_[2] = {qtName_, nullptr};
+    int qtArgc_ = 1;
     std::unique_ptr<QApplication> qtApp_;
     std::unique_ptr<FrameProbe> frameProbe_;   // asked at once, read when a window is placed
     std::vector<std::unique_ptr<Form>> forms_; // in creation order

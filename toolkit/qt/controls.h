@@ -3,7 +3,6 @@
 // in a handler is shown by the application and never escapes into the event loop.
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,10 +12,12 @@
 
 namespace tk {
 
-// A push button that Space, Return and Enter press when it has the focus.
+// A push button whose click runs OnClick guarded. Space, Return and Enter press it when it has
+// the focus (Return and Enter as they press an auto-default button).
 class Button : public QPushButton {
   public:
     explicit Button(QWidget *parent) : QPushButton(parent) {
+        setAutoDefault(true);
         connect(this, &QPushButton::clicked, this, [this] {
             if (OnClick) {
                 App().Guard(OnClick);
@@ -25,16 +26,6 @@ class Button : public QPushButton {
     }
 
     std::function<void()> OnClick;
-
-  protected:
-    void keyPressEvent(QKeyEvent *event) override {
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
 };
 
 class Edit : public QLineEdit {

@@ -92,12 +92,19 @@ void FormWindow::Place() {
     // manager puts the frame's corner there; without one the client area stands there).
     move(form_.left_, form_.top_);
     if (form_.client_.width > 0 && form_.client_.height > 0) {
-        resize(form_.client_.width, form_.client_.height);
+        SizeClient({form_.client_.width, form_.client_.height});
         return;
     }
     const std::optional<QMargins> frame = App().Frames().Frame(devicePixelRatioF());
     outerSizePending_ = !frame.has_value();
-    resize(OuterSize().shrunkBy(frame.value_or(QMargins())));
+    SizeClient(OuterSize().shrunkBy(frame.value_or(QMargins())));
+}
+
+void FormWindow::SizeClient(QSize size) {
+    if (keepsSize_) {
+        setMinimumSize(size);
+    }
+    resize(size);
 }
 
 void FormWindow::moveEvent(QMoveEvent *event) {
@@ -107,7 +114,7 @@ void FormWindow::moveEvent(QMoveEvent *event) {
     const QMargins frame = FrameOf(*this);
     if (outerSizePending_ && !frame.isNull()) {
         outerSizePending_ = false;
-        resize(OuterSize().shrunkBy(frame));
+        SizeClient(OuterSize().shrunkBy(frame));
     }
 }
 
@@ -170,8 +177,7 @@ void ImageWidget::RepaintControl() {
 void ImageWidget::paintEvent(QPaintEvent *event) {
     constexpr int kBandRows = 32;
     const Bitmap &bitmap = image_.GetPicture().GetBitmap();
-    if (bitmap.GetPixelFormat() != PixelFormat::Bits24 || bitmap.Width() <= 0 ||
-        bitmap.Height() <= 0) {
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) {
         return;
     }
     const QRect area = event->rect() & QRect(0, 0, bitmap.Width(), bitmap.Height());

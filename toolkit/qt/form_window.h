@@ -39,6 +39,11 @@ class FormWindow : public QScrollArea, public FormPeer {
     // The form's creation has ended: the window is shown and hidden as the form says.
     void FollowForm();
 
+    // The window never gets smaller than it is placed: what the layout puts in it stays in
+    // sight. (Not a fixed size: for a window that cannot be resized openbox and fluxbox draw a
+    // thinner frame, which would change the outer size the layout gives.)
+    void KeepMinimumSize() { keepsSize_ = true; }
+
     void FormChanged() override;
     void setVisible(bool visible) override;
 
@@ -50,12 +55,15 @@ class FormWindow : public QScrollArea, public FormPeer {
 
   private:
     void Place();
+    // Gives the client area its size, also as its least if the window keeps it.
+    void SizeClient(QSize size);
 
     QSize OuterSize() const { return {form_.size_.width, form_.size_.height}; }
 
     Form &form_;
     bool followsForm_ = false;
     bool placed_ = false;
+    bool keepsSize_ = false;
     bool outerSizePending_ = false; // laid out by its outer size, the frame not known in time
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// A bitmap's picture as one vector, for comparing pictures: the rows from the top, three bytes a
+// pixel (blue, green, red), without the rows' padding.
+
+#include <cstdint>
+#include <vector>
+
+#include "bitmap.h"
+
+inline std::vector<std::uint8_t> PixelsOf(const tk::Bitmap &bitmap) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(3 * static_cast<std::size_t>(bitmap.Width()) *
+                   static_cast<std::size_t>(bitmap.Height()));
+    for (int row = 0; row < bitmap.Height(); ++row) {
+        const std::uint8_t *line = bitmap.ConstScanLine(row);
+        pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
+    }
+    return pixels;
+}
