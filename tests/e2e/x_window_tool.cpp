@@ -298,7 +298,9 @@ int main(int argc, char **argv) {
         // A window may go between its event, or its listing, and the questions about it: not
         // an error here.
         XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-        return command == "search" ? Search(display, argv[2]) : Placements(display);
+        const int result = command == "search" ? Search(display, argv[2]) : Placements(display);
+        XCloseDisplay(display); // also for the sanitizer build's leak check, which fails a tool
+        return result;          // that leaves its connection open
     }
     XSetErrorHandler(XErrorHandlerExit);
     if (command == "churn") {
