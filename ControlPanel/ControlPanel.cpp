@@ -10,7 +10,7 @@
 #include "Sweep.h"
 #include "application.h"
 #include "fault.h"
-#include "form_window.h"
+#include "image_window.h"
 
 TControl_Panel *Control_Panel = nullptr;
 
@@ -24,11 +24,12 @@ constexpr int kHeight = 165;
 constexpr int kViewLeft = 20;
 constexpr int kViewTop = 165;
 constexpr const char *kViewCaption = "Center Projection of z=f(x,y)";
+constexpr QRgb kViewBackground = 0xffffff; // beside the picture in a larger window: white
 
 // The layout is drawn for "MS Sans Serif", which Linux does not have. Liberation Sans (Arial
 // metrics) is the closest common sans face; at the labels' 15 pixels its narrow cut keeps each
 // label within the width the layout gives it ("Horizont. angle" in 93 pixels). DejaVu Sans
-// stands in where Liberation is missing. Character heights: 10 pixels for the form, its edits
+// stands in where Liberation is missing. Character heights: 10 pixels for the window, its edits
 // and buttons, 15 pixels for the labels.
 QFont PanelFont(int pixelHeight, const char *family) {
     QFont font;
@@ -86,16 +87,16 @@ constexpr THeading kHeadings[] = {
 
 } // namespace
 
-TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
-    SetCaption("Control Panel");
-    SetLeft(kLeft);
-    SetTop(kTop);
-    SetSize(kWidth, kHeight);
+TControl_Panel::TControl_Panel() : tk::Window("Control_Panel") {
+    Control_Panel = this;
+    setWindowTitle(QStringLiteral("Control Panel"));
+    move(kLeft, kTop);
+    SetOuterSize({kWidth, kHeight});
 
     // The panel's face is the program's only one: as the application's font too, Qt's own
     // defaults (size hints, message boxes) load no second face.
     QApplication::setFont(PanelFont(kFormFontHeight, kFormFace));
-    QWidget *client = tk::App().WindowOf(*this).Client();
+    QWidget *client = Client();
     client->setFont(PanelFont(kFormFontHeight, kFormFace));
 
     Start_Button = PlaceButton(
@@ -129,12 +130,11 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     for (tk::Edit *edit : {EditX1, EditX2, EditY1}) {
         edit->OnExit = [this, edit] { SetY2(edit); };
     }
-    tk::FormWindow &window = tk::App().WindowOf(*this);
     // Qt shows tooltips in the active window only; the panel's are wanted while the user works
     // in the view too.
-    window.setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Its controls stand where the layout puts them: a smaller window would hide some of them.
-    window.KeepMinimumSize();
+    KeepMinimumSize();
 
     // Focus order: the controls that can take the focus, in tab order.
     QWidget *previous = nullptr;
@@ -149,8 +149,15 @@ TControl_Panel::TControl_Panel() : tk::Form("Control_Panel") {
     }
     Start_Button->setFocus(); // given when the panel is first activated
 
-    OnCreate = [this] { SetDraw3D(this); };
-    SetVisible(true);
+    // The creation event; an error there is shown, and the panel appears all the same.
+    tk::App().Guard([this] { SetDraw3D(this); });
+    show();
+}
+
+TControl_Panel::~TControl_Panel() {
+    viewWindow_.reset(); // the window that shows the view's picture goes first
+    Draw3D = nullptr;
+    Control_Panel = nullptr;
 }
 
 TParameterTexts TControl_Panel::FieldTexts() const {
@@ -161,27 +168,30 @@ TParameterTexts TControl_Panel::FieldTexts() const {
     return texts;
 }
 
-void TControl_Panel::SetDraw3D(tk::Form *) {
-    tk::App().CreateForm(Draw3D);
-    Draw3D->SetCaption(kViewCaption);
+void TControl_Panel::SetDraw3D(QObject *) {
+    view_ = std::make_unique<TDraw3D>();
+    Draw3D = view_.get();
     PrepareView(*Draw3D);
-    tk::App().WindowOf(*Draw3D).ShowControls(*Draw3D->Panel,
-                                             {Draw3D->Image.get(), Draw3D->MemoryImage.get()});
-    DescribeBlankPicture(*Draw3D);
-    Draw3D->SetTop(kViewTop);
-    Draw3D->SetLeft(kViewLeft);
-    Draw3D->Show();
+    viewWindow_ = std::make_unique<tk::ImageWindow>("Draw3D", Draw3D->Image, kViewBackground);
+    Draw3D->OnRepaint = [window = viewWindow_.get()] { window->RepaintChangedRows(); };
+    tk::App().SetMainWindow(*viewWindow_);
+    viewWindow_->setWindowTitle(QString::fromLatin1(kViewCaption));
+    viewWindow_->resize(kViewWidth, kViewHeight); // the client area
+    DescribeBlankPicture(viewWindow_->Picture());
+    viewWindow_->move(kViewLeft, kViewTop);
+    viewWindow_->show();
 }
 
 void TControl_Panel::Exit(QObject *) {
-    Draw3D->Hide();
+    viewWindow_->hide();
     tk::App().Halt();
 }
 
 void TControl_Panel::SetY2(QObject *) {
-    const auto text = UpdateWindowLimits(*Draw3D, EditX1->text().toStdString(),
-                                         EditX2->text().toStdString(), EditY1->text().toStdString(),
-                                         Draw3D->ClientWidth(), Draw3D->ClientHeight());
+    const QSize client = viewWindow_->viewport()->size();
+    const auto text =
+        UpdateWindowLimits(*Draw3D, EditX1->text().toStdString(), EditX2->text().toStdString(),
+                           EditY1->text().toStdString(), client.width(), client.height());
     if (!text) {
         return; // a limit that is not a number: Start will say so
     }
@@ -209,15 +219,16 @@ void TControl_Panel::Plocha(QObject *) {
     // Kept for this run, also when a Start inside it draws another formula.
     const std::shared_ptr<TFormula> formula = Formula;
     const std::string_view typed = formula ? std::string_view(formula->Text()) : "";
+    viewWindow_->show();
     try {
         RunDrawing(
             texts, *Draw3D, [](int) { tk::App().ProcessMessages(); }, formula.get());
-        DescribeFinishedPicture(*Draw3D, texts, typed);
+        DescribeFinishedPicture(viewWindow_->Picture(), texts, typed);
     } catch (const FloatFault &fault) {
-        DescribeStoppedPicture(*Draw3D, texts, fault.what(), typed);
+        DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed);
         // The segments drawn before the fault stay, and are shown beside its message: the run
         // repaints after whole curves only. Start has the focus once the message is closed.
-        Draw3D->Image->Repaint();
+        Draw3D->RepaintImage();
         Start_Button->setFocus(Qt::OtherFocusReason);
         throw;
     }

@@ -1,5 +1,7 @@
 #pragma once
-// The control panel: the eleven parameter fields, Start and Exit.
+// The control panel: the eleven parameter fields, Start and Exit. Building it builds the whole
+// program's windows (SetDraw3D makes the view) and shows them, the view first; destroying it
+// destroys them, and the view engine with them.
 
 #include <QObject>
 #include <array>
@@ -7,13 +9,19 @@
 
 #include "Parameters.h"
 #include "controls.h"
-#include "form.h"
+#include "window.h"
 
+class TDraw3D;
 class TFormula;
 
-class TControl_Panel : public tk::Form {
+namespace tk {
+class ImageWindow;
+} // namespace tk
+
+class TControl_Panel : public tk::Window {
   public:
     TControl_Panel();
+    ~TControl_Panel() override;
 
     tk::Button *Start_Button;
     tk::Button *Exit_Button;
@@ -51,8 +59,12 @@ class TControl_Panel : public tk::Form {
     [[noreturn]] void Exit(QObject *Sender);
     // Focus left EditX1, EditX2 or EditY1: derives EditY2 from them and the view's proportions.
     void SetY2(QObject *Sender);
-    // Creation: creates and places the view window and prepares its bitmap.
-    void SetDraw3D(tk::Form *Sender);
+    // Creation: creates the view engine and its window, places the window and prepares the
+    // bitmap; the view window is the main window.
+    void SetDraw3D(QObject *Sender);
+
+    // The window that shows the view's picture (SetDraw3D made it).
+    tk::ImageWindow &ViewWindow() const { return *viewWindow_; }
 
     // The edit that holds a parameter.
     tk::Edit *EditOf(TParameter field) const { return Edits[IndexOf(field)]; }
@@ -61,6 +73,8 @@ class TControl_Panel : public tk::Form {
     TParameterTexts FieldTexts() const;
 
   private:
+    std::unique_ptr<TDraw3D> view_;
+    std::unique_ptr<tk::ImageWindow> viewWindow_;
     int runsInProgress_ = 0;
     int runsEnded_ = 0;
 };

@@ -94,7 +94,7 @@ void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner,
         view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
                           view.LineB);
         view.*outer.value = Advance(view.*outer.value, view.*outer.step);
-        view.Image->Repaint();
+        view.RepaintImage();
         if (afterCurve) {
             afterCurve(static_cast<int>(n));
         }
@@ -107,7 +107,6 @@ void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner,
 
 void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &afterCurve,
                  TSurfaceFunction *function) {
-    view.Show();
     view.ClearImage(kWhite, kWhite, kWhite);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
     view.SetProjection(view.ProjCenter, Alfa.ToDouble(), Beta.ToDouble(), view.Dist);

@@ -13,7 +13,7 @@
 using TAfterCurve = std::function<void(int pointCount)>;
 
 // Draws the surface over BoundX1..BoundX2 x BoundY1..BoundY2 with the view's current window
-// limits and distance: shows the view, clears it white, sets scale and projection, sets the line
+// limits and distance: clears the picture white, sets scale and projection, sets the line
 // colour to red, then draws the curves of constant x and those of constant y, 2 % of each range
 // apart. With the default parameters: 100 polylines of 50 points. A variable whose limits are
 // equal is sampled once, so every run ends. Faults propagate as FloatFault; what is drawn stays.

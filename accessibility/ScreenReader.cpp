@@ -3,9 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "application.h"
-#include "form_window.h"
-
 namespace {
 
 constexpr const char *kPictureName = "Picture";
@@ -29,14 +26,6 @@ QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula) {
              Shown(texts, TParameter::EditD));
 }
 
-QWidget *PictureOf(TDraw3D &view) { return tk::App().WindowOf(view).WidgetOf(*view.Image); }
-
-void Describe(TDraw3D &view, const QString &description) {
-    if (QWidget *picture = PictureOf(view)) {
-        picture->setAccessibleDescription(description);
-    }
-}
-
 } // namespace
 
 void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label) {
@@ -46,27 +35,26 @@ void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label
     }
 }
 
-void DescribeBlankPicture(TDraw3D &view) {
-    if (QWidget *picture = PictureOf(view)) {
-        picture->setAccessibleName(QString::fromLatin1(kPictureName));
-        // The picture takes the view's keyboard focus, as the gestures' keys act on it: a screen
-        // reader then announces it, by its name and description, when the view is activated.
-        picture->setFocusPolicy(Qt::StrongFocus);
-    }
-    Describe(view, QStringLiteral("Blank: Start draws the wire-frame of %1")
-                       .arg(QString::fromUtf8(kFunction)));
+void DescribeBlankPicture(QWidget &picture) {
+    picture.setAccessibleName(QString::fromLatin1(kPictureName));
+    // The picture takes the view's keyboard focus, as the gestures' keys act on it: a screen
+    // reader then announces it, by its name and description, when the view is activated.
+    picture.setFocusPolicy(Qt::StrongFocus);
+    picture.setAccessibleDescription(QStringLiteral("Blank: Start draws the wire-frame of %1")
+                                         .arg(QString::fromUtf8(kFunction)));
 }
 
-void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts,
+void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
                              std::string_view formula) {
-    Describe(view, QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula)));
+    picture.setAccessibleDescription(
+        QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula)));
 }
 
-void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault,
+void DescribeStoppedPicture(QWidget &picture, const TParameterTexts &texts, std::string_view fault,
                             std::string_view formula) {
-    Describe(view,
-             QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture "
-                            "shows what was drawn before the fault")
-                 .arg(FunctionAndEye(texts, formula),
-                      QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size()))));
+    picture.setAccessibleDescription(
+        QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture "
+                       "shows what was drawn before the fault")
+            .arg(FunctionAndEye(texts, formula),
+                 QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size()))));
 }

@@ -28,24 +28,23 @@
 
 #include <string_view>
 
-#include "Draw3D.h"
 #include "Parameters.h"
-#include "form.h"
 
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 // Names the control panel's field of `row` and gives it its label, if any, as its buddy.
 void NameFieldForScreenReaders(const TField &row, QLineEdit &edit, QLabel *label);
 
 // Names the view's picture, lets it take the focus, and describes it as start-up leaves it,
 // blank.
-void DescribeBlankPicture(TDraw3D &view);
+void DescribeBlankPicture(QWidget &picture);
 
-// The view shows the finished picture of `texts`, of the typed `formula` unless it is empty.
-void DescribeFinishedPicture(TDraw3D &view, const TParameterTexts &texts,
+// The picture shows the finished drawing of `texts`, of the typed `formula` unless it is empty.
+void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
                              std::string_view formula = {});
 
 // A Start from `texts` ended at the fault whose message is `fault`.
-void DescribeStoppedPicture(TDraw3D &view, const TParameterTexts &texts, std::string_view fault,
+void DescribeStoppedPicture(QWidget &picture, const TParameterTexts &texts, std::string_view fault,
                             std::string_view formula = {});

@@ -26,9 +26,9 @@ int main(int argc, char **argv) {
         return 1;
     }
     tk::Application application;
-    application.CreateForm(Control_Panel);
+    TControl_Panel panel; // builds and shows both windows
     if (Draw3D != nullptr) {
-        InstallViewGestures(*Control_Panel, *Draw3D);
+        InstallViewGestures(panel, *Draw3D);
     }
     return application.Run();
 }

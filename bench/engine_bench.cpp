@@ -175,7 +175,7 @@ void BM_EncodeDefaultPicture(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);
     RunDrawing(kDefaultParameterTexts, view, {});
-    const tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
+    const tk::Bitmap &bitmap = view.Image;
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;

@@ -18,7 +18,7 @@
 #include "Formula.h"
 #include "ViewGestures.h"
 #include "application.h"
-#include "form_window.h"
+#include "image_window.h"
 
 namespace {
 
@@ -27,14 +27,8 @@ class Program {
   public:
     Program() {
         application_.SetErrorHandler([this](const std::string &text) { message_ = text; });
-        application_.CreateForm(Control_Panel);
-        gestures_ = InstallViewGestures(*Control_Panel, *Draw3D);
+        gestures_ = InstallViewGestures(panel_, *Draw3D);
         application_.ProcessMessages(); // both windows shown and painted
-    }
-
-    ~Program() {
-        Control_Panel = nullptr;
-        Draw3D = nullptr;
     }
 
     Program(const Program &) = delete;
@@ -42,7 +36,7 @@ class Program {
 
     TViewGestures &Gestures() const { return *gestures_; }
 
-    static QWidget *Image() { return tk::App().WindowOf(*Draw3D).WidgetOf(*Draw3D->Image); }
+    static QWidget *Image() { return &Control_Panel->ViewWindow().Picture(); }
 
     static void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
                       Qt::MouseButton button = Qt::LeftButton) {
@@ -52,13 +46,13 @@ class Program {
 
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(&tk::App().WindowOf(*Draw3D), &event);
+        QApplication::sendEvent(&Control_Panel->ViewWindow(), &event);
     }
 
     // The view's shortcut for `keys`, as if pressed (a key event sent to the window would not
     // pass through Qt's shortcut map).
     static void Shortcut(const QKeySequence &keys) {
-        for (QShortcut *shortcut : tk::App().WindowOf(*Draw3D).findChildren<QShortcut *>()) {
+        for (QShortcut *shortcut : Control_Panel->ViewWindow().findChildren<QShortcut *>()) {
             if (shortcut->keys().contains(keys)) {
                 emit shortcut->activated();
                 return;
@@ -85,6 +79,7 @@ class Program {
 
   private:
     tk::Application application_;
+    TControl_Panel panel_;
     TViewGestures *gestures_ = nullptr;
     std::string message_;
 };

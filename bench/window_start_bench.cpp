@@ -1,4 +1,4 @@
-// One press of Start in the window program: the forms created as the main block creates them,
+// One press of Start in the window program: the windows built as the main block builds them,
 // then Start_Button clicked, which draws the default mesh with its 100 repaints and message
 // processing. Run it under the platform to be measured: Xvfb (xvfb-run), or
 // QT_QPA_PLATFORM=offscreen for the program's own share without an X server.
@@ -16,16 +16,14 @@ void BM_WindowStart(benchmark::State &state) {
     tk::Application application;
     std::string message;
     application.SetErrorHandler([&message](const std::string &text) { message = text; });
-    application.CreateForm(Control_Panel);
+    TControl_Panel panel;
     application.ProcessMessages(); // both windows shown and painted
     for (auto _ : state) {
-        Control_Panel->Start_Button->click();
+        panel.Start_Button->click();
     }
     if (!message.empty()) {
         state.SkipWithError(message.c_str());
     }
-    Control_Panel = nullptr;
-    Draw3D = nullptr;
 }
 
 // Process CPU time: Qt converts the image for each repaint on its pooled threads, which the

@@ -66,7 +66,7 @@ class TGuardedView {
         }
     }
 
-    tk::Bitmap &Bitmap() { return view.Image->GetPicture().GetBitmap(); }
+    tk::Bitmap &Bitmap() { return view.Image; }
 
     void CheckBitmap(std::vector<std::string> &broken) {
         for (int row = 0; row < kViewHeight; ++row) {

@@ -10,7 +10,7 @@
 
 #include "application.h"
 #include "controls.h"
-#include "form_window.h"
+#include "image_window.h"
 
 namespace {
 
@@ -127,12 +127,12 @@ QString ViewCaption(const TFormula *formula) {
            QString::fromLatin1(formula != nullptr ? formula->Text().c_str() : kBuiltInCaption);
 }
 
-void ChooseFunction(TControl_Panel &panel, TDraw3D &view) {
-    TFunctionDialog dialog(&tk::App().WindowOf(view), panel.Formula.get());
+void ChooseFunction(TControl_Panel &panel) {
+    TFunctionDialog dialog(&panel.ViewWindow(), panel.Formula.get());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     panel.Formula = dialog.Chosen();
-    view.SetCaption(ViewCaption(panel.Formula.get()).toStdString());
+    panel.ViewWindow().setWindowTitle(ViewCaption(panel.Formula.get()));
     panel.Start_Button->click(); // drawn at once, as Start draws, its faults reported as Start's
 }

@@ -57,4 +57,4 @@ inline const QKeySequence kFunctionShortcut{Qt::CTRL | Qt::Key_F};
 
 // Opens the dialog over the view; on OK or Built-in sets the panel's formula and the view's
 // caption and presses Start.
-void ChooseFunction(TControl_Panel &panel, TDraw3D &view);
+void ChooseFunction(TControl_Panel &panel);

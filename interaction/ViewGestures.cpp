@@ -15,7 +15,7 @@
 #include "Sweep.h"
 #include "application.h"
 #include "fault.h"
-#include "form_window.h"
+#include "image_window.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ void WriteField(tk::Edit &edit, const std::string &text) {
 } // namespace
 
 TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
-    : QObject(&tk::App().WindowOf(view)), panel_(panel), view_(view), history_(panel.FieldTexts()),
-      runsSeen_(panel.RunsEnded()) {
+    : QObject(&panel.ViewWindow()), panel_(panel), view_(view), viewWindow_(&panel.ViewWindow()),
+      image_(&viewWindow_->Picture()), history_(panel.FieldTexts()), runsSeen_(panel.RunsEnded()) {
     PrepareView(offscreen_);
     // The shown picture's lines, kept for saving it as SVG or PDF.
     view_.Segments = std::make_unique<TSegmentRecord>();
@@ -66,16 +66,9 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     frameTimer_.setInterval(0);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { DrawPending(); });
 
-    tk::FormWindow &viewWindow = tk::App().WindowOf(view_);
-    tk::FormWindow &panelWindow = tk::App().WindowOf(panel_);
-    viewWindow_ = &viewWindow;
-    image_ = viewWindow.WidgetOf(*view_.Image);
-    viewWindow.installEventFilter(this);
-    if (image_ != nullptr) {
-        image_->installEventFilter(this);
-    }
-    for (QWidget *window :
-         {static_cast<QWidget *>(&viewWindow), static_cast<QWidget *>(&panelWindow)}) {
+    viewWindow_->installEventFilter(this);
+    image_->installEventFilter(this);
+    for (QWidget *window : {static_cast<QWidget *>(viewWindow_), static_cast<QWidget *>(&panel)}) {
         auto *save = new QShortcut(QKeySequence::Save, window);
         connect(save, &QShortcut::activated, this, [this] { Save(); });
         // What Exit does: the program ends at once with exit code 0.
@@ -83,10 +76,10 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
         connect(quit, &QShortcut::activated, this, [this] { panel_.Exit(panel_.Exit_Button); });
     }
     // In the view only: in a field of the panel Ctrl+C copies the field's text.
-    auto *copy = new QShortcut(QKeySequence::Copy, &viewWindow);
+    auto *copy = new QShortcut(QKeySequence::Copy, viewWindow_);
     connect(copy, &QShortcut::activated, this, [this] { Copy(); });
     // In the view only: in a field Ctrl+Z undoes typing.
-    auto *undo = new QShortcut(QKeySequence::Undo, &viewWindow);
+    auto *undo = new QShortcut(QKeySequence::Undo, viewWindow_);
     connect(undo, &QShortcut::activated, this, [this] { UndoRedo(false); });
     // Ctrl+Shift+Z everywhere, and the platform's own keys (Ctrl+Y) besides, each once: a key
     // bound twice would be ambiguous and do nothing.
@@ -94,11 +87,11 @@ TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
     if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))) {
         redoKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     }
-    auto *redo = new QShortcut(&viewWindow);
+    auto *redo = new QShortcut(viewWindow_);
     redo->setKeys(redoKeys);
     connect(redo, &QShortcut::activated, this, [this] { UndoRedo(true); });
-    auto *function = new QShortcut(kFunctionShortcut, &viewWindow);
-    connect(function, &QShortcut::activated, this, [this] { ChooseFunction(panel_, view_); });
+    auto *function = new QShortcut(kFunctionShortcut, viewWindow_);
+    connect(function, &QShortcut::activated, this, [this] { ChooseFunction(panel_); });
 }
 
 bool TViewGestures::Idle() {
@@ -127,9 +120,8 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
         queue_.Clear();
         eye_.Dropped();
         tk::Edit *edit = panel_.EditOf(invalid.Field());
-        tk::FormWindow &panelWindow = tk::App().WindowOf(panel_);
-        panelWindow.show(); // the field must be reachable to be mended
-        panelWindow.activateWindow();
+        panel_.show(); // the field must be reachable to be mended
+        panel_.activateWindow();
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
         tk::App().ShowError(invalid.what(), edit);
@@ -178,7 +170,8 @@ void TViewGestures::StepWindow(const std::optional<TWindowTexts> &window) {
 }
 
 TPictureSize TViewGestures::PictureSize() const {
-    return {view_.Image->Width(), view_.Image->Height(), view_.ClientWidth(), view_.ClientHeight()};
+    const QSize client = viewWindow_->viewport()->size();
+    return {view_.Image.Width(), view_.Image.Height(), client.width(), client.height()};
 }
 
 void TViewGestures::Zoom(double fx, double fy, int notches) {
@@ -223,11 +216,9 @@ void TViewGestures::UndoRedo(bool redo) {
 }
 
 void TViewGestures::ShowPanel() {
-    tk::FormWindow &panelWindow = tk::App().WindowOf(panel_);
-    panel_.Show();
-    panelWindow.showNormal();
-    panelWindow.raise();
-    panelWindow.activateWindow();
+    panel_.showNormal();
+    panel_.raise();
+    panel_.activateWindow();
 }
 
 void TViewGestures::DrawPending() {
@@ -248,7 +239,7 @@ void TViewGestures::DrawPending() {
         return;
     }
     ShowOffscreenPicture();
-    DescribeFinishedPicture(view_, texts, panel_.Formula ? panel_.Formula->Text() : "");
+    DescribeFinishedPicture(*image_, texts, panel_.Formula ? panel_.Formula->Text() : "");
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -266,9 +257,9 @@ void TViewGestures::ShowOffscreenPicture() {
     // The frame and its lines change places with the shown ones, no copy: the next frame clears
     // what it draws into. Both views are prepared alike (PrepareView), so the bitmaps have one
     // size and format.
-    std::swap(view_.Image->GetPicture().GetBitmap(), offscreen_.Image->GetPicture().GetBitmap());
+    std::swap(view_.Image, offscreen_.Image);
     std::swap(view_.Segments, offscreen_.Segments);
-    view_.Image->Repaint(); // every row changed: one repaint of the whole picture
+    view_.RepaintImage(); // every row changed: one repaint of the whole picture
 }
 
 bool TViewGestures::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
@@ -393,8 +384,7 @@ bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
         // where the menu opens at the picture's top-left corner.
         const auto *menu = static_cast<QContextMenuEvent *>(event);
         if (menu->reason() == QContextMenuEvent::Keyboard) {
-            ShowMenu(image_ != nullptr ? image_->mapToGlobal(QPoint(0, 0))
-                                       : viewWindow_->mapToGlobal(QPoint(0, 0)));
+            ShowMenu(image_->mapToGlobal(QPoint(0, 0)));
             return true;
         }
         if (!onImage) {
@@ -434,19 +424,16 @@ void TViewGestures::ShowMenu(const QPoint &globalPos) {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     menu.addAction(QStringLiteral("Redo"), this, [this] { UndoRedo(true); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    menu.addAction(QStringLiteral("&Function\u2026"), this,
-                   [this] { ChooseFunction(panel_, view_); })
+    menu.addAction(QStringLiteral("&Function\u2026"), this, [this] { ChooseFunction(panel_); })
         ->setShortcut(kFunctionShortcut);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Show Control Panel"), this, [this] { ShowPanel(); });
     menu.exec(globalPos);
 }
 
-void TViewGestures::Save() {
-    SavePictureAs(viewWindow_, view_.Image->GetPicture().GetBitmap(), view_.Segments.get());
-}
+void TViewGestures::Save() { SavePictureAs(viewWindow_, view_.Image, view_.Segments.get()); }
 
-void TViewGestures::Copy() { CopyPicture(view_.Image->GetPicture().GetBitmap()); }
+void TViewGestures::Copy() { CopyPicture(view_.Image); }
 
 TViewGestures *InstallViewGestures(TControl_Panel &panel, TDraw3D &view) {
     return new TViewGestures(panel, view);

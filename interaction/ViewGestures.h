@@ -36,6 +36,10 @@
 #include "UndoHistory.h"
 #include "WindowSteps.h"
 
+namespace tk {
+class ImageWindow;
+} // namespace tk
+
 class TViewGestures : public QObject {
   public:
     TViewGestures(TControl_Panel &panel, TDraw3D &view);
@@ -97,8 +101,8 @@ class TViewGestures : public QObject {
 
     TControl_Panel &panel_;
     TDraw3D &view_;
-    QWidget *viewWindow_ = nullptr; // the view's window, which owns this object
-    QWidget *image_ = nullptr;      // the widget that shows the picture
+    tk::ImageWindow *viewWindow_; // the view's window, which owns this object
+    QWidget *image_;              // the widget that shows the picture
     TDraw3D offscreen_;
     TGestureEye eye_;
     TFrameQueue<TFrame> queue_;

@@ -54,7 +54,7 @@ std::optional<FloatFault> WriteOnePicture(const RenderOptions &options, TDraw3D 
     if (fault) {
         Report(fault->what());
     }
-    const tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
+    const tk::Bitmap &bitmap = view.Image;
     WriteOutput(options.outputPath, [&](const ByteSink &sink) {
         switch (options.format) {
         case ImageFormat::Png:
@@ -110,8 +110,7 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
     TParameterTexts texts = options.texts;
     try {
         if (!options.y2Given) {
-            texts[TParameter::EditY2] =
-                PanelY2Text(texts, view, view.ClientWidth(), view.ClientHeight());
+            texts[TParameter::EditY2] = PanelY2Text(texts, view, kViewWidth, kViewHeight);
         }
         CheckParameterTexts(texts);
         RunDrawing(texts, view, {}, options.function.get());

@@ -158,7 +158,7 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
     };
     int written = 0;
     WriteOutput(options.outputPath, [&](const ByteSink &sink) {
-        GifAnimation gif(view.Image->Width(), view.Image->Height(), options.delay, sink);
+        GifAnimation gif(view.Image.Width(), view.Image.Height(), options.delay, sink);
         RenderOptions frame = options;
         for (int k = 0; k < options.frames; ++k) {
             const TAngleTexts asked{angles[static_cast<std::size_t>(k)],
@@ -173,7 +173,7 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
             if (const std::optional<FloatFault> fault = Render(frame, view)) {
                 note(k, frame.texts[TParameter::EditAlfa], fault->what());
             } else {
-                gif.AddFrame(view.Image->GetPicture().GetBitmap());
+                gif.AddFrame(view.Image);
             }
             if (frameDone) {
                 frameDone(k + 1);

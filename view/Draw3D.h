@@ -1,16 +1,18 @@
 #pragma once
-// TDraw3D: the view window and the whole 3-D view engine.
+// TDraw3D: the whole 3-D view engine.
 //
-// The form shows a 750 x 500, 24-bit bitmap; the same object carries every piece of drawing
-// state (line colour, projection, viewport mapping, window limits, sweep state and the buffer of
-// one curve). It works the same with or without a window on screen: without one, nothing is
-// shown but every pixel is drawn.
+// It owns a 750 x 500, 24-bit bitmap, the picture, and carries every piece of drawing state (line
+// colour, projection, viewport mapping, window limits, sweep state and the buffer of one curve).
+// It works the same with or without a window on screen: the view window of the running program
+// shows the bitmap and sets the repaint hook; without one, nothing is shown but every pixel is
+// drawn.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-#include "form.h"
+#include "bitmap.h"
 #include "point3d.h"
 #include "screen_point.h"
 #include "segment_record.h"
@@ -24,15 +26,19 @@ struct TPlanePoint {
 inline constexpr int kPointCapacity = 801; // entries 0..800 of a curve buffer
 using TPointArray = std::array<TPoint3D, kPointCapacity>;
 
-class TDraw3D : public tk::Form {
+class TDraw3D {
   public:
-    TDraw3D();
+    // The picture: its width and height are the raster bounds.
+    tk::Bitmap Image;
+    // Shows the rows written into Image since the last repaint, now (the view window's; none
+    // without a window). Pixels reach the screen only through it.
+    std::function<void()> OnRepaint;
 
-    // Components of the form: the image inside the panel's bevel.
-    std::unique_ptr<tk::Panel> Panel = std::make_unique<tk::Panel>();
-    std::unique_ptr<tk::Image> Image = std::make_unique<tk::Image>();
-    std::unique_ptr<tk::Image> MemoryImage =
-        std::make_unique<tk::Image>(); // invisible; nothing draws into it
+    void RepaintImage() const {
+        if (OnRepaint) {
+            OnRepaint();
+        }
+    }
 
     // Line colour.
     std::uint8_t LineR = 0;
@@ -60,7 +66,7 @@ class TDraw3D : public tk::Form {
     std::unique_ptr<TSegmentRecord> Segments;
 
     // Raster surface -------------------------------------------------------------------------
-    // Gives panel, image and a new 24-bit bitmap the size W x H.
+    // Gives the picture a new 24-bit bitmap of W x H pixels.
     void SetImageSize(std::int32_t W, std::int32_t H);
     // Fills the whole bitmap: ClearImage(1, 2, 3) leaves every pixel as the bytes 3, 2, 1.
     // Empties Segments, if the view has a record.
@@ -96,11 +102,11 @@ class TDraw3D : public tk::Form {
 // The view window of the running program (null until start-up creates it).
 extern TDraw3D *Draw3D;
 
-// The view as start-up leaves it: client area and bitmap kViewWidth x kViewHeight, every pixel
-// white (kWhite in red, green and blue).
+// The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x
+// kViewHeight, every pixel white (kWhite in red, green and blue).
 inline constexpr int kViewWidth = 750;
 inline constexpr int kViewHeight = 500;
 inline constexpr std::uint8_t kWhite = 255;
 
-// Sizes the view's client area and bitmap to kViewWidth x kViewHeight and clears it white.
+// Sizes the view's bitmap to kViewWidth x kViewHeight and clears it white.
 void PrepareView(TDraw3D &view);

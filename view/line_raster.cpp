@@ -33,15 +33,8 @@ inline bool Inside(TScreenPoint p, std::int32_t width, std::int32_t height) {
 
 void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
                        std::uint8_t B) {
-    // The bounds are the image control's, read afresh on every call; no clipping.
-    const std::int32_t width = Image->Width();
-    const std::int32_t height = Image->Height();
-    if (!Inside(P1, width, height) || !Inside(P2, width, height)) {
-        return;
-    }
-    tk::Bitmap &bitmap = Image->GetPicture().GetBitmap();
-    // The control and its bitmap share one size; should they ever differ, a line reaching past
-    // the bitmap is dropped too rather than written outside it.
+    // The bounds are the picture's, read afresh on every call; no clipping.
+    tk::Bitmap &bitmap = Image;
     if (!Inside(P1, bitmap.Width(), bitmap.Height()) ||
         !Inside(P2, bitmap.Width(), bitmap.Height())) {
         return;

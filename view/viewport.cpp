@@ -8,9 +8,9 @@
 // stored. A zero-width window divides by zero before its own coefficient is stored, so X1 = X2
 // leaves all four untouched and Y1 = Y2 leaves only ScaleX new.
 void TDraw3D::SetScale(double X1, double X2, double Y1, double Y2) {
-    const ext::Extended width = Image->Width();
+    const ext::Extended width = Image.Width();
     ScaleX = ext::ToDouble(ext::Div(width, ext::Sub(X2, X1)));
-    const ext::Extended height = Image->Height();
+    const ext::Extended height = Image.Height();
     ScaleY = ext::ToDouble(ext::Div(height, ext::Sub(Y2, Y1)));
     OffsetX = ext::ToDouble(ext::Mul(-X1, ScaleX));
     OffsetY = ext::ToDouble(ext::Mul(Y2, ScaleY));

@@ -19,7 +19,7 @@ Drawn Draw(const TParameterTexts &texts) {
     } catch (const FloatFault &) {
         drawn.faulted = true;
     }
-    drawn.picture = view.Image->GetPicture().GetBitmap();
+    drawn.picture = view.Image;
     return drawn;
 }
 

@@ -26,13 +26,10 @@ class Drawing : public ProgramTest {
     static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
 
     // The picture, row by row, without the rows' padding.
-    static std::vector<std::uint8_t> Pixels() {
-        return PixelsOf(Draw3D->Image->GetPicture().GetBitmap());
-    }
+    static std::vector<std::uint8_t> Pixels() { return PixelsOf(Draw3D->Image); }
 
     static bool IsRed(int col, int row) {
-        const std::uint8_t *p =
-            Draw3D->Image->GetPicture().GetBitmap().ConstScanLine(row) + 3 * col;
+        const std::uint8_t *p = Draw3D->Image.ConstScanLine(row) + 3 * col;
         return p[0] == 0 && p[1] == 0 && p[2] == 255;
     }
 };
@@ -110,7 +107,7 @@ std::vector<std::uint8_t> EnginePixels(const TParameterTexts &texts) {
     TDraw3D view;
     PrepareView(view);
     RunDrawing(texts, view, {});
-    const tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
+    const tk::Bitmap &bitmap = view.Image;
     std::vector<std::uint8_t> pixels;
     for (int row = 0; row < bitmap.Height(); ++row) {
         const std::uint8_t *line = bitmap.ConstScanLine(row);
@@ -202,7 +199,7 @@ TEST_F(Drawing, EqualWindowLimitsLeaveTheViewWhite) {
 }
 
 TEST_F(Drawing, ClosingThePanelDuringARunLetsItFinish) {
-    QTimer::singleShot(0, &PanelWindow(), [] { tk::App().WindowOf(*Control_Panel).close(); });
+    QTimer::singleShot(0, &PanelWindow(), [] { (*Control_Panel).close(); });
     ClickStart();
     EXPECT_FALSE(PanelWindow().isVisible());
     EXPECT_TRUE(IsRed(407, 79));
@@ -267,7 +264,7 @@ TEST(DrawingExit, ExitDuringARunEndsTheProgramAtOnce) {
     EXPECT_EXIT(
         {
             tk::Application app;
-            app.CreateForm(Control_Panel);
+            TControl_Panel panel;
             QMetaObject::invokeMethod(
                 Control_Panel->Exit_Button, [] { Control_Panel->Exit_Button->click(); },
                 Qt::QueuedConnection);
@@ -282,16 +279,15 @@ TEST(DrawingExit, ClosingTheViewDuringARunFinishesItThenEnds) {
     EXPECT_EXIT(
         {
             tk::Application app;
-            app.CreateForm(Control_Panel);
+            TControl_Panel panel;
             bool finished = false;
             QTimer::singleShot(0, [&finished] {
                 QMetaObject::invokeMethod(
-                    &tk::App().WindowOf(*Draw3D), [] { tk::App().WindowOf(*Draw3D).close(); },
+                    &Control_Panel->ViewWindow(), [] { Control_Panel->ViewWindow().close(); },
                     Qt::QueuedConnection);
                 Control_Panel->Start_Button->click();
                 // The whole mesh is there: the run went on to its end.
-                const std::uint8_t *p =
-                    Draw3D->Image->GetPicture().GetBitmap().ConstScanLine(79) + 3 * 407;
+                const std::uint8_t *p = Draw3D->Image.ConstScanLine(79) + 3 * 407;
                 finished = tk::App().Terminated() && p[2] == 255 && p[0] == 0;
             });
             const int code = app.Run();

@@ -31,7 +31,7 @@ TEST_F(ImageWidget, ShowsEveryPixelInItsColour) {
     constexpr int kHeight = 3;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        tk::Bitmap &bitmap = Draw3D->Image->GetPicture().GetBitmap();
+        tk::Bitmap &bitmap = Draw3D->Image;
         bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
         bitmap.SetWidth(c.width);
         bitmap.SetHeight(kHeight);
@@ -44,7 +44,7 @@ TEST_F(ImageWidget, ShowsEveryPixelInItsColour) {
                 line[3 * col + 2] = static_cast<std::uint8_t>(qRed(colour));
             }
         }
-        QWidget *widget = ViewWindow().WidgetOf(*Draw3D->Image);
+        QWidget *widget = (&ViewWindow().Picture());
         ASSERT_NE(widget, nullptr);
         const QImage shown =
             widget->grab(QRect(c.firstColumn, 0, c.width - c.firstColumn, kHeight)).toImage();

@@ -10,7 +10,7 @@ namespace {
 
 class ScreenReaderPicture : public ProgramTest {
   protected:
-    static QWidget &Picture() { return *ViewWindow().WidgetOf(*Draw3D->Image); }
+    static QWidget &Picture() { return *(&ViewWindow().Picture()); }
 
     static std::string Description() { return Picture().accessibleDescription().toStdString(); }
 };

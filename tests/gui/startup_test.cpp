@@ -63,7 +63,7 @@ QString TextOf(QWidget *w) {
 } // namespace
 
 TEST_F(ProgramTest, ControlPanelHasEveryControlAtItsPlace) {
-    tk::FormWindow &panel = PanelWindow();
+    TControl_Panel &panel = PanelWindow();
     EXPECT_EQ(panel.windowTitle().toStdString(), "Control Panel");
     EXPECT_EQ(panel.objectName().toStdString(), "Control_Panel");
     EXPECT_TRUE(panel.isVisible());
@@ -80,7 +80,7 @@ TEST_F(ProgramTest, ControlPanelHasEveryControlAtItsPlace) {
 }
 
 TEST_F(ProgramTest, ControlPanelCannotBeMadeSmallerThanItsLayout) {
-    tk::FormWindow &panel = PanelWindow();
+    TControl_Panel &panel = PanelWindow();
     const QSize placed = panel.size();
     panel.resize(200, 60); // would hide Start and Exit
     Pump();
@@ -115,41 +115,36 @@ TEST_F(ProgramTest, FocusOrderSkipsLabelsAndTheDisabledEdit) {
 }
 
 TEST_F(ProgramTest, ViewWindowIsTheMainWindowAtItsPlace) {
-    tk::FormWindow &view = ViewWindow();
-    EXPECT_EQ(tk::App().MainForm(), Draw3D);
+    tk::ImageWindow &view = ViewWindow();
+    EXPECT_EQ(tk::App().MainWindow(), &view);
     EXPECT_EQ(view.windowTitle().toStdString(), "Center Projection of z=f(x,y)");
     EXPECT_EQ(view.viewport()->size(), QSize(750, 500));
-    EXPECT_EQ(Draw3D->ClientWidth(), 750);
-    EXPECT_EQ(Draw3D->ClientHeight(), 500);
     EXPECT_EQ(view.frameGeometry().topLeft(), QPoint(20, 165));
     EXPECT_TRUE(view.isVisible());
 }
 
 TEST_F(ProgramTest, SurfaceIsWhite750x500WithTheImageInsideThePanelBevel) {
-    const tk::Bitmap &bitmap = Draw3D->Image->GetPicture().GetBitmap();
+    const tk::Bitmap &bitmap = Draw3D->Image;
     ASSERT_EQ(bitmap.GetPixelFormat(), tk::PixelFormat::Bits24);
     ASSERT_EQ(bitmap.Width(), 750);
     ASSERT_EQ(bitmap.Height(), 500);
-    EXPECT_EQ(Draw3D->Panel->Width(), 750);
-    EXPECT_EQ(Draw3D->Panel->Height(), 500);
-    EXPECT_EQ(Draw3D->Image->Width(), 750);
-    EXPECT_EQ(Draw3D->Image->Height(), 500);
     for (int row = 0; row < 500; ++row) {
         const std::uint8_t *line = bitmap.ConstScanLine(row);
         for (int i = 0; i < 3 * 750; ++i) {
             ASSERT_EQ(line[i], 255) << "row " << row << " byte " << i;
         }
     }
-    QWidget *panel = ViewWindow().WidgetOf(*Draw3D->Panel);
-    QWidget *image = ViewWindow().WidgetOf(*Draw3D->Image);
+    QWidget *panel = ViewWindow().widget();
+    QWidget *image = &ViewWindow().Picture();
     EXPECT_EQ(panel->geometry(), QRect(0, 0, 750, 500));
+    EXPECT_EQ(image->parentWidget(), panel);
     EXPECT_EQ(image->geometry(), QRect(1, 1, 750, 500)); // last row and column lie outside
-    EXPECT_FALSE(ViewWindow().WidgetOf(*Draw3D->MemoryImage)->isVisible());
+    EXPECT_EQ(panel->findChildren<QWidget *>().size(), 1) << "a hidden image beside the picture";
 }
 
 TEST_F(ProgramTest, ClearImageStoresBlueGreenRed) {
     Draw3D->ClearImage(1, 2, 3);
-    const tk::Bitmap &bitmap = Draw3D->Image->GetPicture().GetBitmap();
+    const tk::Bitmap &bitmap = Draw3D->Image;
     for (int row = 0; row < 500; ++row) {
         const std::uint8_t *line = bitmap.ConstScanLine(row);
         for (int col = 0; col < 750; ++col) {
@@ -161,20 +156,19 @@ TEST_F(ProgramTest, ClearImageStoresBlueGreenRed) {
 }
 
 TEST_F(ProgramTest, ResizingTheViewNeverMovesOrScalesThePicture) {
-    tk::FormWindow &view = ViewWindow();
-    QWidget *image = view.WidgetOf(*Draw3D->Image);
+    tk::ImageWindow &view = ViewWindow();
+    QWidget *image = &view.Picture();
     view.resize(400, 300);
     Pump();
     EXPECT_EQ(image->size(), QSize(750, 500));
-    EXPECT_EQ(Draw3D->Image->GetPicture().GetBitmap().Width(), 750);
+    EXPECT_EQ(Draw3D->Image.Width(), 750);
     EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
     EXPECT_TRUE(view.verticalScrollBar()->isVisible());
     view.resize(1000, 700);
     Pump();
     EXPECT_EQ(image->geometry(), QRect(1, 1, 750, 500));
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
-    EXPECT_EQ(Draw3D->ClientWidth(), 1000);
-    EXPECT_EQ(Draw3D->ClientHeight(), 700);
+    EXPECT_EQ(view.viewport()->size(), QSize(1000, 700));
 }
 
 TEST_F(ProgramTest, ClosingTheControlPanelOnlyHidesIt) {
@@ -212,8 +206,8 @@ TEST(ProgramExit, ExitButtonEndsTheProgramWithCodeZero) {
     EXPECT_EXIT(
         {
             tk::Application app;
-            app.CreateForm(Control_Panel);
-            Control_Panel->Exit_Button->click();
+            TControl_Panel panel;
+            panel.Exit_Button->click();
             std::exit(3); // not reached
         },
         ::testing::ExitedWithCode(0), "");
@@ -224,9 +218,9 @@ TEST(ProgramExit, ClosingTheViewWindowEndsTheProgramWithCodeZero) {
     EXPECT_EXIT(
         {
             tk::Application app;
-            app.CreateForm(Control_Panel);
+            TControl_Panel panel;
             QMetaObject::invokeMethod(
-                &app.WindowOf(*Draw3D), [] { tk::App().WindowOf(*Draw3D).close(); },
+                &Control_Panel->ViewWindow(), [] { Control_Panel->ViewWindow().close(); },
                 Qt::QueuedConnection);
             std::exit(app.Run() == 0 ? 0 : 4);
         },

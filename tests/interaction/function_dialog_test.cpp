@@ -47,7 +47,7 @@ class FunctionDialog : public ProgramTest {
             ASSERT_NE(dialog, nullptr);
             act(dialog);
         });
-        ChooseFunction(*Control_Panel, *Draw3D);
+        ChooseFunction(*Control_Panel);
         Pump();
     }
 
@@ -57,22 +57,20 @@ class FunctionDialog : public ProgramTest {
                 bitmap.Bits() + bitmap.BytesPerLine() * static_cast<std::size_t>(bitmap.Height())};
     }
 
-    static std::vector<std::uint8_t> Shown() {
-        return Pixels(Draw3D->Image->GetPicture().GetBitmap());
-    }
+    static std::vector<std::uint8_t> Shown() { return Pixels(Draw3D->Image); }
 
     // What Start draws for the panel's texts and a formula, on a view of its own.
     static std::vector<std::uint8_t> StartPicture(TSurfaceFunction *function) {
         TDraw3D view;
         PrepareView(view);
         RunDrawing(Control_Panel->FieldTexts(), view, {}, function);
-        return Pixels(view.Image->GetPicture().GetBitmap());
+        return Pixels(view.Image);
     }
 
     static std::string Caption() { return ViewWindow().windowTitle().toStdString(); }
 
     static std::string Description() {
-        return ViewWindow().WidgetOf(*Draw3D->Image)->accessibleDescription().toStdString();
+        return (&ViewWindow().Picture())->accessibleDescription().toStdString();
     }
 };
 

@@ -38,7 +38,7 @@
 #include "application.h"
 #include "bitmap_pixels.h"
 #include "fault.h"
-#include "form_window.h"
+#include "image_window.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ bool Blank(const Pixels &pixels) {
 std::optional<Pixels> StartOn(const Pixels &before, const TParameterTexts &texts) {
     TDraw3D view;
     PrepareView(view);
-    tk::Bitmap &bitmap = view.Image->GetPicture().GetBitmap();
+    tk::Bitmap &bitmap = view.Image;
     for (int row = 0; row < bitmap.Height(); ++row) {
         std::copy_n(before.begin() + 3 * row * bitmap.Width(), 3 * bitmap.Width(),
                     bitmap.ScanLine(row));
@@ -130,16 +130,15 @@ class Session {
     Session() {
         app_ = std::make_unique<tk::Application>();
         app_->SetErrorHandler([this](const std::string &m) { messages_.push_back(m); });
-        app_->CreateForm(Control_Panel);
-        gestures_ = InstallViewGestures(*Control_Panel, *Draw3D);
-        tk::App().WindowOf(*Draw3D).activateWindow();
+        panel_ = std::make_unique<TControl_Panel>();
+        gestures_ = InstallViewGestures(*panel_, *Draw3D);
+        Control_Panel->ViewWindow().activateWindow();
         Pump();
     }
 
     ~Session() {
+        panel_.reset();
         app_.reset();
-        Control_Panel = nullptr;
-        Draw3D = nullptr;
     }
 
     // Does `action` and checks what it left; the first broken rule, or an empty text.
@@ -247,7 +246,7 @@ class Session {
         return Control_Panel->EditOf(field)->text().toStdString();
     }
 
-    static Pixels Shown() { return PixelsOf(Draw3D->Image->GetPicture().GetBitmap()); }
+    static Pixels Shown() { return PixelsOf(Draw3D->Image); }
 
     // The values the step does not move are those the fields showed before it. A step that
     // moves the eye keeps the window and the function limits, one that moves the window keeps
@@ -299,7 +298,7 @@ class Session {
     }
 
     void Perform(const Action &a) {
-        QWidget *image = tk::App().WindowOf(*Draw3D).WidgetOf(*Draw3D->Image);
+        QWidget *image = (&Control_Panel->ViewWindow().Picture());
         const auto mouse = [image](QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
                                    Qt::MouseButton button = Qt::LeftButton,
                                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -333,12 +332,12 @@ class Session {
             break;
         }
         case Kind::Key:
-            QTest::keyClick(&tk::App().WindowOf(*Draw3D), a.key,
+            QTest::keyClick(&Control_Panel->ViewWindow(), a.key,
                             (a.shift ? Qt::ShiftModifier : Qt::NoModifier) |
                                 (a.ctrl ? Qt::ControlModifier : Qt::NoModifier));
             break;
         case Kind::Undo:
-            QTest::keyClick(&tk::App().WindowOf(*Draw3D), Qt::Key_Z,
+            QTest::keyClick(&Control_Panel->ViewWindow(), Qt::Key_Z,
                             Qt::ControlModifier | (a.shift ? Qt::ShiftModifier : Qt::NoModifier));
             break;
         case Kind::Start:
@@ -351,6 +350,7 @@ class Session {
     }
 
     std::unique_ptr<tk::Application> app_;
+    std::unique_ptr<TControl_Panel> panel_;
     TViewGestures *gestures_ = nullptr;
     std::optional<TParameterTexts> drawnFor_; // the texts the picture shown was drawn for
     std::vector<std::string> messages_;

@@ -26,7 +26,7 @@ namespace {
 
 class PictureCommands : public ProgramTest {
   protected:
-    static const tk::Bitmap &Picture() { return Draw3D->Image->GetPicture().GetBitmap(); }
+    static const tk::Bitmap &Picture() { return Draw3D->Image; }
 
     // Answers the file dialog that is open once the events are handled: `path` as if typed and
     // accepted; `then` runs between the answer and the writing.

@@ -33,7 +33,7 @@ class ViewGestures : public ProgramTest {
         Pump();
     }
 
-    static QWidget *ImageWidget() { return ViewWindow().WidgetOf(*Draw3D->Image); }
+    static QWidget *ImageWidget() { return (&ViewWindow().Picture()); }
 
     static void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, ImageWidget()->mapToGlobal(at), Qt::LeftButton, buttons,
@@ -89,16 +89,14 @@ class ViewGestures : public ProgramTest {
 
     static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) { return PixelsOf(bitmap); }
 
-    static std::vector<std::uint8_t> Shown() {
-        return Pixels(Draw3D->Image->GetPicture().GetBitmap());
-    }
+    static std::vector<std::uint8_t> Shown() { return Pixels(Draw3D->Image); }
 
     // What Start draws for the panel's texts, on a view of its own.
     static std::vector<std::uint8_t> StartPicture(const TParameterTexts &texts) {
         TDraw3D view;
         PrepareView(view);
         RunDrawing(texts, view, {});
-        return Pixels(view.Image->GetPicture().GetBitmap());
+        return Pixels(view.Image);
     }
 
     static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }

@@ -13,7 +13,7 @@ class HeadlessView : public ::testing::Test {
   protected:
     HeadlessView() { PrepareView(view); }
 
-    tk::Bitmap &Bitmap() { return view.Image->GetPicture().GetBitmap(); }
+    tk::Bitmap &Bitmap() { return view.Image; }
 
     // The whole picture, row by row, without padding.
     std::vector<std::uint8_t> Pixels() { return PixelsOf(Bitmap()); }

@@ -135,7 +135,7 @@ inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *fun
         RunDrawing(texts, view, {}, function);
     } catch (const FloatFault &) {
     }
-    return PictureOf(view.Image->GetPicture().GetBitmap());
+    return PictureOf(view.Image);
 }
 
 inline Picture WhitePicture() {

@@ -67,7 +67,7 @@ TEST_F(WindowMatch, StartDrawsWhatTheRendererWrites) {
         Pump();
         QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
         Pump();
-        const Picture window = PictureOf(Draw3D->Image->GetPicture().GetBitmap());
+        const Picture window = PictureOf(Draw3D->Image);
 
         ScratchFolder folder;
         args.push_back(folder / "p.ppm");
@@ -102,7 +102,7 @@ void SaveFromTheWindow(QWidget &view, const std::string &path,
         });
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
-    SavePictureAs(&view, Draw3D->Image->GetPicture().GetBitmap(), Draw3D->Segments.get());
+    SavePictureAs(&view, Draw3D->Image, Draw3D->Segments.get());
 }
 
 TEST_F(WindowMatch, TheWindowSavesTheSameBytesEveryTimeAndAsTheRendererWrites) {

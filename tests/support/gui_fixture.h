@@ -1,5 +1,5 @@
 #pragma once
-// Starts the program's forms as the main block does, under the offscreen platform, with the
+// Starts the program's windows as the main block does, under the offscreen platform, with the
 // default error handler replaced by a recorder.
 
 #include <QApplication>
@@ -12,28 +12,27 @@
 #include "ControlPanel.h"
 #include "Draw3D.h"
 #include "application.h"
-#include "form_window.h"
+#include "image_window.h"
 
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app_ = std::make_unique<tk::Application>();
         app_->SetErrorHandler([this](const std::string &message) { messages.push_back(message); });
-        app_->CreateForm(Control_Panel);
+        panel_ = std::make_unique<TControl_Panel>();
         Pump();
     }
 
     void TearDown() override {
+        panel_.reset();
         app_.reset();
-        Control_Panel = nullptr;
-        Draw3D = nullptr;
     }
 
     static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-    static tk::FormWindow &ViewWindow() { return tk::App().WindowOf(*Draw3D); }
+    static tk::ImageWindow &ViewWindow() { return Control_Panel->ViewWindow(); }
 
-    static tk::FormWindow &PanelWindow() { return tk::App().WindowOf(*Control_Panel); }
+    static TControl_Panel &PanelWindow() { return *Control_Panel; }
 
     // Whether Start has refused the text of `edit`, and that alone: one message naming the text,
     // and the field has the focus with its text selected, to be typed over.
@@ -59,4 +58,5 @@ class ProgramTest : public ::testing::Test {
 
   private:
     std::unique_ptr<tk::Application> app_;
+    std::unique_ptr<TControl_Panel> panel_;
 };

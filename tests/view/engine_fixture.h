@@ -22,7 +22,7 @@ struct Engine {
         draw.ClearImage(kWhite, kWhite, kWhite);
     }
 
-    tk::Bitmap &Surface() { return draw.Image->GetPicture().GetBitmap(); }
+    tk::Bitmap &Surface() { return draw.Image; }
 
     // Every byte of the surface, row padding included, read without counting lookups.
     std::vector<std::uint8_t> Bytes() {

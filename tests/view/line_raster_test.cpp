@@ -114,26 +114,18 @@ TEST(DrawLine, EndOffTheRasterDropsTheWholeLine) {
     }
 }
 
-TEST(DrawLine, BoundsAreReadFromTheImageControlOnEveryCall) {
+// The picture changes size between two lines: each line is checked against the size it has then.
+TEST(DrawLine, BoundsAreReadFromThePictureOnEveryCall) {
     Engine engine(kWidth, kHeight);
-    engine.draw.Image->SetWidth(4);
+    engine.draw.SetImageSize(4, kHeight);
+    engine.draw.ClearImage(kWhite, kWhite, kWhite);
     engine.draw.DrawLine({0, 0}, {5, 0}, 0, 0, 0);
-    EXPECT_EQ(engine.Picture(), viewtest::Rows({"........", "........", "........", "........",
-                                                "........", "........"}));
-    engine.draw.Image->SetWidth(kWidth);
+    EXPECT_EQ(engine.Picture(), viewtest::Rows({"....", "....", "....", "....", "....", "...."}));
+    engine.draw.SetImageSize(kWidth, kHeight);
+    engine.draw.ClearImage(kWhite, kWhite, kWhite);
     engine.draw.DrawLine({0, 0}, {5, 0}, 0, 0, 0);
     EXPECT_EQ(engine.Picture(), viewtest::Rows({"######..", "........", "........", "........",
                                                 "........", "........"}));
-}
-
-TEST(DrawLine, ControlLargerThanItsBitmapWritesNothingOutsideTheBitmap) {
-    Engine engine(kWidth, kHeight);
-    engine.draw.Image->SetWidth(kWidth + 10);
-    engine.draw.Image->SetHeight(kHeight + 10);
-    const auto before = engine.Bytes();
-    engine.draw.DrawLine({0, 0}, {kWidth + 5, 1}, 0, 0, 0);
-    engine.draw.DrawLine({0, 0}, {1, kHeight + 5}, 0, 0, 0);
-    EXPECT_EQ(engine.Bytes(), before);
 }
 
 TEST(DrawLine, FullSurfaceDiagonalEndsOnTheBottomRightPixel) {

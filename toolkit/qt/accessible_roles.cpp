@@ -3,14 +3,14 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
-#include "form_window.h"
+#include "image_window.h"
 
 namespace tk {
 
 namespace {
 
-// A window or panel whose hidden children a screen reader does not meet: the scroll bars of a
-// window that needs none, a hidden image. They appear once they are shown.
+// A window whose hidden children a screen reader does not meet: the scroll bars of a window that
+// needs none. They appear once they are shown.
 class ShownChildrenAccessible : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
@@ -103,15 +103,16 @@ class ReadOnlyFieldAccessible : public QAccessibleWidget, public QAccessibleText
 
 } // namespace
 
-QAccessibleInterface *FormAccessible(const QString &, QObject *object) {
+QAccessibleInterface *WindowAccessible(const QString &, QObject *object) {
     // Qt asks once for each class of the object, most derived first, this factory before its
     // own: the first answer decides.
     auto *widget = qobject_cast<QWidget *>(object);
-    if (dynamic_cast<FormWindow *>(widget) != nullptr) {
+    if (dynamic_cast<Window *>(widget) != nullptr) {
         return new ShownChildrenAccessible(widget, QAccessible::Window);
     }
-    if (dynamic_cast<PanelWidget *>(widget) != nullptr) {
-        return new ShownChildrenAccessible(widget, QAccessible::Pane);
+    if (auto *window = dynamic_cast<ImageWindow *>(widget != nullptr ? widget->window() : nullptr);
+        window != nullptr && window->widget() == widget) {
+        return new QAccessibleWidget(widget, QAccessible::Pane); // the panel round the picture
     }
     if (dynamic_cast<ImageWidget *>(widget) != nullptr) {
         return new QAccessibleWidget(widget, QAccessible::Graphic);

@@ -11,8 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "form_window.h"
 #include "platform_choice.h"
+#include "window.h"
 
 namespace tk {
 
@@ -52,10 +52,7 @@ Application::Application() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Application::~Application() {
-    DestroyForms();
-    instance = nullptr;
-}
+Application::~Application() { instance = nullptr; }
 
 Application &Application::Instance() {
     if (instance == nullptr) {
@@ -64,32 +61,10 @@ Application &Application::Instance() {
     return *instance;
 }
 
-FormWindow &Application::WindowOf(Form &form) {
-    std::unique_ptr<FormWindow> &window = windows_[&form];
-    if (!window) {
-        window = std::make_unique<FormWindow>(form);
-    }
-    return *window;
-}
-
-void Application::FinishCreation(Form &form) {
-    WindowOf(form);
-    if (mainForm_ == nullptr) {
-        mainForm_ = &form;
-    }
-    created_.push_back(&form);
-    if (creating_ == 0) {
-        for (Form *created : std::exchange(created_, {})) {
-            WindowOf(*created).FollowForm();
-        }
-    }
-}
-
 int Application::Run() {
     if (!terminated_) {
         QApplication::exec();
     }
-    DestroyForms();
     return 0;
 }
 
@@ -127,8 +102,8 @@ void Application::ShowError(const std::string &message, QWidget *focusAfter) {
     QWidget *parent = nullptr;
     if (!focus.isNull() && focus->isVisible()) {
         parent = focus->window();
-    } else if (mainForm_ != nullptr) {
-        parent = &WindowOf(*mainForm_);
+    } else {
+        parent = mainWindow_;
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                     QString::fromStdString(message), QMessageBox::Ok, parent);
@@ -144,27 +119,19 @@ void Application::ShowError(const std::string &message, QWidget *focusAfter) {
 
 void Application::MainWindowMinimised(bool minimised) {
     if (!minimised) {
-        for (FormWindow *window : std::exchange(hiddenByMinimise_, {})) {
-            window->show();
+        for (const QPointer<QWidget> &window : std::exchange(hiddenByMinimise_, {})) {
+            if (!window.isNull()) {
+                window->show();
+            }
         }
         return;
     }
-    for (const auto &[form, window] : windows_) {
-        if (form != mainForm_ && window->isVisible()) {
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != mainWindow_ && window->isVisible() && dynamic_cast<Window *>(window)) {
             window->hide();
-            hiddenByMinimise_.push_back(window.get());
+            hiddenByMinimise_.emplace_back(window);
         }
     }
-}
-
-void Application::DestroyForms() {
-    // Most recently created first; each window goes before its form.
-    hiddenByMinimise_.clear();
-    for (; !forms_.empty(); forms_.pop_back()) {
-        windows_.erase(forms_.back().get());
-    }
-    windows_.clear();
-    mainForm_ = nullptr;
 }
 
 } // namespace tk

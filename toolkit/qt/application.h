@@ -1,30 +1,27 @@
 #pragma once
-// The application object: owns every form, knows the main window, runs the message loop and
-// shows errors that escape an event handler.
+// The application object: starts Qt, knows the main window, runs the message loop and shows
+// errors that escape an event handler.
 //
 //   tk::Application app;                  // initialise
-//   app.CreateForm(Control_Panel);        // first form whose creation completes = main window
-//   return app.Run();                     // until the main window is closed; then forms go
+//   TControl_Panel panel;                 // builds and shows the windows
+//   return app.Run();                     // until the main window is closed
 //
 // Closing the main window ends the loop (once no handler is running any more); closing another
-// form only hides it. Minimising the main window minimises every form, restoring brings them
+// window only hides it. Minimising the main window minimises every window, restoring brings them
 // back. Halt() ends the program at once, also from inside a nested ProcessMessages().
 
+#include <QPointer>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "form.h"
 #include "frame_extents.h"
 
 class QApplication;
 class QWidget;
 
 namespace tk {
-
-class FormWindow;
 
 class Application {
   public:
@@ -37,30 +34,11 @@ class Application {
 
     static Application &Instance();
 
-    // Creates a form of class T, stores it in `reference` and runs its creation event
-    // (Form::OnCreate); an error there is shown and creation goes on. The first form whose
-    // creation completes becomes the main window. The windows of the forms created meanwhile
-    // follow their forms' visibility once the outermost creation has ended, inner ones first,
-    // so that a window first appears with the caption, size and place the events give it.
-    template <class T> void CreateForm(T *&reference) {
-        auto form = std::make_unique<T>();
-        reference = form.get();
-        forms_.push_back(std::move(form));
-        if (reference->OnCreate) {
-            ++creating_;
-            Guard(reference->OnCreate);
-            --creating_;
-        }
-        FinishCreation(*reference);
-    }
+    void SetMainWindow(QWidget &window) { mainWindow_ = &window; }
 
-    // The Qt window that shows `form`, created on first use.
-    FormWindow &WindowOf(Form &form);
+    QWidget *MainWindow() const { return mainWindow_; }
 
-    Form *MainForm() const { return mainForm_; }
-
-    // Runs the message loop until the main window is closed, then destroys every form (the
-    // most recently created first). Returns the exit code, 0.
+    // Runs the message loop until the main window is closed. Returns the exit code, 0.
     int Run();
 
     // Handles every pending message, then returns.
@@ -88,28 +66,21 @@ class Application {
 
     void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
 
-    // For the form windows.
+    // The main window was minimised or restored: the others follow it.
     void MainWindowMinimised(bool minimised);
 
     FrameProbe &Frames() { return *frameProbe_; }
 
   private:
-    void FinishCreation(Form &form);
-    void DestroyForms();
-
     // Qt keeps references to its argument count and vector: they live as long as Qt does. The
     // program takes no command-line arguments; Qt sees the program name only.
     char qtName_[10] = "surface3d";
     char *qtArgv_[2] = {qtName_, nullptr};
     int qtArgc_ = 1;
     std::unique_ptr<QApplication> qtApp_;
-    std::unique_ptr<FrameProbe> frameProbe_;   // asked at once, read when a window is placed
-    std::vector<std::unique_ptr<Form>> forms_; // in creation order
-    std::map<Form *, std::unique_ptr<FormWindow>> windows_;
-    std::vector<FormWindow *> hiddenByMinimise_;
-    std::vector<Form *> created_; // forms waiting for the outermost creation to end
-    int creating_ = 0;            // creation events running, nested
-    Form *mainForm_ = nullptr;
+    std::unique_ptr<FrameProbe> frameProbe_; // asked at once, read when a window is placed
+    QPointer<QWidget> mainWindow_;
+    std::vector<QPointer<QWidget>> hiddenByMinimise_;
     bool terminated_ = false;
     ErrorHandler errorHandler_;
 };
