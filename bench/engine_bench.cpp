@@ -11,8 +11,7 @@
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
-#include "picture_file.h"
-#include "renderer.h"
+#include "picture_format.h"
 
 namespace {
 

@@ -6,43 +6,44 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
+#include <algorithm>
 
 #include "application.h"
-#include "picture_file.h"
-#include "vector_file.h"
+#include "picture_format.h"
 
 namespace {
 
-// The dialog's filters, each with the extension it gives a name typed without one.
+// The formats the window saves, each with its dialog filter; the format's name is the extension
+// the filter gives a name typed without one.
 struct SaveFilter {
     const char *filter;
-    const char *suffix;
+    PictureFormat format;
 };
 
 constexpr SaveFilter kSaveFilters[] = {
-    {"PNG image (*.png)",    "png"},
-    {"PPM image (*.ppm)",    "ppm"},
-    {"SVG drawing (*.svg)",  "svg"},
-    {"PDF document (*.pdf)", "pdf"},
+    {"PNG image (*.png)",    PictureFormat::Png},
+    {"PPM image (*.ppm)",    PictureFormat::Ppm},
+    {"SVG drawing (*.svg)",  PictureFormat::Svg},
+    {"PDF document (*.pdf)", PictureFormat::Pdf},
 };
 
-// Writes the picture to `path` in the format its name asks for; throws what the writers throw,
-// and std::runtime_error for a name that asks for none of them.
-void WritePicture(const tk::Bitmap &bitmap, const TSegmentRecord *segments,
-                  const std::string &path) {
-    if (const std::optional<PictureFormat> format = PictureFormatOfName(path)) {
-        WritePictureFile(bitmap, *format, path);
-        return;
-    }
-    const std::optional<VectorFormat> vector = VectorFormatOfName(path);
-    if (!vector) {
+QString SuffixOf(const SaveFilter &row) {
+    const std::string_view name = PictureFormatName(row.format);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Writes the picture to `path` in the format its name asks for; throws what WritePicture
+// throws, and std::runtime_error for a name that asks for none of the window's formats.
+void WriteChosenFile(const tk::Bitmap &bitmap, const TSegmentRecord *segments,
+                     const std::string &path) {
+    const std::optional<PictureFormat> format = PictureFormatOfPath(path);
+    if (!format ||
+        std::none_of(std::begin(kSaveFilters), std::end(kSaveFilters),
+                     [&format](const SaveFilter &row) { return row.format == *format; })) {
         throw std::runtime_error("cannot tell the picture format of \"" + path +
                                  "\": the name must end in .png, .ppm, .svg or .pdf");
     }
-    if (segments == nullptr) {
-        throw std::runtime_error("the lines of this picture were not kept: save it as PNG or PPM");
-    }
-    WriteVectorFile(segments->Segments(), bitmap.Width(), bitmap.Height(), *vector, path);
+    WritePicture(bitmap, *format, path, segments);
 }
 
 // Gives the focus back, once the dialog has gone, to the widget that had it before (a field of
@@ -80,11 +81,11 @@ void SavePictureAs(QWidget *parent, const tk::Bitmap &bitmap, const TSegmentReco
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QString::fromLatin1(kSaveFilters[0].suffix));
+    dialog.setDefaultSuffix(SuffixOf(kSaveFilters[0]));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &f) {
         for (const SaveFilter &row : kSaveFilters) {
             if (f == QString::fromLatin1(row.filter)) {
-                dialog.setDefaultSuffix(QString::fromLatin1(row.suffix));
+                dialog.setDefaultSuffix(SuffixOf(row));
             }
         }
     });
@@ -92,7 +93,7 @@ void SavePictureAs(QWidget *parent, const tk::Bitmap &bitmap, const TSegmentReco
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString chosen = dialog.selectedFiles().constFirst();
         try {
-            WritePicture(bitmap, segments, chosen.toStdString());
+            WriteChosenFile(bitmap, segments, chosen.toStdString());
             return;
         } catch (const std::exception &error) { // the name, the file, or memory
             tk::App().ShowError(error.what());

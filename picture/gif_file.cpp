@@ -78,8 +78,6 @@ Rgb IndexPixels(const tk::Bitmap &bitmap, std::vector<GifPixelType> &indices) {
 
 } // namespace
 
-bool IsGifName(std::string_view path) { return EndsWithNoCase(path, ".gif"); }
-
 GifAnimation::GifAnimation(int width, int height, int delay, const ByteSink &sink)
     : sink_(sink), width_(width), height_(height), delay_(delay) {
     auto *state = new WriteState{&sink_, nullptr};

@@ -9,15 +9,11 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <string_view>
 
 #include "bitmap.h"
 #include "picture_file.h"
 
 struct GifFileType;
-
-// Whether a file name asks for a GIF, by its extension in any case: "a.gif", "b.GIF".
-bool IsGifName(std::string_view path);
 
 // The delay of a frame, in hundredths of a second, that the renderer uses unless told otherwise.
 inline constexpr int kDefaultGifDelay = 12;

@@ -1,7 +1,6 @@
 #include "picture_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
@@ -209,24 +208,6 @@ bool IsSpecialFile(const std::filesystem::path &path) {
 
 } // namespace
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-std::optional<PictureFormat> PictureFormatOfName(std::string_view path) {
-    if (EndsWithNoCase(path, ".png")) {
-        return PictureFormat::Png;
-    }
-    if (EndsWithNoCase(path, ".ppm")) {
-        return PictureFormat::Ppm;
-    }
-    return std::nullopt;
-}
-
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
     PngWriteState state;
     state.sink = &sink;
@@ -260,14 +241,6 @@ void EncodePpm(const tk::Bitmap &bitmap, const ByteSink &sink) {
     }
     if (used > 0) {
         sink({block.data(), used});
-    }
-}
-
-void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSink &sink) {
-    if (format == PictureFormat::Png) {
-        EncodePng(bitmap, sink);
-    } else {
-        EncodePpm(bitmap, sink);
     }
 }
 
@@ -338,6 +311,10 @@ void WriteFileAtomically(const std::string &path,
     }
 }
 
-void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std::string &path) {
-    WriteFileAtomically(path, [&](const ByteSink &sink) { EncodePicture(bitmap, format, sink); });
+void WriteOutput(const std::string &path, const std::function<void(const ByteSink &)> &encode) {
+    if (path == kStandardOutput) {
+        WriteToDescriptor(STDOUT_FILENO, "standard output", encode);
+    } else {
+        WriteFileAtomically(path, encode);
+    }
 }

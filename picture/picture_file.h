@@ -7,19 +7,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "bitmap.h"
-
-enum class PictureFormat { Png, Ppm };
-
-// The format a file name asks for, by its extension in any case: "a.png" -> Png,
-// "b.PPM" -> Ppm, "c.jpg" -> nullopt, "png" -> nullopt.
-std::optional<PictureFormat> PictureFormatOfName(std::string_view path);
 
 // A file that could not be written; what() names the file and the reason.
 class PictureFileError : public std::runtime_error {
@@ -38,11 +31,6 @@ void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink);
 // A P6 file: "P6\n750 500\n255\n", then the pixels as R, G, B, rows top first.
 void EncodePpm(const tk::Bitmap &bitmap, const ByteSink &sink);
 
-void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSink &sink);
-
-// Whether a name ends in `suffix`, in any case: ("a.PNG", ".png") -> true.
-bool EndsWithNoCase(std::string_view text, std::string_view suffix);
-
 // Writes to `path` what `encode` hands its sink, replacing an existing file only once `encode`
 // has returned and the whole file is on disk; a new file gets the permissions 0666 less the
 // umask. Throws PictureFileError for the file, or what `encode` throws; the target is then
@@ -59,7 +47,9 @@ void WriteFileAtomically(const std::string &path,
 void WriteToDescriptor(int fd, const std::string &name,
                        const std::function<void(const ByteSink &)> &encode);
 
-// Writes the picture to `path`, replacing an existing file only once the whole picture is on
-// disk; a new file gets the permissions 0666 less the umask. Throws PictureFileError; the
-// target is then unchanged and no temporary file is left.
-void WritePictureFile(const tk::Bitmap &bitmap, PictureFormat format, const std::string &path);
+// The output name that means standard output.
+inline constexpr std::string_view kStandardOutput = "-";
+
+// Writes what `encode` hands its sink to `path`: standard output for "-" (named "standard
+// output" in errors), else the file, as WriteFileAtomically does.
+void WriteOutput(const std::string &path, const std::function<void(const ByteSink &)> &encode);

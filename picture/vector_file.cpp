@@ -9,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -115,15 +116,14 @@ std::optional<std::string> SourceDate() {
     return date;
 }
 
-// The file as cairo writes it.
-void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height,
-                      VectorFormat format, const ByteSink &sink) {
+// The file as cairo writes it: an SVG, or a PDF when `pdf` is set.
+void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height, bool pdf,
+                      const ByteSink &sink) {
     StreamState state{&sink, nullptr};
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-        format == VectorFormat::Svg
-            ? cairo_svg_surface_create_for_stream(CairoWriteToSink, &state, width, height)
-            : cairo_pdf_surface_create_for_stream(CairoWriteToSink, &state, width, height));
-    if (const std::optional<std::string> date = SourceDate(); date && format == VectorFormat::Pdf) {
+        pdf ? cairo_pdf_surface_create_for_stream(CairoWriteToSink, &state, width, height)
+            : cairo_svg_surface_create_for_stream(CairoWriteToSink, &state, width, height));
+    if (const std::optional<std::string> date = SourceDate(); date && pdf) {
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
                                        date->c_str());
     }
@@ -150,33 +150,16 @@ void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height,
 
 } // namespace
 
-std::optional<VectorFormat> VectorFormatOfName(std::string_view path) {
-    if (EndsWithNoCase(path, ".svg")) {
-        return VectorFormat::Svg;
-    }
-    if (EndsWithNoCase(path, ".pdf")) {
-        return VectorFormat::Pdf;
-    }
-    return std::nullopt;
+void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink) {
+    // Kept whole until its surface numbers are made the file's own.
+    std::string svg;
+    EncodeVectorAsIs(segments, width, height, false, [&svg](std::span<const std::uint8_t> b) {
+        svg.append(reinterpret_cast<const char *>(b.data()), b.size());
+    });
+    const std::string renumbered = RenumberSurfaces(svg);
+    sink({reinterpret_cast<const std::uint8_t *>(renumbered.data()), renumbered.size()});
 }
 
-void EncodeVector(std::span<const TSegment> segments, int width, int height, VectorFormat format,
-                  const ByteSink &sink) {
-    if (format == VectorFormat::Svg) {
-        // Kept whole until its surface numbers are made the file's own.
-        std::string svg;
-        EncodeVectorAsIs(segments, width, height, format, [&svg](std::span<const std::uint8_t> b) {
-            svg.append(reinterpret_cast<const char *>(b.data()), b.size());
-        });
-        const std::string renumbered = RenumberSurfaces(svg);
-        sink({reinterpret_cast<const std::uint8_t *>(renumbered.data()), renumbered.size()});
-        return;
-    }
-    EncodeVectorAsIs(segments, width, height, format, sink);
-}
-
-void WriteVectorFile(std::span<const TSegment> segments, int width, int height, VectorFormat format,
-                     const std::string &path) {
-    WriteFileAtomically(
-        path, [&](const ByteSink &sink) { EncodeVector(segments, width, height, format, sink); });
+void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink) {
+    EncodeVectorAsIs(segments, width, height, true, sink);
 }

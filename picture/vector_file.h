@@ -2,7 +2,7 @@
 // Vector copies of a picture, through cairo: SVG and PDF. The page is the bitmap's size with one
 // point per pixel, white, and holds one line per recorded segment, between the centres of its end
 // pixels, one point wide with round ends (so a one-pixel segment is a dot), in the segment's own
-// colour. Written atomically, as the picture files are.
+// colour.
 //
 //   750 x 500, no segments                 -> a white 750 x 500 pt page
 //   {0, 0} -> {10, 0}, red                 -> a red line from (0.5, 0.5) to (10.5, 0.5)
@@ -15,25 +15,13 @@
 // and the PDF's creation date is SOURCE_DATE_EPOCH (seconds since 1970, UTC) when that is set to
 // a whole number, else the current time.
 
-#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "picture_file.h"
 #include "segment_record.h"
 
-enum class VectorFormat { Svg, Pdf };
-
-// The vector format a file name asks for, by its extension in any case: "a.svg" -> Svg,
-// "b.PDF" -> Pdf, "c.png" -> nullopt.
-std::optional<VectorFormat> VectorFormatOfName(std::string_view path);
-
 // The whole file, handed to `sink` piece by piece. Throws what the sink throws, or
 // std::runtime_error when cairo fails.
-void EncodeVector(std::span<const TSegment> segments, int width, int height, VectorFormat format,
-                  const ByteSink &sink);
+void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
 
-// Writes the file to `path` atomically; throws PictureFileError as WritePictureFile does.
-void WriteVectorFile(std::span<const TSegment> segments, int width, int height, VectorFormat format,
-                     const std::string &path);
+void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);

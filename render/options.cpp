@@ -5,8 +5,6 @@
 #include <charconv>
 #include <set>
 
-#include "vector_file.h"
-
 namespace {
 
 const TField *FindFieldOption(std::string_view name) {
@@ -105,7 +103,7 @@ void CheckTurn(const RenderOptions &options, bool delayGiven) {
     if (turnGiven != framesGiven) {
         throw UsageError("options --turn and --frames go together");
     }
-    if ((turnGiven || delayGiven) && options.format != ImageFormat::Gif) {
+    if ((turnGiven || delayGiven) && options.format != PictureFormat::Gif) {
         throw UsageError("options --turn, --frames and --delay need a file name ending in .gif");
     }
     if (delayGiven && !turnGiven) {
@@ -113,25 +111,29 @@ void CheckTurn(const RenderOptions &options, bool delayGiven) {
     }
 }
 
-// The names --format takes, in the order of ImageFormat.
-constexpr std::array<std::string_view, 5> kFormatNames = {"png", "ppm", "svg", "pdf", "gif"};
-
-ImageFormat FormatOfName(std::string_view value) {
-    const auto it = std::find(kFormatNames.begin(), kFormatNames.end(), value);
-    if (it == kFormatNames.end()) {
+// The format --format names, exactly as the format table writes it.
+PictureFormat FormatOfName(std::string_view value) {
+    const auto it =
+        std::find_if(kPictureFormats.begin(), kPictureFormats.end(),
+                     [value](const PictureFormatRow &row) { return row.name == value; });
+    if (it == kPictureFormats.end()) {
         throw UsageError("option --format needs png, ppm, svg, pdf or gif, not " + Quoted(value));
     }
-    return static_cast<ImageFormat>(it - kFormatNames.begin());
+    return it->format;
 }
 
 // Standard output has no name to tell the format: --format does, and only there.
-ImageFormat OutputFormat(std::string_view path, const std::optional<std::string_view> &format) {
+PictureFormat OutputFormat(std::string_view path, const std::optional<std::string_view> &format) {
     if (path != kStandardOutput) {
         if (format) {
             throw UsageError("option --format is for standard output (-): the name " +
                              Quoted(path) + " tells its own format");
         }
-        return FormatOfPath(path);
+        if (const std::optional<PictureFormat> named = PictureFormatOfPath(path)) {
+            return *named;
+        }
+        throw UsageError("cannot tell the image format of " + Quoted(path) +
+                         ": the name must end in .png, .ppm, .svg, .pdf or .gif");
     }
     if (!format) {
         throw UsageError("writing to standard output (-) needs --format png, ppm, svg, pdf or gif");
@@ -227,20 +229,6 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
     return options;
-}
-
-ImageFormat FormatOfPath(std::string_view path) {
-    if (const std::optional<PictureFormat> format = PictureFormatOfName(path)) {
-        return *format == PictureFormat::Png ? ImageFormat::Png : ImageFormat::Ppm;
-    }
-    if (const std::optional<VectorFormat> format = VectorFormatOfName(path)) {
-        return *format == VectorFormat::Svg ? ImageFormat::Svg : ImageFormat::Pdf;
-    }
-    if (IsGifName(path)) {
-        return ImageFormat::Gif;
-    }
-    throw UsageError("cannot tell the image format of " + Quoted(path) +
-                     ": the name must end in .png, .ppm, .svg, .pdf or .gif");
 }
 
 std::string UsageText() {

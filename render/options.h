@@ -25,10 +25,7 @@
 #include "Formula.h"
 #include "Parameters.h"
 #include "gif_file.h"
-#include "picture_file.h"
-
-// What the output name asks for: a bitmap file, a vector copy of its lines, or a GIF.
-enum class ImageFormat { Png, Ppm, Svg, Pdf, Gif };
+#include "picture_format.h"
 
 enum class Command { Render, Help, Version };
 
@@ -37,7 +34,7 @@ struct RenderOptions {
     TParameterTexts texts = kDefaultParameterTexts;
     bool y2Given = false; // --y2 was given; otherwise the upper y limit is derived
     std::string outputPath;
-    ImageFormat format = ImageFormat::Png;
+    PictureFormat format = PictureFormat::Png;
     // An animated turn (a .gif only): --turn and --frames, both or neither.
     std::optional<std::string> turn;    // degrees between frames, a number text
     int frames = 0;                     // 0 without --turn: one picture
@@ -45,9 +42,6 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function; // --function, compiled; null: the built-in function
     bool quiet = false;                 // --quiet: no progress on standard error
 };
-
-// The output name that means standard output; --format then names the format.
-inline constexpr std::string_view kStandardOutput = "-";
 
 // The limits of --frames and --delay.
 inline constexpr int kMaxFrames = 3600;
@@ -65,11 +59,6 @@ class UsageError : public std::runtime_error {
 // with '-'); "--" ends the options. An option that would have no effect is refused. Throws
 // UsageError.
 RenderOptions ParseCommandLine(std::span<const std::string_view> args);
-
-// The format an output name asks for, by its extension in any case: "a.png" -> Png,
-// "b.PPM" -> Ppm, "c.svg" -> Svg, "d.Pdf" -> Pdf, "e.gif" -> Gif. Throws UsageError for any
-// other name.
-ImageFormat FormatOfPath(std::string_view path);
 
 // The --help text.
 std::string UsageText();

@@ -1,16 +1,14 @@
 #include "renderer.h"
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
-#include "Sweep.h"
-#include "gif_file.h"
-#include "picture_file.h"
+#include "drawing.h"
+#include "picture_format.h"
 #include "progress.h"
 #include "turn.h"
-#include "vector_file.h"
 
 namespace {
 
@@ -46,37 +44,14 @@ void ReportMoved(int k, const TAngleTexts &asked, const TAngleTexts &drawn) {
 // One picture drawn into `view` (a record of its lines kept for a vector file) and written in
 // the format asked for. Returns the fault that ended the drawing, if one did.
 std::optional<FloatFault> WriteOnePicture(const RenderOptions &options, TDraw3D &view) {
-    const bool vector = options.format == ImageFormat::Svg || options.format == ImageFormat::Pdf;
-    if (vector) {
+    if (IsVectorFormat(options.format)) {
         view.Segments = std::make_unique<TSegmentRecord>();
     }
     const std::optional<FloatFault> fault = Render(options, view);
     if (fault) {
         Report(fault->what());
     }
-    const tk::Bitmap &bitmap = view.Image;
-    WriteOutput(options.outputPath, [&](const ByteSink &sink) {
-        switch (options.format) {
-        case ImageFormat::Png:
-        case ImageFormat::Ppm:
-            EncodePicture(
-                bitmap,
-                options.format == ImageFormat::Png ? PictureFormat::Png : PictureFormat::Ppm, sink);
-            break;
-        case ImageFormat::Svg:
-        case ImageFormat::Pdf:
-            EncodeVector(view.Segments->Segments(), bitmap.Width(), bitmap.Height(),
-                         options.format == ImageFormat::Svg ? VectorFormat::Svg : VectorFormat::Pdf,
-                         sink);
-            break;
-        case ImageFormat::Gif: {
-            GifAnimation gif(bitmap.Width(), bitmap.Height(), options.delay, sink);
-            gif.AddFrame(bitmap);
-            gif.Finish();
-            break;
-        }
-        }
-    });
+    WritePicture(view.Image, options.format, options.outputPath, view.Segments.get());
     return fault;
 }
 
@@ -90,35 +65,6 @@ int FinishStdout() {
 }
 
 } // namespace
-
-void WriteOutput(const std::string &path, const std::function<void(const ByteSink &)> &encode) {
-    if (path == kStandardOutput) {
-        WriteToDescriptor(STDOUT_FILENO, "standard output", encode);
-    } else {
-        WriteFileAtomically(path, encode);
-    }
-}
-
-std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
-                        int clientHeight) {
-    const auto y2 = UpdateWindowLimits(view, texts[TParameter::EditX1], texts[TParameter::EditX2],
-                                       texts[TParameter::EditY1], clientWidth, clientHeight);
-    return y2 ? *y2 : FieldOf(TParameter::EditY2).defaultText;
-}
-
-std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
-    TParameterTexts texts = options.texts;
-    try {
-        if (!options.y2Given) {
-            texts[TParameter::EditY2] = PanelY2Text(texts, view, kViewWidth, kViewHeight);
-        }
-        CheckParameterTexts(texts);
-        RunDrawing(texts, view, {}, options.function.get());
-    } catch (const FloatFault &fault) {
-        return fault;
-    }
-    return std::nullopt;
-}
 
 int RunRenderer(int argc, const char *const *argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -1,32 +1,7 @@
 #pragma once
-// surface3d-render: one Start of the control panel without a window, the picture written to a
-// file. The drawing is the window program's own (CheckParameterTexts, then RunDrawing) on a view
-// sized and cleared as start-up leaves it.
-
-#include <functional>
-#include <optional>
-#include <string>
-
-#include "Draw3D.h"
-#include "fault.h"
-#include "options.h"
-#include "picture_file.h"
-
-// The text the panel shows in EditY2 for the texts' x1, x2 and y1 and a view of the given client
-// size; the panel's stored "1.67" when one of them is not a number (the check reports it).
-// Uses `view`'s window limits as scratch. Faults as UpdateWindowLimits does.
-//   defaults, 750 x 500 -> "1.67"     x1 "-4", x2 "4", y1 "-3" -> "2.33"
-std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
-                        int clientHeight);
-
-// Derives the upper y limit unless it was given, checks the texts and draws them into `view`.
-// Throws TInvalidNumber before anything is drawn. Returns the fault that ended the drawing, if
-// one did; the picture then stays as it stood at the fault.
-std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view);
-
-// Writes what `encode` hands its sink to `path`: standard output for "-", else the file
-// (atomically, through links, as WriteFileAtomically). Throws PictureFileError.
-void WriteOutput(const std::string &path, const std::function<void(const ByteSink &)> &encode);
+// surface3d-render: one Start of the control panel without a window (drawing.h), the picture
+// written to a file or standard output in the format its name asks for; or, with --turn, an
+// animated turn (turn.h).
 
 // The whole program: exit code 0 written, 1 fault or file not written, 2 bad command line or
 // a text that is not a number.

@@ -88,9 +88,13 @@ TEST_F(PictureCommands, SaveWritesThePictureAndReportsWhatCannotBeWritten) {
     SaveAsFails(missing, [&folder] { std::filesystem::remove(folder / "gone"); });
     const std::string wrongName = (folder / "view.jpg").string();
     SaveAsFails(wrongName);
+    const std::string animation = (folder / "view.gif").string(); // the renderer's format only
+    SaveAsFails(animation);
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "cannot write \"" + missing + "\": No such file or directory",
                             "cannot tell the picture format of \"" + wrongName +
+                                "\": the name must end in .png, .ppm, .svg or .pdf",
+                            "cannot tell the picture format of \"" + animation +
                                 "\": the name must end in .png, .ppm, .svg or .pdf"}));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"view.ppm"}) << "nothing else written";
 }

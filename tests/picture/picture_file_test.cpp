@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "picture_file.h"
+#include "picture_format.h"
 #include "png_reader.h"
 #include "scratch_folder.h"
 
@@ -114,7 +114,7 @@ TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
     }
 }
 
-TEST(PictureFormatOfName, ByTheExtensionInAnyCase) {
+TEST(PictureFormatOfPath, ByTheExtensionInAnyCase) {
     struct Row {
         const char *name;
         std::optional<PictureFormat> format;
@@ -124,24 +124,29 @@ TEST(PictureFormatOfName, ByTheExtensionInAnyCase) {
         {"surface.png",    PictureFormat::Png},
         {"dir.d/OUT.PNG",  PictureFormat::Png},
         {"a.Ppm",          PictureFormat::Ppm},
+        {"lines.svg",      PictureFormat::Svg},
+        {"lines.PDF",      PictureFormat::Pdf},
+        {"turn.Gif",       PictureFormat::Gif},
+        {".gif",           PictureFormat::Gif},
+        {"surface_svg",    std::nullopt      },
         {"surface.jpg",    std::nullopt      },
         {"png",            std::nullopt      },
         {"surface.png.gz", std::nullopt      },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(PictureFormatOfName(row.name), row.format);
+        EXPECT_EQ(PictureFormatOfPath(row.name), row.format);
     }
 }
 
-TEST(WritePictureFile, ReplacesTheFileWithTheUmaskAppliedAndLeavesNothingElse) {
+TEST(WritePicture, ReplacesTheFileWithTheUmaskAppliedAndLeavesNothingElse) {
     ScratchFolder folder;
     const std::string target = (folder / "surface.png").string();
     { std::ofstream(target) << "old"; }
     ::chmod(target.c_str(), 0600);
     const tk::Bitmap bitmap = NoisyBitmap(40, 30);
     const mode_t previous = ::umask(027);
-    WritePictureFile(bitmap, PictureFormat::Png, target);
+    WritePicture(bitmap, PictureFormat::Png, target);
     ::umask(previous);
 
     const auto decoded = png_reader::Read(ReadFile(target));
@@ -155,11 +160,11 @@ TEST(WritePictureFile, ReplacesTheFileWithTheUmaskAppliedAndLeavesNothingElse) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"surface.png"});
 }
 
-TEST(WritePictureFile, AMissingFolderIsNamedInTheError) {
+TEST(WritePicture, AMissingFolderIsNamedInTheError) {
     ScratchFolder folder;
     const std::string target = (folder / "no-such-folder/a.ppm").string();
     try {
-        WritePictureFile(MakeBitmap(2, 2), PictureFormat::Ppm, target);
+        WritePicture(MakeBitmap(2, 2), PictureFormat::Ppm, target);
         FAIL() << "no error";
     } catch (const PictureFileError &error) {
         EXPECT_EQ(std::string(error.what()),
@@ -168,8 +173,29 @@ TEST(WritePictureFile, AMissingFolderIsNamedInTheError) {
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// Refused before the file is opened: a missing folder is not what the message names.
+TEST(WritePicture, AVectorFormatWithoutTheLinesIsRefusedBeforeTheFileIsTouched) {
+    ScratchFolder folder;
+    const std::string existing = (folder / "lines").string();
+    { std::ofstream(existing) << "old"; }
+    for (const PictureFormat format : {PictureFormat::Svg, PictureFormat::Pdf}) {
+        for (const std::string &target : {existing, (folder / "no-such-folder/a").string()}) {
+            SCOPED_TRACE(target);
+            try {
+                WritePicture(MakeBitmap(2, 2), format, target);
+                FAIL() << "no error";
+            } catch (const std::invalid_argument &error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "the lines of this picture were not kept: save it as PNG or PPM");
+            }
+        }
+    }
+    EXPECT_EQ(ReadFile(existing), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"lines"});
+}
+
 // A file size limit stands in for a full disk: the write fails half-way through the picture.
-TEST(WritePictureFile, AFailedWriteKeepsTheOldFileAndLeavesNoPartOfTheNew) {
+TEST(WritePicture, AFailedWriteKeepsTheOldFileAndLeavesNoPartOfTheNew) {
     ScratchFolder folder;
     const tk::Bitmap bitmap = NoisyBitmap(750, 500);
     for (const char *name : {"full.png", "full.ppm"}) {
@@ -184,7 +210,7 @@ TEST(WritePictureFile, AFailedWriteKeepsTheOldFileAndLeavesNoPartOfTheNew) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::string message;
         try {
-            WritePictureFile(bitmap, *PictureFormatOfName(name), target);
+            WritePicture(bitmap, *PictureFormatOfPath(name), target);
         } catch (const PictureFileError &error) {
             message = error.what();
         }

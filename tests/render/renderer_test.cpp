@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing.h"
 #include "render_fixture.h"
-#include "renderer.h"
 
 namespace {
 
