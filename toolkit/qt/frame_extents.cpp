@@ -3,10 +3,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <poll.h>
-#include <string_view>
 #include <xcb/xcb_ewmh.h>
 
 namespace tk {
@@ -15,34 +13,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// openbox and fluxbox answer the request within a few milliseconds, and a window manager frames
-// a window within a few milliseconds of its mapping; one that does neither costs this much once.
-constexpr auto kAnswerWait = std::chrono::milliseconds(250);
+struct FreeEvent {
+    void operator()(xcb_generic_event_t *event) const { std::free(event); }
+};
 
-// The window manager's own window, if one runs: the root names a window that names itself again
-// (a window manager that has gone leaves its root properties behind); 0 for none.
-xcb_window_t WindowManagerWindow(xcb_ewmh_connection_t &ewmh, xcb_window_t root) {
+using Event = std::unique_ptr<xcb_generic_event_t, FreeEvent>;
+
+// Whether a window manager runs: the root names a window that names itself again (a window
+// manager that has gone leaves its root properties behind).
+bool WindowManagerRuns(xcb_ewmh_connection_t &ewmh, xcb_window_t root) {
     xcb_window_t named = 0;
     xcb_window_t again = 0;
-    const bool runs =
-        xcb_ewmh_get_supporting_wm_check_reply(&ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, root),
-                                               &named, nullptr) != 0 &&
-        xcb_ewmh_get_supporting_wm_check_reply(
-            &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, named), &again, nullptr) != 0 &&
-        again == named;
-    return runs ? named : 0;
-}
-
-// Whether the window manager's window carries this name.
-bool NamedAs(xcb_ewmh_connection_t &ewmh, xcb_window_t manager, std::string_view name) {
-    xcb_ewmh_get_utf8_strings_reply_t reply;
-    if (xcb_ewmh_get_wm_name_reply(&ewmh, xcb_ewmh_get_wm_name(&ewmh, manager), &reply, nullptr) ==
-        0) {
-        return false;
-    }
-    const bool named = std::string_view(reply.strings, reply.strings_len) == name;
-    xcb_ewmh_get_utf8_strings_reply_wipe(&reply);
-    return named;
+    return xcb_ewmh_get_supporting_wm_check_reply(
+               &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, root), &named, nullptr) != 0 &&
+           xcb_ewmh_get_supporting_wm_check_reply(
+               &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, named), &again, nullptr) != 0 &&
+           again == named;
 }
 
 bool Supports(xcb_ewmh_connection_t &ewmh, int screen, xcb_atom_t hint) {
@@ -57,38 +43,51 @@ bool Supports(xcb_ewmh_connection_t &ewmh, int screen, xcb_atom_t hint) {
     return listed;
 }
 
-// Waits for the next event on `connection` until `deadline`; false when none came.
-bool NextEvent(xcb_connection_t *connection, Clock::time_point deadline) {
+// The next event on `connection`, waiting for it until `deadline`; null when none came.
+Event NextEvent(xcb_connection_t *connection, Clock::time_point deadline) {
     for (;;) {
-        if (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-            std::free(event);
-            return true;
+        if (Event event{xcb_poll_for_event(connection)}) {
+            return event;
         }
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
         if (xcb_connection_has_error(connection) != 0 || left <= 0 ||
             poll(&fd, 1, static_cast<int>(left)) <= 0) {
-            return false;
+            return nullptr;
         }
     }
 }
 
+// The frame an event announces: _NET_FRAME_EXTENTS newly set on one of the windows asked about.
+std::optional<QMargins> AnswerIn(xcb_ewmh_connection_t &ewmh, const xcb_generic_event_t &event,
+                                 const std::vector<std::uint32_t> &asked) {
+    if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+        return std::nullopt;
+    }
+    const auto &change = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+    xcb_ewmh_get_extents_reply_t e;
+    if (change.atom != ewmh._NET_FRAME_EXTENTS || change.state != XCB_PROPERTY_NEW_VALUE ||
+        std::find(asked.begin(), asked.end(), change.window) == asked.end() ||
+        xcb_ewmh_get_frame_extents_reply(&ewmh, xcb_ewmh_get_frame_extents(&ewmh, change.window),
+                                         &e, nullptr) == 0) {
+        return std::nullopt;
+    }
+    return QMargins(static_cast<int>(e.left), static_cast<int>(e.top), static_cast<int>(e.right),
+                    static_cast<int>(e.bottom));
+}
+
 } // namespace
 
-// The probe's own connection with the EWMH atoms; closed with it, its windows with it.
-struct FrameProbe::Ewmh {
+// The probe's own connection with the EWMH atoms; closed with it, its window with it.
+struct FrameProbe::Connection {
     xcb_ewmh_connection_t ewmh;
-    int screen;
-    std::optional<Clock::time_point> deadline; // for the answer, from the first wait
 
-    ~Ewmh() {
+    ~Connection() {
         xcb_connection_t *connection = ewmh.connection;
         xcb_ewmh_connection_wipe(&ewmh);
         xcb_disconnect(connection);
     }
-
-    xcb_connection_t *Connection() const { return ewmh.connection; }
 };
 
 FrameProbe::FrameProbe() {
@@ -96,107 +95,63 @@ FrameProbe::FrameProbe() {
         return; // other platforms (offscreen among them) tell no frame before showing a window
     }
     int screen = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    xcb_connection_t *x = xcb_connect(nullptr, &screen);
     xcb_ewmh_connection_t atoms{};
-    if (xcb_connection_has_error(connection) != 0 ||
-        xcb_ewmh_init_atoms_replies(&atoms, xcb_ewmh_init_atoms(connection, &atoms), nullptr) ==
-            0) {
-        xcb_disconnect(connection);
+    if (xcb_connection_has_error(x) != 0 ||
+        xcb_ewmh_init_atoms_replies(&atoms, xcb_ewmh_init_atoms(x, &atoms), nullptr) == 0) {
+        xcb_disconnect(x);
         return;
     }
-    std::unique_ptr<Ewmh> ewmh(new Ewmh{atoms, screen, {}}); // closes the connection from here on
+    std::unique_ptr<Connection> connection(new Connection{atoms}); // closes it from here on
     const xcb_window_t root = atoms.screens[screen]->root;
-    const xcb_window_t manager = WindowManagerWindow(ewmh->ewmh, root);
-    if (manager == 0) {
+    if (!WindowManagerRuns(connection->ewmh, root)) {
         frame_ = QMargins(); // no window manager, no frames
         return;
     }
-    if (Supports(ewmh->ewmh, screen, atoms._NET_REQUEST_FRAME_EXTENTS)) {
-        // A plain top-level window that is never shown stands in for the forms': the window
-        // manager frames every normal window alike.
-        probe_ = xcb_generate_id(connection);
+    if (Supports(connection->ewmh, screen, atoms._NET_REQUEST_FRAME_EXTENTS)) {
+        const xcb_window_t probe = xcb_generate_id(x);
         const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe_, root, 0, 0, 1, 1, 0,
+        xcb_create_window(x, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
-        xcb_ewmh_request_frame_extents(&ewmh->ewmh, screen, probe_);
-        if (NamedAs(ewmh->ewmh, manager, "Fluxbox")) {
-            // fluxbox answers the request only when it names the root window, and sets the frame
-            // on the root. Its earlier answer there goes first, so that what is read there is the
-            // answer to this request.
-            xcb_delete_property(connection, root, atoms._NET_FRAME_EXTENTS);
-            xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
-            xcb_ewmh_request_frame_extents(&ewmh->ewmh, screen, root);
-            answeredOn_ = root;
+        xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &events);
+        for (const xcb_window_t window : {probe, root}) {
+            xcb_ewmh_request_frame_extents(&connection->ewmh, screen, window);
+            asked_.push_back(window);
         }
-        xcb_flush(connection);
+        xcb_flush(x);
     }
-    ewmh_ = std::move(ewmh);
+    connection_ = std::move(connection);
 }
 
 FrameProbe::~FrameProbe() = default;
 
 void FrameProbe::Watch(const QWidget &window) {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    if (!ewmh_ || frame_ || x11 == nullptr || Answered() ||
-        std::find(watched_.begin(), watched_.end(), id) != watched_.end()) {
+    if (!connection_ || x11 == nullptr) {
         return;
     }
     // Qt's requests that made and mapped the window reach the server before this one names it.
     xcb_connection_t *qt = x11->connection();
     std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    const auto id = static_cast<xcb_window_t>(window.winId());
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(ewmh_->Connection(), id, XCB_CW_EVENT_MASK, &events);
-    xcb_flush(ewmh_->Connection());
-    watched_.push_back(id);
-}
-
-bool FrameProbe::Answered() {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(ewmh_->Connection())) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            answered_ = answered_ || (change->atom == ewmh_->ewmh._NET_FRAME_EXTENTS &&
-                                      change->state == XCB_PROPERTY_NEW_VALUE &&
-                                      (change->window == probe_ || change->window == answeredOn_));
-        }
-        std::free(event);
-    }
-    return answered_;
-}
-
-std::optional<QMargins> FrameProbe::Answer() {
-    std::vector<xcb_window_t> windows = watched_;
-    for (const xcb_window_t asked : {probe_, answeredOn_}) {
-        if (asked != 0) {
-            windows.push_back(asked);
-        }
-    }
-    std::vector<xcb_get_property_cookie_t> asked; // all asked at once: one round trip
-    for (const xcb_window_t window : windows) {
-        asked.push_back(xcb_ewmh_get_frame_extents(&ewmh_->ewmh, window));
-    }
-    std::optional<QMargins> frame;
-    for (const xcb_get_property_cookie_t cookie : asked) {
-        xcb_ewmh_get_extents_reply_t e;
-        if (xcb_ewmh_get_frame_extents_reply(&ewmh_->ewmh, cookie, &e, nullptr) != 0 && !frame) {
-            frame = QMargins(static_cast<int>(e.left), static_cast<int>(e.top),
-                             static_cast<int>(e.right), static_cast<int>(e.bottom));
-        }
-    }
-    return frame;
+    xcb_change_window_attributes(connection_->ewmh.connection, id, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(connection_->ewmh.connection);
+    asked_.push_back(id);
 }
 
 std::optional<QMargins> FrameProbe::Frame(qreal devicePixelRatio) {
-    if (!frame_ && ewmh_) {
-        // Whatever the window manager sets on the probe or a watched window ends a wait.
-        if (!ewmh_->deadline) {
-            ewmh_->deadline = Clock::now() + kAnswerWait;
+    if (connection_) {
+        const Clock::time_point deadline = Clock::now() + kAnswerWait;
+        while (!frame_) {
+            const Event event = NextEvent(connection_->ewmh.connection, deadline);
+            if (!event) {
+                break;
+            }
+            frame_ = AnswerIn(connection_->ewmh, *event, asked_);
         }
-        frame_ = Answer();
-        while (!frame_ && NextEvent(ewmh_->Connection(), *ewmh_->deadline)) {
-            frame_ = Answer();
-        }
+        connection_.reset(); // answered, or not in time: nothing more is asked
     }
     if (!frame_) {
         return std::nullopt;
