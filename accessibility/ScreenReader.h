@@ -2,7 +2,7 @@
 // What a screen reader reads of the program beyond what Qt tells it by itself. Qt already gives
 // every control its role, the buttons their captions as names and the tooltips as descriptions;
 // the toolkit makes the two windows windows (AT-SPI "frame", named by their captions) and the
-// picture an image (accessible_roles.h). Here:
+// picture an image (AccessibleRoles.h). Here:
 //
 // The eleven fields get the names their rows of kFields give them (Fields.h), unique among them,
 // and the labels before them become their buddies (AT-SPI "labelled by"); the captions stay as

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "AccessibleRoles.h"
 #include "ControlPanel.h"
 #include "ViewGestures.h"
 #include "application.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     tk::Application application;
+    InstallAccessibleRoles();
     TControl_Panel panel; // builds and shows both windows
     if (Draw3D != nullptr) {
         InstallViewGestures(panel, *Draw3D);

@@ -2,13 +2,11 @@
 
 #include <QCloseEvent>
 
-#include "accessible_roles.h"
 #include "application.h"
 
 namespace tk {
 
 Window::Window(const char *name) {
-    QAccessible::installFactory(WindowAccessible); // once: Qt keeps a factory only once
     setObjectName(QString::fromLatin1(name));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus); // the focus goes round the controls only

@@ -12,11 +12,7 @@
 // A window lists only its children that are not hidden (no scroll bars where none are shown).
 //   any other widget              -> as Qt has it (edits, labels, buttons)
 
-#include <QAccessible>
-
-namespace tk {
-
-// Qt's accessibility factory for the windows and their controls; a Window installs it.
-QAccessibleInterface *WindowAccessible(const QString &className, QObject *object);
-
-} // namespace tk
+// Installs Qt's accessibility factory for the windows and their controls. Runs before the first
+// window is made: Qt keeps the interface it first made for a widget, and a screen reader that
+// listens may ask for one while the window is being built.
+void InstallAccessibleRoles();

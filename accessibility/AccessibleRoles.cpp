@@ -1,11 +1,9 @@
-#include "accessible_roles.h"
+#include "AccessibleRoles.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
 #include "image_window.h"
-
-namespace tk {
 
 namespace {
 
@@ -101,20 +99,19 @@ class ReadOnlyFieldAccessible : public QAccessibleWidget, public QAccessibleText
     QLineEdit *edit_;
 };
 
-} // namespace
-
 QAccessibleInterface *WindowAccessible(const QString &, QObject *object) {
     // Qt asks once for each class of the object, most derived first, this factory before its
     // own: the first answer decides.
     auto *widget = qobject_cast<QWidget *>(object);
-    if (dynamic_cast<Window *>(widget) != nullptr) {
+    if (dynamic_cast<tk::Window *>(widget) != nullptr) {
         return new ShownChildrenAccessible(widget, QAccessible::Window);
     }
-    if (auto *window = dynamic_cast<ImageWindow *>(widget != nullptr ? widget->window() : nullptr);
+    if (auto *window =
+            dynamic_cast<tk::ImageWindow *>(widget != nullptr ? widget->window() : nullptr);
         window != nullptr && window->widget() == widget) {
         return new QAccessibleWidget(widget, QAccessible::Pane); // the panel round the picture
     }
-    if (dynamic_cast<ImageWidget *>(widget) != nullptr) {
+    if (dynamic_cast<tk::ImageWidget *>(widget) != nullptr) {
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     }
     if (auto *edit = qobject_cast<QLineEdit *>(widget); edit != nullptr && !edit->isEnabled()) {
@@ -123,4 +120,6 @@ QAccessibleInterface *WindowAccessible(const QString &, QObject *object) {
     return nullptr;
 }
 
-} // namespace tk
+} // namespace
+
+void InstallAccessibleRoles() { QAccessible::installFactory(WindowAccessible); }
