@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
 #include <QScopeGuard>
 
 #include "Draw3D.h"
@@ -56,8 +57,8 @@ W *Place(QWidget *parent, const char *name, TBox box, const char *text, bool ena
 }
 
 // The labels' face, left and top aligned in the box the layout gives them.
-tk::Label *PlaceLabel(QWidget *parent, const char *name, TBox box, const char *text) {
-    auto *label = Place<tk::Label>(parent, name, box, text);
+QLabel *PlaceLabel(QWidget *parent, const char *name, TBox box, const char *text) {
+    auto *label = Place<QLabel>(parent, name, box, text);
     label->setFont(PanelFont(kLabelFontHeight, kLabelFace));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -3,7 +3,6 @@
 // in a handler is shown by the application and never escapes into the event loop.
 
 #include <QFocusEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -45,7 +44,5 @@ class Edit : public QLineEdit {
         }
     }
 };
-
-using Label = QLabel;
 
 } // namespace tk
