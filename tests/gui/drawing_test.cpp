@@ -6,6 +6,7 @@
 #include "Sweep.h"
 #include "bitmap_pixels.h"
 #include "gui_fixture.h"
+#include "upper_y_rows.h"
 
 namespace {
 
@@ -52,30 +53,24 @@ TEST_F(Drawing, SpaceReturnAndEnterPressTheFocusedStart) {
     EXPECT_TRUE(messages.empty());
 }
 
-struct Y2Row {
-    const char *why;
-    const char *x1, *x2, *y1;
-    const char *y2;
-};
-
-constexpr Y2Row kY2Rows[] = {
-    {"defaults again",          "-3.8", "3.2", "-3", "1.67"},
-    {"wider window",            "-4",   "4",   "-3", "2.33"},
-    {"not a number: unchanged", "-4,",  "4",   "-3", "1.67"},
-};
-
+// Each row's three limits are written with no field left in between; then the focus enters and
+// leaves one limit field, each of the three in turn.
 TEST_F(Drawing, LeavingAWindowLimitDerivesTheUpperY) {
-    for (const Y2Row &row : kY2Rows) {
-        SCOPED_TRACE(row.why);
-        Control_Panel->EditY2->setText("1.67");
-        Type(Control_Panel->EditX1, row.x1);
-        Type(Control_Panel->EditX2, row.x2);
-        Type(Control_Panel->EditY1, row.y1);
-        Control_Panel->EditAlfa->setFocus(Qt::TabFocusReason); // leaves EditY1
-        Pump();
-        EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), row.y2);
-        EXPECT_TRUE(messages.empty());
+    for (tk::Edit *left : {Control_Panel->EditX1, Control_Panel->EditX2, Control_Panel->EditY1}) {
+        for (const UpperYRow &row : kUpperYRows) {
+            SCOPED_TRACE(std::string(row.why) + ", leaving " + left->objectName().toStdString());
+            Control_Panel->EditY2->setText("1.67");
+            Control_Panel->EditX1->setText(QString::fromLatin1(row.x1));
+            Control_Panel->EditX2->setText(QString::fromLatin1(row.x2));
+            Control_Panel->EditY1->setText(QString::fromLatin1(row.y1));
+            left->setFocus(Qt::TabFocusReason);
+            Pump();
+            Control_Panel->EditAlfa->setFocus(Qt::TabFocusReason); // leaves the limit
+            Pump();
+            EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), row.y2);
+        }
     }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(Drawing, EnlargedViewChangesTheProportions) {

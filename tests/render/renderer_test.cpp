@@ -4,25 +4,14 @@
 
 #include "drawing.h"
 #include "render_fixture.h"
+#include "upper_y_rows.h"
 
 namespace {
 
 using render_test::Texts;
 
-struct Y2Row {
-    const char *why;
-    const char *x1, *x2, *y1;
-    const char *y2;
-};
-
-constexpr Y2Row kY2Rows[] = {
-    {"each limit from its own field", "-4",  "4", "-3", "2.33"},
-    {"x1 not a number: stored text",  "-4,", "4", "-3", "1.67"},
-    {"y1 not a number: stored text",  "-4",  "4", "y",  "1.67"},
-};
-
 TEST(PanelY2Text, AsThePanelDerivesIt) {
-    for (const Y2Row &row : kY2Rows) {
+    for (const UpperYRow &row : kUpperYRows) {
         SCOPED_TRACE(row.why);
         TDraw3D view;
         const TParameterTexts texts = Texts({
