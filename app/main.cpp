@@ -5,6 +5,7 @@
 // environment names no display (none of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM set) or the
 // X display it names cannot be reached: then it shows no window and says why on standard error.
 
+#include <QByteArray>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,10 +22,16 @@ int main(int argc, char **argv) {
         return *exitCode;
     }
     // Lives as long as main, so that its connection to the display outlasts Qt's connecting.
-    const tk::DisplayCheck display(tk::CurrentSessionEnvironment());
+    const DisplayCheck display(CurrentSessionEnvironment());
     if (!display.Problem().empty()) {
         std::fprintf(stderr, "surface3d: %s\n", display.Problem().c_str());
         return 1;
+    }
+    // Where the session calls for a platform of the program's choosing, Qt reads it from
+    // QT_QPA_PLATFORM, which ChosenPlatform leaves alone when the user has set it.
+    if (const std::string platform = ChosenPlatform(CurrentSessionEnvironment());
+        !platform.empty()) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
     }
     tk::Application application;
     InstallAccessibleRoles();

@@ -41,7 +41,7 @@ TEST(DisplayCheck, HoldsItsConnectionUntilItGoes) {
     const int withoutCheck = ClientCount(observer);
     ASSERT_GT(withoutCheck, 0);
     {
-        const tk::DisplayCheck check({nullptr, nullptr, name.c_str()});
+        const DisplayCheck check({nullptr, nullptr, name.c_str()});
         EXPECT_EQ(check.Problem(), "");
         // Several round trips, so that a connection the check had closed has time to go.
         for (int trip = 0; trip < 3; ++trip) {

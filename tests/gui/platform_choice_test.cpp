@@ -33,7 +33,7 @@ constexpr Row kRows[] = {
 TEST(ChosenPlatform, EveryCombinationOfTheSessionVariables) {
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(tk::ChosenPlatform({row.qpaPlatform, row.waylandDisplay, row.display}),
+        EXPECT_EQ(ChosenPlatform({row.qpaPlatform, row.waylandDisplay, row.display}),
                   row.chosen);
     }
 }
@@ -63,18 +63,18 @@ constexpr XRow kXRows[] = {
 TEST(RunsOnX, TheFirstNamedPlatformOrTheSessionDecides) {
     for (const XRow &row : kXRows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(tk::RunsOnX({row.qpaPlatform, row.waylandDisplay, row.display}), row.runsOnX);
+        EXPECT_EQ(RunsOnX({row.qpaPlatform, row.waylandDisplay, row.display}), row.runsOnX);
     }
 }
 
 TEST(DisplayCheck, NamesWhatIsMissingOrUnreachable) {
-    EXPECT_NE(tk::DisplayCheck({}).Problem().find("no display found"), std::string::npos);
+    EXPECT_NE(DisplayCheck({}).Problem().find("no display found"), std::string::npos);
     // A display number no server listens on: the connection fails and is reported.
-    const tk::DisplayCheck unreachable({nullptr, nullptr, ":59000"});
+    const DisplayCheck unreachable({nullptr, nullptr, ":59000"});
     EXPECT_NE(unreachable.Problem().find("cannot connect to the X display \":59000\""),
               std::string::npos);
     // Platforms that need no X server are not probed.
-    EXPECT_EQ(tk::DisplayCheck({"offscreen", nullptr, ":59000"}).Problem(), "");
+    EXPECT_EQ(DisplayCheck({"offscreen", nullptr, ":59000"}).Problem(), "");
 }
 
 } // namespace

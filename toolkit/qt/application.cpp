@@ -11,7 +11,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform_choice.h"
 #include "window.h"
 
 namespace tk {
@@ -26,12 +25,6 @@ Application::Application() {
     }
     instance = this;
     if (QApplication::instance() == nullptr) {
-        // Where the session calls for a platform of the program's choosing, Qt reads it from
-        // QT_QPA_PLATFORM, which ChosenPlatform leaves alone when the user has set it.
-        if (const std::string platform = ChosenPlatform(CurrentSessionEnvironment());
-            !platform.empty()) {
-            qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
-        }
         // On a high-density screen every layout pixel becomes a whole number of screen pixels
         // (1.5 becomes 2, 1.25 becomes 1): the picture's pixels stay square blocks of one size,
         // so its lines stay crisp and even, and the windows keep the layout's proportions, such

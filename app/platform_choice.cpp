@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
-namespace tk {
-
 namespace {
 
 bool IsSet(const char *value) { return value != nullptr && *value != '\0'; }
@@ -63,5 +61,3 @@ DisplayCheck::DisplayCheck(const SessionEnvironment &environment) {
                    "\" that DISPLAY names: no X server answers there, or it refuses this user.";
     }
 }
-
-} // namespace tk

@@ -1,5 +1,6 @@
 #pragma once
-// Which Qt platform the program asks for, from the session's environment, before Qt starts.
+// Which Qt platform the window program asks for, from the session's environment, and whether it
+// can show a window at all: both decided by main before Qt starts.
 //
 // Qt's native Wayland platform lets a client place none of its top-level windows, so the two
 // windows would not stand where the layout puts them. In a Wayland session that also offers
@@ -18,8 +19,6 @@
 #include <string>
 
 struct xcb_connection_t;
-
-namespace tk {
 
 struct SessionEnvironment {
     const char *qpaPlatform = nullptr;    // QT_QPA_PLATFORM
@@ -68,5 +67,3 @@ class DisplayCheck {
     std::string problem_;
     std::unique_ptr<xcb_connection_t, Disconnect> connection_;
 };
-
-} // namespace tk
