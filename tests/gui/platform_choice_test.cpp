@@ -33,8 +33,7 @@ constexpr Row kRows[] = {
 TEST(ChosenPlatform, EveryCombinationOfTheSessionVariables) {
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(ChosenPlatform({row.qpaPlatform, row.waylandDisplay, row.display}),
-                  row.chosen);
+        EXPECT_EQ(ChosenPlatform({row.qpaPlatform, row.waylandDisplay, row.display}), row.chosen);
     }
 }
 
