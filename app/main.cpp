@@ -21,16 +21,16 @@ int main(int argc, char **argv) {
     if (const std::optional<int> exitCode = ReadWindowCommandLine(argc, argv)) {
         return *exitCode;
     }
+    const SessionEnvironment session = CurrentSessionEnvironment();
     // Lives as long as main, so that its connection to the display outlasts Qt's connecting.
-    const DisplayCheck display(CurrentSessionEnvironment());
+    const DisplayCheck display(session);
     if (!display.Problem().empty()) {
         std::fprintf(stderr, "surface3d: %s\n", display.Problem().c_str());
         return 1;
     }
     // Where the session calls for a platform of the program's choosing, Qt reads it from
     // QT_QPA_PLATFORM, which ChosenPlatform leaves alone when the user has set it.
-    if (const std::string platform = ChosenPlatform(CurrentSessionEnvironment());
-        !platform.empty()) {
+    if (const std::string platform = ChosenPlatform(session); !platform.empty()) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
     }
     tk::Application application;
