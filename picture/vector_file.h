@@ -20,8 +20,8 @@
 #include "picture_file.h"
 #include "segment_record.h"
 
-// The whole file, handed to `sink` piece by piece. Throws what the sink throws, or
-// std::runtime_error when cairo fails.
+// Each hands the whole file, an SVG or a PDF, to `sink` piece by piece. Throws what the sink
+// throws, or std::runtime_error when cairo fails.
 void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
 
 void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
