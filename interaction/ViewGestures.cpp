@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <utility>
 
-#include "DrawableAngles.h"
+#include "DrawableEye.h"
 #include "FunctionDialog.h"
 #include "PictureCommands.h"
 #include "ScreenReader.h"

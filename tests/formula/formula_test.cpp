@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "../plot/plot_fixture.h"
+#include "../drawing/drawing_fixture.h"
 #include "Formula.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"

@@ -32,7 +32,7 @@
 
 #include "ControlPanel.h"
 #include "Draw3D.h"
-#include "DrawableAngles.h"
+#include "DrawableEye.h"
 #include "Sweep.h"
 #include "ViewGestures.h"
 #include "application.h"

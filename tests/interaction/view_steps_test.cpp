@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawableAngles.h"
+#include "DrawableEye.h"
 #include "UndoHistory.h"
 #include "WindowSteps.h"
 

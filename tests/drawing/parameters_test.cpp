@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fault.h"
-#include "plot_fixture.h"
+#include "drawing_fixture.h"
 
 namespace {
 

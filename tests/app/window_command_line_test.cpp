@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render_fixture.h"
+#include "../render/render_fixture.h"
 
 namespace {
 

@@ -12,11 +12,6 @@ double AngleOf(std::string_view text) {
     return Real6::FromExtended(TextToReal(TrimBlanks(text)).Value).ToDouble();
 }
 
-int Direction(double to, double from) { return to > from ? 1 : to < from ? -1 : 0; }
-
-constexpr int kEyeDecimals = 2;
-constexpr double kHundredth = 0.01;
-
 } // namespace
 
 bool ProjectionFaults(TDraw3D &scratch, std::string_view alfa, std::string_view beta) {
@@ -58,19 +53,4 @@ std::optional<TAngleTexts> NearestDrawableAngles(TDraw3D &scratch, const TAngleT
         }
     }
     return std::nullopt;
-}
-
-TEye DrawableEye(TDraw3D &scratch, const TEye &eye, const TEye &from) {
-    const auto shift = [](const std::string &text, int hundredths) {
-        const double value = ext::ToDouble(TextToReal(text).Value);
-        return DecimalText(value + hundredths * kHundredth, kEyeDecimals);
-    };
-    const std::optional<TAngleTexts> drawable = NearestDrawableAngles(
-        scratch, {DecimalText(eye.alfa, kEyeDecimals), DecimalText(eye.beta, kEyeDecimals)},
-        Direction(eye.alfa, from.alfa), Direction(eye.beta, from.beta), shift);
-    if (!drawable) {
-        return eye;
-    }
-    return {ext::ToDouble(TextToReal(drawable->alfa).Value),
-            ext::ToDouble(TextToReal(drawable->beta).Value), eye.dist};
 }

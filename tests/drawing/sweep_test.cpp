@@ -6,7 +6,7 @@
 #include "SurfaceFunction.h"
 #include "Sweep.h"
 #include "fault.h"
-#include "plot_fixture.h"
+#include "drawing_fixture.h"
 
 namespace {
 

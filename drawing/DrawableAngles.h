@@ -19,7 +19,6 @@
 #include <string_view>
 
 #include "Draw3D.h"
-#include "Gestures.h"
 
 // The two angle texts of an eye.
 struct TAngleTexts {
@@ -48,9 +47,3 @@ using TAngleShift = std::function<std::string(const std::string &text, int hundr
 std::optional<TAngleTexts> NearestDrawableAngles(TDraw3D &scratch, const TAngleTexts &asked,
                                                  int alfaDirection, int betaDirection,
                                                  const TAngleShift &shift);
-
-// The eye a gesture step draws: `eye` when its projection does not fault, otherwise the nearest
-// that does not, its angles moved on in the direction they went from `from`, as two-decimal
-// texts give them; `eye` itself when none within kMaxAngleNudge hundredths draws.
-//   (90, 30, 7) from (91, 30, 7) -> (89.99, 30, 7)    (0, 30, 7) from (-1, 30, 7) -> (0.01, 30, 7)
-TEye DrawableEye(TDraw3D &scratch, const TEye &eye, const TEye &from);
