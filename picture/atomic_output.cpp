@@ -173,9 +173,13 @@ class SignalCleanup {
         }
     }
 
+    // Back to the default action where the handler is still ours: one set meanwhile stays.
     static void Restore() {
         for (std::size_t i = 0; i < kCleanupSignals.size(); ++i) {
-            if (installed[i]) {
+            struct sigaction current {};
+
+            if (installed[i] && ::sigaction(kCleanupSignals[i], nullptr, &current) == 0 &&
+                current.sa_handler == RemovePendingNamesThenEnd) {
                 struct sigaction action {};
 
                 action.sa_handler = SIG_DFL;

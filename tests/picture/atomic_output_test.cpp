@@ -293,8 +293,10 @@ TEST(WriteFileAtomically, ASignalThatEndsTheProcessLeavesNoTemporaryFile) {
     }
 }
 
-// A program's own choice for a signal stays while a file is written, and the actions are as
-// they were once it is written.
+extern "C" void IgnoreTheSignal(int) {}
+
+// A program's own choice for a signal stays while a file is written, one made while it is
+// written stays after it, and the other actions are as they were once it is written.
 TEST(WriteFileAtomically, SignalActionsAreAsTheyWereAfterTheWrite) {
     ScratchFolder folder;
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
@@ -310,11 +312,14 @@ TEST(WriteFileAtomically, SignalActionsAreAsTheyWereAfterTheWrite) {
         [&](const ByteSink &sink) {
             Writes("new")(sink);
             EXPECT_EQ(actionOf(SIGPIPE), SIG_IGN) << "an ignored signal stays ignored";
+            std::signal(SIGHUP, IgnoreTheSignal);
         },
         TemporaryFile::Named);
     EXPECT_EQ(actionOf(SIGPIPE), SIG_IGN);
     EXPECT_EQ(actionOf(SIGINT), interruptBefore);
+    EXPECT_EQ(actionOf(SIGHUP), &IgnoreTheSignal) << "set during the write";
     std::signal(SIGPIPE, previous);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 } // namespace
