@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "atomic_output.h"
 #include "bitmap.h"
 #include "picture_file.h"
 #include "segment_record.h"

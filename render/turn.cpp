@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TextConversion.h"
+#include "atomic_output.h"
 #include "drawing.h"
 #include "gif_file.h"
-#include "picture_file.h"
 
 namespace {
 

@@ -139,11 +139,10 @@ TEST(PictureFormatOfPath, ByTheExtensionInAnyCase) {
     }
 }
 
-TEST(WritePicture, ReplacesTheFileWithTheUmaskAppliedAndLeavesNothingElse) {
+// A replaced file keeps its permissions (atomic_output_test.cpp); a new one gets the umask's.
+TEST(WritePicture, MakesANewFileWithTheUmaskAppliedAndLeavesNothingElse) {
     ScratchFolder folder;
     const std::string target = (folder / "surface.png").string();
-    { std::ofstream(target) << "old"; }
-    ::chmod(target.c_str(), 0600);
     const tk::Bitmap bitmap = NoisyBitmap(40, 30);
     const mode_t previous = ::umask(027);
     WritePicture(bitmap, PictureFormat::Png, target);

@@ -1,7 +1,9 @@
 // surface3d-render as a process: exit codes, messages and which file is left behind; the
 // pictures it writes decode (PNG through the tests' own reader) to exactly what the engine draws.
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -366,6 +368,116 @@ TEST(RenderProgram, ALinkIsWrittenThroughAndADeviceDirectly) {
     EXPECT_TRUE((Picture{decoded->width, decoded->height, decoded->rgb}) == expected);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.png"});
     EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the pipe is still a pipe";
+}
+
+// Whether process `pid` has written through a descriptor `chosen` picks by the name it is open
+// on (a deleted file shows as "/folder/#123 (deleted)"): its file position is past 0.
+bool HasWrittenThrough(pid_t pid, const std::function<bool(int fd, const std::string &)> &chosen) {
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(fds, error)) {
+        const std::string name = std::filesystem::read_symlink(entry.path(), error).string();
+        const int fd = std::atoi(entry.path().filename().c_str());
+        if (error || !chosen(fd, name)) {
+            continue;
+        }
+        std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
+        std::string field;
+        long long position = 0;
+        if (info >> field >> position && field == "pos:" && position > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Polls until `done` holds or the process has ended; false when it ended first.
+bool WaitWhileRunning(pid_t pid, const std::function<bool()> &done) {
+    while (!done()) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return false;
+        }
+        ::usleep(2000);
+    }
+    return true;
+}
+
+struct SignalRow {
+    const char *why;
+    int signal;
+    bool toStandardOutput; // "-" rather than a file
+};
+
+const SignalRow kSignalRows[] = {
+    {"Ctrl+C on a file",               SIGINT,  false},
+    {"a request to stop, on a file",   SIGTERM, false},
+    {"the terminal closed, on a file", SIGHUP,  false},
+    {"Ctrl+C on standard output",      SIGINT,  true },
+    {"a request to stop, on stdout",   SIGTERM, true },
+    {"the terminal closed, on stdout", SIGHUP,  true },
+};
+
+// A long turn stopped once it has begun its file: the process ends by the signal (a shell shows
+// 128 + its number), the old file stays and no temporary file is left.
+TEST(RenderProgram, ASignalEndsALongTurnAndLeavesNothingBehind) {
+    for (const SignalRow &row : kSignalRows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        const std::string out = folder / "out";
+        const std::string err = folder / "err";
+        const std::string target = folder / "w.gif";
+        { std::ofstream(target) << "old"; }
+        std::vector<std::string> argv{
+            SURFACE3D_RENDER_PATH, "--alfa", "1", "--turn", "0.1", "--frames", "3600"};
+        const std::vector<std::string> output =
+            row.toStandardOutput ? std::vector<std::string>{"--format", "gif", "-"}
+                                 : std::vector<std::string>{target};
+        argv.insert(argv.end(), output.begin(), output.end());
+        const pid_t pid = StartCommand(argv, out, err);
+        ASSERT_GT(pid, 0);
+        const bool started = WaitWhileRunning(pid, [&] {
+            return HasWrittenThrough(pid, [&](int fd, const std::string &name) {
+                return row.toStandardOutput ? fd == 1
+                                            : name.starts_with(folder.Path().string() + "/") &&
+                                                  name != out && name != err;
+            });
+        });
+        ASSERT_TRUE(started) << "the turn ended before its file was begun";
+        ::kill(pid, row.signal);
+        EXPECT_EQ(ExitCodeOf(pid), -row.signal);
+        EXPECT_EQ(ReadFile(target), "old");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"err", "out", "w.gif"}))
+            << "a temporary file left";
+    }
+}
+
+// Standard error a pipe whose reader has gone (as "2>&1 | head -c 10" leaves it): the first
+// message (a frame left out) ends the process by SIGPIPE, half-way through its file.
+TEST(RenderProgram, AClosedPipeOnStandardErrorLeavesNothingBehind) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "replacing a file" : "a new file");
+        ScratchFolder folder;
+        const std::string target = folder / "x.gif";
+        if (existing) {
+            std::ofstream(target) << "old";
+        }
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        ::close(pipe[0]);
+        const pid_t pid =
+            StartCommand({SURFACE3D_RENDER_PATH, "--turn", "1e400", "--frames", "3", target},
+                         folder / "out", "", pipe[1]);
+        ::close(pipe[1]);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(ExitCodeOf(pid), -SIGPIPE);
+        std::vector<std::string> names{"out"};
+        if (existing) {
+            EXPECT_EQ(ReadFile(target), "old");
+            names.push_back("x.gif");
+        }
+        EXPECT_EQ(folder.Names(), names) << "a temporary file left";
+    }
 }
 
 // A long turn shows "frame k of N" on a terminal (a pseudo-terminal that script(1) gives it),
