@@ -14,6 +14,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "quoted_text.h"
+
 namespace {
 
 // Compression settings, measured on the default picture (mostly white, thin red lines): no row
@@ -127,16 +129,6 @@ class PngWriter {
     png_infop info_ = nullptr;
 };
 
-// Built piece by piece: GCC 12 warns wrongly (-Wrestrict) about an inlined "\"" + ... sum.
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 bool WriteAll(int fd, const std::uint8_t *data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -162,7 +154,7 @@ int CreateTemporary(std::string_view path, std::string &name) {
     std::mt19937 random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
     const std::filesystem::path target(path);
-    std::string hidden = "."; // ".a.png.", built up for the same reason as Quoted's text
+    std::string hidden = "."; // ".a.png.", piece by piece: GCC 12 warns wrongly (-Wrestrict)
     hidden += target.filename().string();
     hidden += '.';
     const std::string prefix = (target.parent_path() / hidden).string();
@@ -256,7 +248,7 @@ void WriteToDescriptor(int fd, const std::string &name,
 namespace {
 
 [[noreturn]] void FailToWrite(const std::string &path, int error) {
-    throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+    throw PictureFileError("cannot write " + QuotedName(path) + ": " + std::strerror(error));
 }
 
 // Writes what `encode` hands its sink to `fd`, named `path` in messages, and closes it. On any
@@ -269,7 +261,7 @@ void WriteAndClose(int fd, const std::string &path, const std::string &discard,
         }
     };
     try {
-        WriteToDescriptor(fd, Quoted(path), encode);
+        WriteToDescriptor(fd, QuotedName(path), encode);
     } catch (...) {
         ::close(fd);
         removeDiscarded();

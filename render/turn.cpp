@@ -9,6 +9,7 @@
 #include "drawing.h"
 #include "gif_file.h"
 #include "picture_file.h"
+#include "quoted_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ Decimal Normalised(bool negative, std::string digits, std::int64_t exponent) {
 Decimal DecimalOf(std::string_view text) {
     const std::optional<TDecimal> decimal = DecimalOfText(TrimBlanks(text));
     if (!decimal) {
-        throw UsageError("\"" + std::string(text) + "\" is not a number of degrees");
+        throw UsageError(Quoted(text) + " is not a number of degrees");
     }
     return Normalised(decimal->negative, decimal->digits, decimal->exponent);
 }
