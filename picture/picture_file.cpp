@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <png.h>
@@ -14,6 +13,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "callback_sink.h"
 #include "quoted_text.h"
 
 namespace {
@@ -43,12 +43,13 @@ void CopyRowAsRgb(const std::uint8_t *bgr, int width, std::uint8_t *rgb) {
     }
 }
 
-// What libpng's callbacks report back: an exception from the sink, or libpng's own message.
-// libpng ends an error with a longjmp, so nothing with a destructor may live in the frames it
-// skips: the callbacks keep the exception here and leave their catch blocks before jumping.
+// What libpng's callbacks report back: the sink's failure, or libpng's own message. libpng ends
+// an error with a longjmp, so nothing with a destructor may live in the frames it skips: the
+// write callback has left the sink's catch block before it jumps.
 struct PngWriteState {
-    const ByteSink *sink = nullptr;
-    std::exception_ptr sinkFailure;
+    explicit PngWriteState(const ByteSink &output) : sink(output) {}
+
+    TCallbackSink sink;
     char message[128] = {};
 };
 
@@ -57,13 +58,7 @@ PngWriteState &StateOf(png_structp png) {
 }
 
 extern "C" void PngWriteBytes(png_structp png, png_bytep data, png_size_t size) {
-    PngWriteState &state = StateOf(png);
-    try {
-        (*state.sink)({data, size});
-    } catch (...) {
-        state.sinkFailure = std::current_exception();
-    }
-    if (state.sinkFailure) {
+    if (!StateOf(png).sink.Write({data, size})) {
         png_error(png, "the file could not take the data");
     }
 }
@@ -201,13 +196,10 @@ bool IsSpecialFile(const std::filesystem::path &path) {
 } // namespace
 
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
-    PngWriteState state;
-    state.sink = &sink;
+    PngWriteState state(sink);
     PngWriter writer(state);
     if (!WritePng(writer.Png(), writer.Info(), bitmap)) {
-        if (state.sinkFailure) {
-            std::rethrow_exception(state.sinkFailure);
-        }
+        state.sink.RethrowFailure();
         throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
     }
 }
