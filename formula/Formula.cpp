@@ -81,33 +81,14 @@ bool IsFormulaCharacter(char c) {
            std::string_view(" +-*/^(),._").find(c) != std::string_view::npos;
 }
 
-// A number where the formula stands: digits with an optional point, at least one digit, then an
-// optional exponent that has digits ("2e" is 2 followed by the constant e). Its value is what
-// TextToReal reads, stored as double, as the fields' numbers are; one beyond the range is
-// infinite, so that a sample using it faults with an overflow as such a field does.
+// A number where the formula stands, as long as the fields' scanner reads one (NumberLength:
+// "2e" is 2 followed by the constant e). Its value is what TextToReal reads, stored as double,
+// as the fields' numbers are; one beyond the range is infinite, so that a sample using it faults
+// with an overflow as such a field does.
 int ReadNumber(const char *text, int *position, double *value) {
-    std::size_t n = 0;
-    std::size_t digits = 0;
-    for (; IsDigit(text[n]); ++n) {
-        ++digits;
-    }
-    if (text[n] == '.') {
-        for (++n; IsDigit(text[n]); ++n) {
-            ++digits;
-        }
-    }
-    if (digits == 0) {
+    const std::size_t n = NumberLength(text);
+    if (n == 0) {
         return 0;
-    }
-    if (text[n] == 'e' || text[n] == 'E') {
-        std::size_t m = n + 1;
-        if (text[m] == '+' || text[m] == '-') {
-            ++m;
-        }
-        if (IsDigit(text[m])) {
-            for (n = m; IsDigit(text[n]); ++n) {
-            }
-        }
     }
     try {
         *value = static_cast<double>(TextToReal(std::string_view(text, n)).Value);

@@ -25,6 +25,14 @@ TTextValue TextToReal(std::string_view text);
 // faults: "1e5000" -> 0, "-3,8" -> 3, "" -> 1.
 std::int32_t TextErrorPos(std::string_view text);
 
+// The length of the number that `text` begins with, by TextToReal's rules, for a number that
+// stands within a longer text (a formula): digits with an optional point, at least one digit,
+// then an optional exponent that has digits. No blank or sign before it; an exponent letter
+// without digits after it is not part of it.
+//   "2.5*x" -> 3   "5." -> 2   ".5" -> 2   "2e-3+x" -> 4   "2e" -> 1   "2e+x" -> 1
+//   "." -> 0       "e5" -> 0   "-1" -> 0   " 1" -> 0       "1.2.3" -> 3
+std::size_t NumberLength(std::string_view text);
+
 // The exact value of a text TextToReal reads whole: (negative ? -1 : 1) * digits * 10^exponent,
 // the digits as written with the point taken out (leading zeros kept; none for "." or "e5").
 //   "-2.50" -> (true, "250", -2)   "3e1" -> (false, "3", 1)   ".5e-1" -> (false, "5", -2)
