@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "decimal.h"
+
 struct TTextValue {
     long double Value = 0.0L;  // extended result
     std::int32_t ErrorPos = 0; // 0 when the whole text was used, else the 1-based position of
@@ -39,12 +41,6 @@ std::size_t NumberLength(std::string_view text);
 //   "2.5 " -> nullopt (as TextToReal, it takes no trailing blank)
 // An exponent beyond the size of the text plus 10240 is cut to that (a text's value is then an
 // overflow or 0 to TextToReal anyway).
-struct TDecimal {
-    bool negative = false;
-    std::string digits;
-    std::int64_t exponent = 0;
-};
-
 std::optional<TDecimal> DecimalOfText(std::string_view text);
 
 // Formats a value with `decimals` decimals, padded with leading blanks to `width`:
