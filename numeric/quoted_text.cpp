@@ -1,10 +1,29 @@
 #include "quoted_text.h"
 
 #include <utf8.h>
+#include <vector>
 
 namespace {
 
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
 bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Calls `visit` with the index of each character's first byte, in order, until it returns
+// false. A character is a well-formed UTF-8 sequence, or one byte of a sequence that is not.
+template <typename Visit> void ForEachCharacter(std::string_view text, Visit visit) {
+    auto wellFormedEnd = text.begin(); // from the last check on, the text is well-formed up to it
+    for (auto at = text.begin(); at != text.end(); ++at) {
+        if (at >= wellFormedEnd) {
+            wellFormedEnd = utf8::find_invalid(at, text.end());
+        }
+        const bool illFormedByte = at == wellFormedEnd;
+        if ((illFormedByte || !IsContinuationByte(*at)) &&
+            !visit(static_cast<std::size_t>(at - text.begin()))) {
+            return;
+        }
+    }
+}
 
 // The escape of a control character, or nothing for any other byte.
 std::string_view EscapeOf(char byte, char (&hex)[5]) {
@@ -57,23 +76,40 @@ std::string InQuotes(const std::string &text) {
 
 std::string Shortened(std::string_view text) {
     std::size_t characters = 0;
-    auto wellFormedEnd = text.begin(); // from the last check on, the text is well-formed up to it
-    for (auto at = text.begin(); at != text.end(); ++at) {
-        if (at >= wellFormedEnd) {
-            wellFormedEnd = utf8::find_invalid(at, text.end());
+    std::string_view::size_type cut = std::string_view::npos;
+    ForEachCharacter(text, [&](std::size_t start) {
+        if (characters++ == kShownCharacters) {
+            cut = start;
+            return false;
         }
-        const bool illFormedByte = at == wellFormedEnd;
-        if ((illFormedByte || !IsContinuationByte(*at)) && characters++ == kShownCharacters) {
-            std::string start(text.begin(), at);
-            start += "\xE2\x80\xA6";
-            return start;
-        }
+        return true;
+    });
+    if (cut == std::string_view::npos) {
+        return std::string(text);
     }
-    return std::string(text);
+    std::string start(text.substr(0, cut));
+    start += kEllipsis;
+    return start;
+}
+
+std::string ShortenedFromStart(std::string_view text) {
+    std::vector<std::size_t> starts;
+    ForEachCharacter(text, [&starts](std::size_t start) {
+        starts.push_back(start);
+        return true;
+    });
+    if (starts.size() <= kShownCharacters) {
+        return std::string(text);
+    }
+    std::string end(kEllipsis);
+    end += text.substr(starts[starts.size() - kShownCharacters]);
+    return end;
 }
 
 std::string ShownText(std::string_view text) { return Escaped(Shortened(text)); }
 
 std::string Quoted(std::string_view text) { return InQuotes(ShownText(text)); }
 
-std::string QuotedName(std::string_view name) { return InQuotes(Escaped(name)); }
+std::string QuotedName(std::string_view name) {
+    return InQuotes(Escaped(ShortenedFromStart(name)));
+}

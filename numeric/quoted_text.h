@@ -25,8 +25,13 @@ std::string ShownText(std::string_view text);
 //   "abc" -> "\"abc\""    "a.png\n" -> "\"a.png\\n\""
 std::string Quoted(std::string_view text);
 
-// A file name as a message quotes it: in double quotes, its control characters escaped as
-// ShownText does, but never shortened, since the folder and the extension at its two ends are
-// what a message about a file is about:
+// The last kShownCharacters characters after "…", or the whole text when it is not longer
+// (characters as Shortened counts them):
+//   "a.png" -> "a.png"    "/tmp/" + 40 x "x" + ".png" -> "…" + 36 x "x" + ".png"
+std::string ShortenedFromStart(std::string_view text);
+
+// A file name as a message quotes it: shortened from its start, so that the folder it is in
+// and its extension stay in sight, then with its control characters escaped as ShownText does,
+// in double quotes:
 //   "out/a.png" -> "\"out/a.png\""    "a\nb.png" -> "\"a\\nb.png\""
 std::string QuotedName(std::string_view name);

@@ -1,4 +1,5 @@
-// Texts as messages show them: one line, a readable width, no sequence cut in two.
+// Texts as messages show them: one line, a readable width, no sequence cut in two; a file name
+// keeps its end.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -34,14 +35,14 @@ const Row kRows[] = {
     {"a backslash and a quote stay", "a\\\"b", "\"a\\\"b\"", "\"a\\\"b\""},
     {"40 characters whole", Times(40, "x"), "\"" + Times(40, "x") + "\"",
      "\"" + Times(40, "x") + "\""},
-    {"41 shortened; a name never", Times(41, "x"), "\"" + Times(40, "x") + kEllipsis + "\"",
-     "\"" + Times(41, "x") + "\""},
-    {"two-byte characters counted as one", Times(41, "\xC3\xA9"),
-     "\"" + Times(40, "\xC3\xA9") + kEllipsis + "\"", "\"" + Times(41, "\xC3\xA9") + "\""},
-    {"an ill-formed byte is one character", Times(30000, "\x94"),
-     "\"" + Times(40, "\x94") + kEllipsis + "\"", "\"" + Times(30000, "\x94") + "\""},
-    {"shortened first, then escaped: 40 newlines", Times(50, "\n"),
-     "\"" + Times(40, "\\n") + kEllipsis + "\"", "\"" + Times(50, "\\n") + "\""},
+    {"41: a text by its start, a name by its end", "a" + Times(39, "x") + "z",
+     "\"a" + Times(39, "x") + kEllipsis + "\"", "\"" + kEllipsis + Times(39, "x") + "z\""},
+    {"two-byte characters counted as one", "a" + Times(40, "\xC3\xA9"),
+     "\"a" + Times(39, "\xC3\xA9") + kEllipsis + "\"", "\"" + kEllipsis + Times(40, "\xC3\xA9") + "\""},
+    {"an ill-formed byte is one character", "a" + Times(30000, "\x94"),
+     "\"a" + Times(39, "\x94") + kEllipsis + "\"", "\"" + kEllipsis + Times(40, "\x94") + "\""},
+    {"shortened first, then escaped: 50 newlines", Times(50, "\n"),
+     "\"" + Times(40, "\\n") + kEllipsis + "\"", "\"" + kEllipsis + Times(40, "\\n") + "\""},
 };
 
 // clang-format on

@@ -17,6 +17,7 @@
 #include "picture_format.h"
 #include "png_reader.h"
 #include "scratch_folder.h"
+#include "shown_name.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST(WritePicture, AMissingFolderIsNamedInTheError) {
         FAIL() << "no error";
     } catch (const PictureFileError &error) {
         EXPECT_EQ(std::string(error.what()),
-                  "cannot write \"" + target + "\": No such file or directory");
+                  "cannot write " + ShownName(target) + ": No such file or directory");
     }
     EXPECT_TRUE(folder.Names().empty());
 }

@@ -9,6 +9,7 @@
 
 #include "Formula.h"
 #include "render_fixture.h"
+#include "shown_name.h"
 
 namespace {
 
@@ -123,22 +124,23 @@ TEST(RenderProgram, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
     const std::string missing = folder / "no-such-folder" / "a.png";
     const Outcome intoMissing = RunProgram({missing});
     EXPECT_EQ(intoMissing.exitCode, 1);
-    EXPECT_EQ(intoMissing.err, std::string(kProgram) + "cannot write \"" + missing +
-                                   "\": No such file or directory\n");
+    ASSERT_GT(missing.size(), 40u) << "a long name, by its end: the file and its folder";
+    EXPECT_EQ(intoMissing.err, std::string(kProgram) + "cannot write " + ShownName(missing) +
+                                   ": No such file or directory\n");
 
     const std::string newline = folder / "no\nsuch" / "a.png";
     const Outcome intoNewline = RunProgram({newline});
     EXPECT_EQ(intoNewline.exitCode, 1);
-    EXPECT_EQ(intoNewline.err, std::string(kProgram) + "cannot write \"" + folder.Path().string() +
-                                   "/no\\nsuch/a.png\": No such file or directory\n")
-        << "on one line, the name whole";
+    EXPECT_EQ(intoNewline.err, std::string(kProgram) + "cannot write " + ShownName(newline) +
+                                   ": No such file or directory\n")
+        << "on one line";
 
     const auto folderNamedPng = folder / "taken.png";
     std::filesystem::create_directory(folderNamedPng);
     const Outcome ontoFolder = RunProgram({folderNamedPng});
     EXPECT_EQ(ontoFolder.exitCode, 1);
-    EXPECT_TRUE(ontoFolder.err.starts_with(std::string(kProgram) + "cannot write \"" +
-                                           folderNamedPng.string() + "\": "))
+    EXPECT_TRUE(ontoFolder.err.starts_with(std::string(kProgram) + "cannot write " +
+                                           ShownName(folderNamedPng) + ": "))
         << ontoFolder.err;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken.png"});
     EXPECT_TRUE(std::filesystem::is_empty(folderNamedPng));
