@@ -29,10 +29,10 @@ struct Rgb {
 
 constexpr Rgb kWhiteRgb{255, 255, 255};
 
-TCallbackSink &StateOf(GifFileType *gif) { return *static_cast<TCallbackSink *>(gif->UserData); }
+TCallbackSink &SinkOf(GifFileType *gif) { return *static_cast<TCallbackSink *>(gif->UserData); }
 
 extern "C" int GifWriteToSink(GifFileType *gif, const GifByteType *data, int length) {
-    return StateOf(gif).Write({data, static_cast<std::size_t>(length)}) ? length : 0;
+    return SinkOf(gif).Write({data, static_cast<std::size_t>(length)}) ? length : 0;
 }
 
 // The pixels as colour-table indices, rows top first, and the one colour besides white (white
@@ -99,7 +99,7 @@ int GifAnimation::Close() {
     if (gif_ == nullptr) {
         return GIF_OK;
     }
-    const std::unique_ptr<TCallbackSink> state(&StateOf(gif_));
+    const std::unique_ptr<TCallbackSink> state(&SinkOf(gif_));
     int error = 0;
     const int closed = EGifCloseFile(gif_, &error); // writes the trailer and frees the encoder
     gif_ = nullptr;
@@ -111,7 +111,7 @@ void GifAnimation::Check(int result) {
     if (result != GIF_ERROR) {
         return;
     }
-    StateOf(gif_).RethrowFailure();
+    SinkOf(gif_).RethrowFailure();
     throw std::runtime_error(std::string("the GIF encoder failed: ") + GifErrorString(gif_->Error));
 }
 
