@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "TextConversion.h"
+#include "quoted_text.h"
 
 namespace {
 
@@ -80,33 +81,14 @@ bool IsFormulaCharacter(char c) {
            std::string_view(" +-*/^(),._").find(c) != std::string_view::npos;
 }
 
-// A number where the formula stands: digits with an optional point, at least one digit, then an
-// optional exponent that has digits ("2e" is 2 followed by the constant e). Its value is what
-// TextToReal reads, stored as double, as the fields' numbers are; one beyond the range is
-// infinite, so that a sample using it faults with an overflow as such a field does.
+// A number where the formula stands, as long as the fields' scanner reads one (NumberLength:
+// "2e" is 2 followed by the constant e). Its value is what TextToReal reads, stored as double,
+// as the fields' numbers are; one beyond the range is infinite, so that a sample using it faults
+// with an overflow as such a field does.
 int ReadNumber(const char *text, int *position, double *value) {
-    std::size_t n = 0;
-    std::size_t digits = 0;
-    for (; IsDigit(text[n]); ++n) {
-        ++digits;
-    }
-    if (text[n] == '.') {
-        for (++n; IsDigit(text[n]); ++n) {
-            ++digits;
-        }
-    }
-    if (digits == 0) {
+    const std::size_t n = NumberLength(text);
+    if (n == 0) {
         return 0;
-    }
-    if (text[n] == 'e' || text[n] == 'E') {
-        std::size_t m = n + 1;
-        if (text[m] == '+' || text[m] == '-') {
-            ++m;
-        }
-        if (IsDigit(text[m])) {
-            for (n = m; IsDigit(text[n]); ++n) {
-            }
-        }
     }
     try {
         *value = static_cast<double>(TextToReal(std::string_view(text, n)).Value);
@@ -115,12 +97,6 @@ int ReadNumber(const char *text, int *position, double *value) {
     }
     *position += static_cast<int>(n);
     return 1;
-}
-
-// A token in a message: at most 40 characters, longer ones by their start and "...".
-std::string Shortened(const std::string &token) {
-    constexpr std::size_t kShown = 40;
-    return token.size() <= kShown ? token : token.substr(0, kShown) + "\u2026";
 }
 
 // The 1-based character an error names, or 0: muParser counts from 0 and names a missing
@@ -132,8 +108,8 @@ int PositionOf(const mu::ParserError &error, std::size_t size) {
     return static_cast<int>(std::min(static_cast<std::size_t>(error.GetPos()) + 1, size + 1));
 }
 
-// muParser's message with its 0-based "position N" as our 1-based "character N", and a long
-// token shortened.
+// muParser's message with its 0-based "position N" as our 1-based "character N", and its token
+// as messages show a text (shortened, control characters escaped).
 std::string MessageOf(const mu::ParserError &error, std::size_t size) {
     const int position = PositionOf(error, size);
     std::string token = error.GetToken();
@@ -146,16 +122,16 @@ std::string MessageOf(const mu::ParserError &error, std::size_t size) {
             return "The function \"" + token + "\" at character " + std::to_string(position) +
                    " needs its argument in parentheses: " + token + "(x)";
         }
-        return "Unknown name \"" + Shortened(token) + "\" at character " +
-               std::to_string(position) + " (the names are " + kNames + ")";
+        return "Unknown name " + Quoted(token) + " at character " + std::to_string(position) +
+               " (the names are " + kNames + ")";
     }
     if (error.GetCode() == mu::ecEMPTY_EXPRESSION) {
         return "The formula is empty";
     }
     std::string message = error.GetMsg();
-    if (token.size() > 40) {
+    if (const std::string shown = ShownText(token); shown != token) {
         if (const std::size_t at = message.find(token); at != std::string::npos) {
-            message.replace(at, token.size(), Shortened(token));
+            message.replace(at, token.size(), shown);
         }
     }
     for (const std::string muPosition : {"expression position ", "position "}) {

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "quoted_text.h"
+
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
@@ -27,18 +29,8 @@ constexpr std::size_t kRandomLetters = 6;
 // A hidden name's start when ".a.png." would leave no room for the letters.
 constexpr std::string_view kShortPrefix = ".surface3d.";
 
-// Built piece by piece: GCC 12 warns wrongly (-Wrestrict) about an inlined "\"" + ... sum.
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 [[noreturn]] void FailToWrite(const std::string &path, int error) {
-    throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
+    throw PictureFileError("cannot write " + QuotedName(path) + ": " + std::strerror(error));
 }
 
 bool WriteAll(int fd, const std::uint8_t *data, std::size_t size) {
@@ -252,7 +244,7 @@ std::filesystem::path FolderOf(const std::filesystem::path &target) {
 void WriteAndClose(int fd, const std::string &path,
                    const std::function<void(const ByteSink &)> &encode) {
     try {
-        WriteToDescriptor(fd, Quoted(path), encode);
+        WriteToDescriptor(fd, QuotedName(path), encode);
     } catch (...) {
         ::close(fd);
         throw;
@@ -366,7 +358,8 @@ class Replacement {
         const long limit = ::pathconf(FolderOf(target_).c_str(), _PC_NAME_MAX);
         const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
         const std::string file = target_.filename().string();
-        // ".a.png.k3Zq9x"; built up for the same reason as Quoted's text.
+        // ".a.png.k3Zq9x"; built up piece by piece: GCC 12 warns wrongly (-Wrestrict) about an
+        // inlined sum.
         std::string start = ".";
         if (file.size() + 2 + kRandomLetters <= nameMax) {
             start += file;
@@ -463,7 +456,7 @@ void WriteFileAtomically(const std::string &path,
         }
     }
     Replacement replacement(path, target);
-    WriteToDescriptor(replacement.Open(exists ? &status : nullptr, temporary), Quoted(path),
+    WriteToDescriptor(replacement.Open(exists ? &status : nullptr, temporary), QuotedName(path),
                       encode);
     replacement.Publish(exists);
 }

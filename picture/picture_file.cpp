@@ -10,6 +10,9 @@
 #include <vector>
 #include <zlib.h>
 
+#include "callback_sink.h"
+#include "quoted_text.h"
+
 namespace {
 
 // Compression settings, measured on the default picture (mostly white, thin red lines): no row
@@ -33,12 +36,13 @@ void CopyRowAsRgb(const std::uint8_t *bgr, int width, std::uint8_t *rgb) {
     }
 }
 
-// What libpng's callbacks report back: an exception from the sink, or libpng's own message.
-// libpng ends an error with a longjmp, so nothing with a destructor may live in the frames it
-// skips: the callbacks keep the exception here and leave their catch blocks before jumping.
+// What libpng's callbacks report back: the sink's failure, or libpng's own message. libpng ends
+// an error with a longjmp, so nothing with a destructor may live in the frames it skips: the
+// write callback has left the sink's catch block before it jumps.
 struct PngWriteState {
-    const ByteSink *sink = nullptr;
-    std::exception_ptr sinkFailure;
+    explicit PngWriteState(const ByteSink &output) : sink(output) {}
+
+    TCallbackSink sink;
     char message[128] = {};
 };
 
@@ -47,13 +51,7 @@ PngWriteState &StateOf(png_structp png) {
 }
 
 extern "C" void PngWriteBytes(png_structp png, png_bytep data, png_size_t size) {
-    PngWriteState &state = StateOf(png);
-    try {
-        (*state.sink)({data, size});
-    } catch (...) {
-        state.sinkFailure = std::current_exception();
-    }
-    if (state.sinkFailure) {
+    if (!StateOf(png).sink.Write({data, size})) {
         png_error(png, "the file could not take the data");
     }
 }
@@ -121,13 +119,10 @@ class PngWriter {
 } // namespace
 
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
-    PngWriteState state;
-    state.sink = &sink;
+    PngWriteState state(sink);
     PngWriter writer(state);
     if (!WritePng(writer.Png(), writer.Info(), bitmap)) {
-        if (state.sinkFailure) {
-            std::rethrow_exception(state.sinkFailure);
-        }
+        state.sink.RethrowFailure();
         throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
     }
 }

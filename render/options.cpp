@@ -5,6 +5,8 @@
 #include <charconv>
 #include <set>
 
+#include "quoted_text.h"
+
 namespace {
 
 const TField *FindFieldOption(std::string_view name) {
@@ -21,8 +23,6 @@ constexpr TParameter kHelpOrder[] = {
     TParameter::EditBoundY1, TParameter::EditBoundY2, TParameter::EditAlfa,
     TParameter::EditBeta,    TParameter::EditD,
 };
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The options of an animated turn, beside the field options.
 enum class TurnOption { Turn, Frames, Delay };
@@ -111,15 +111,12 @@ void CheckTurn(const RenderOptions &options, bool delayGiven) {
     }
 }
 
-// The format --format names, exactly as the format table writes it.
+// The format --format names, in any case, as a file name's extension does.
 PictureFormat FormatOfName(std::string_view value) {
-    const auto it =
-        std::find_if(kPictureFormats.begin(), kPictureFormats.end(),
-                     [value](const PictureFormatRow &row) { return row.name == value; });
-    if (it == kPictureFormats.end()) {
-        throw UsageError("option --format needs png, ppm, svg, pdf or gif, not " + Quoted(value));
+    if (const std::optional<PictureFormat> format = PictureFormatOfName(value)) {
+        return *format;
     }
-    return it->format;
+    throw UsageError("option --format needs png, ppm, svg, pdf or gif, not " + Quoted(value));
 }
 
 // Standard output has no name to tell the format: --format does, and only there.
@@ -127,12 +124,12 @@ PictureFormat OutputFormat(std::string_view path, const std::optional<std::strin
     if (path != kStandardOutput) {
         if (format) {
             throw UsageError("option --format is for standard output (-): the name " +
-                             Quoted(path) + " tells its own format");
+                             QuotedName(path) + " tells its own format");
         }
         if (const std::optional<PictureFormat> named = PictureFormatOfPath(path)) {
             return *named;
         }
-        throw UsageError("cannot tell the image format of " + Quoted(path) +
+        throw UsageError("cannot tell the image format of " + QuotedName(path) +
                          ": the name must end in .png, .ppm, .svg, .pdf or .gif");
     }
     if (!format) {
@@ -152,8 +149,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
 
     const auto takeOutput = [&](std::string_view path) {
         if (haveOutput) {
-            throw UsageError("more than one output file: " + Quoted(options.outputPath) + " and " +
-                             Quoted(path));
+            throw UsageError("more than one output file: " + QuotedName(options.outputPath) +
+                             " and " + QuotedName(path));
         }
         options.outputPath = path;
         haveOutput = true;
@@ -171,7 +168,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         }
         const bool shortHelp = arg == "-h"; // the one short option, as most programs take it
         if (!arg.starts_with("--") && !shortHelp) {
-            throw UsageError("unknown option " + std::string(arg));
+            throw UsageError("unknown option " + ShownText(arg));
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name =
@@ -198,7 +195,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         if (name == "format") {
             // a value like any other, read below
         } else if (option == nullptr && turnOption == nullptr && !functionOption) {
-            throw UsageError("unknown option --" + std::string(name));
+            throw UsageError("unknown option --" + ShownText(name));
         }
         std::string_view value;
         if (inlineValue) {

@@ -11,6 +11,7 @@
 
 #include "Formula.h"
 #include "render_fixture.h"
+#include "shown_name.h"
 
 namespace {
 
@@ -58,14 +59,21 @@ struct OutcomeRow {
 constexpr const char *kSeeHelp = " (see surface3d-render --help)";
 
 const OutcomeRow kOutcomeRows[] = {
-    {"defaults",                "",                      0, "",                                true },
-    {"unknown option",          "--colour=red",          2, "unknown option --colour",         false},
-    {"missing value",           "--beta",                2, "no output file given",            false},
-    {"as the window says it",   "--x1 -3,8",             2, "\"-3,8\" is not a valid number",  false},
-    {"first bad in read order", "--beta=b --bound-x2=x", 2, "\"x\" is not a valid number",     false},
-    {"equal x limits",          "--x1=2 --x2=2",         1, "Floating point division by zero", true },
-    {"beyond the Real6 range",  "--bound-x2 1e39",       1, "Floating point overflow",         true },
-    {"beyond extended: check",  "--dist=1e5000",         1, "Floating point overflow",         true },
+    {"defaults",                "",                                                    0, "",                                            true },
+    {"unknown option",          "--colour=red",                                        2, "unknown option --colour",                     false},
+    {"missing value",           "--beta",                                              2, "no output file given",                        false},
+    {"named by its option",     "--x1 -3,8",                                           2, "--x1: \"-3,8\" is not a valid number",        false},
+    {"first bad in read order", "--beta=b --bound-x2=x",                               2,
+     "--bound-x2: \"x\" is not a valid number",                                                                                          false},
+    {"--y2 named as well",      "--y2 abc",                                            2, "--y2: \"abc\" is not a valid number",         false},
+    {"a newline, on one line",  "--alfa 1\n2",                                         2, "--alfa: \"1\\n2\" is not a valid number",     false},
+    {"control bytes escaped",   "--dist=7\t\x01",                                      2, "--dist: \"7\\t\\x01\" is not a valid number",
+     false                                                                                                                                    },
+    {"a long text shortened",   "--x1 123456789012345678901234567890123456789012345x", 2,
+     "--x1: \"1234567890123456789012345678901234567890\xE2\x80\xA6\" is not a valid number",                                             false},
+    {"equal x limits",          "--x1=2 --x2=2",                                       1, "Floating point division by zero",             true },
+    {"beyond the Real6 range",  "--bound-x2 1e39",                                     1, "Floating point overflow",                     true },
+    {"beyond extended: check",  "--dist=1e5000",                                       1, "Floating point overflow",                     true },
 };
 
 // The same with --function.
@@ -118,15 +126,23 @@ TEST(RenderProgram, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
     const std::string missing = folder / "no-such-folder" / "a.png";
     const Outcome intoMissing = RunProgram({missing});
     EXPECT_EQ(intoMissing.exitCode, 1);
-    EXPECT_EQ(intoMissing.err, std::string(kProgram) + "cannot write \"" + missing +
-                                   "\": No such file or directory\n");
+    ASSERT_GT(missing.size(), 40u) << "a long name, by its end: the file and its folder";
+    EXPECT_EQ(intoMissing.err, std::string(kProgram) + "cannot write " + ShownName(missing) +
+                                   ": No such file or directory\n");
+
+    const std::string newline = folder / "no\nsuch" / "a.png";
+    const Outcome intoNewline = RunProgram({newline});
+    EXPECT_EQ(intoNewline.exitCode, 1);
+    EXPECT_EQ(intoNewline.err, std::string(kProgram) + "cannot write " + ShownName(newline) +
+                                   ": No such file or directory\n")
+        << "on one line";
 
     const auto folderNamedPng = folder / "taken.png";
     std::filesystem::create_directory(folderNamedPng);
     const Outcome ontoFolder = RunProgram({folderNamedPng});
     EXPECT_EQ(ontoFolder.exitCode, 1);
-    EXPECT_TRUE(ontoFolder.err.starts_with(std::string(kProgram) + "cannot write \"" +
-                                           folderNamedPng.string() + "\": "))
+    EXPECT_TRUE(ontoFolder.err.starts_with(std::string(kProgram) + "cannot write " +
+                                           ShownName(folderNamedPng) + ": "))
         << ontoFolder.err;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken.png"});
     EXPECT_TRUE(std::filesystem::is_empty(folderNamedPng));
@@ -244,6 +260,45 @@ TEST(RenderProgram, MinusWritesStandardOutputInTheFormatNamed) {
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_EQ(full.err,
               std::string(kProgram) + "cannot write standard output: No space left on device\n");
+}
+
+struct TerminalRow {
+    const char *why;
+    const char *command; // run by sh on a terminal; $0 is the program
+    int exitCode;
+    const char *output; // what the terminal shows starts with this
+};
+
+const TerminalRow kTerminalRows[] = {
+    {"a PNG is refused",                       "exec \"$0\" --format png -",               2,
+     "surface3d-render: will not write a PNG picture to a terminal: name a file, or send standard "
+     "output to a file or a pipe (see surface3d-render --help)\r\n"                                                                           },
+    {"so is every binary format, in any case", "exec \"$0\" --format Gif -",               2,
+     "surface3d-render: will not write a GIF picture to a terminal"                                                                           },
+    {"a PPM",                                  "exec \"$0\" --format ppm -",               2, "surface3d-render: will not write a PPM picture"},
+    {"a PDF",                                  "exec \"$0\" --format pdf -",               2, "surface3d-render: will not write a PDF picture"},
+    {"an SVG is text and shown",               "exec \"$0\" --format svg -",               0, "<?xml"                                         },
+    {"standard output sent to a file",         "exec \"$0\" --format png - >\"$1\"",       0, ""                                              },
+    {"standard output into a pipe",            "exec \"$0\" --format png - | cat >\"$1\"", 0, ""                                              },
+};
+
+// A pseudo-terminal (through script) on standard output: what gzip does with compressed data,
+// the renderer does with a binary picture. Standard error is the terminal too.
+TEST(RenderProgram, ABinaryPictureIsNotWrittenToATerminal) {
+    for (const TerminalRow &row : kTerminalRows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        const std::string file = folder / "p.png";
+        const std::string command =
+            std::string("sh -c '") + row.command + "' " + SURFACE3D_RENDER_PATH + " " + file;
+        const Outcome outcome = RunCommand({"script", "-qec", command, "/dev/null"});
+        EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.out;
+        EXPECT_TRUE(outcome.out.starts_with(row.output)) << outcome.out;
+        if (row.exitCode == 0 && *row.output == '\0') {
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(DecodePng(file).width, kViewWidth);
+        }
+    }
 }
 
 struct LinkRow {
