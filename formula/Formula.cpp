@@ -326,8 +326,14 @@ TFormulaError ErrorOf(const mu::ParserError &error, const std::string &text) {
                 return error_at("Missing value before the \")\"" + at);
             }
         }
+        if (token == "(") { // after a value: "x(2)", "(x)(y)"
+            return unexpected("parenthesis", token);
+        }
         return error_at("Unexpected parenthesis \"" + token + "\"" + at);
     case mu::ecMISSING_PARENS:
+        if (parentheses.unclosed == 0) {
+            break;
+        }
         return error_at("Missing \")\"" + at + " for the \"(\" at character " +
                         std::to_string(parentheses.unclosed));
     case mu::ecTOO_FEW_PARAMS:
