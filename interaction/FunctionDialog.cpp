@@ -41,8 +41,9 @@ TFunctionDialog::TFunctionDialog(QWidget *parent, const TFormula *current) : QDi
     formula_->setText(
         QString::fromLatin1(current != nullptr ? current->Text().c_str() : kBuiltInFormula.data()));
     formula_->setToolTip(
-        QStringLiteral("z as a formula in x and y: + - * / ^, parentheses, pi, e, sin cos tan "
-                       "asin acos atan sinh cosh tanh exp ln (natural) log (base 10) sqrt abs"));
+        QStringLiteral("z as a formula in x and y: + - * / ^ (or **), parentheses, pi, e, sin cos "
+                       "tan asin acos atan sinh cosh tanh exp ln (natural) log (base 10) sqrt abs "
+                       "floor ceil sgn, atan2(y, x) min(a, b) max(a, b) hypot(a, b) mod(a, b)"));
     formula_->setAccessibleName(QStringLiteral("Formula"));
 
     examples_ = new QComboBox(this);

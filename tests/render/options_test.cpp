@@ -167,7 +167,7 @@ const ErrorRow kErrorRows[] = {
 const ErrorRow kFormulaErrorRows[] = {
     {"an empty formula", Args({"--function=", "o.png"}), "option --function: The formula is empty"},
     {"a formula that does not parse", Args({"--function", "(x", "o.png"}),
-     "option --function: Missing parenthesis"},
+     "option --function: Missing \")\" at character 3 for the \"(\" at character 1"},
     {"function given twice", Args({"--function=x", "--function=y", "o.png"}),
      "option --function given twice"},
 };

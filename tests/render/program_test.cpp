@@ -82,7 +82,8 @@ const OutcomeRow kFormulaOutcomeRows[] = {
     {"a formula", "--function x^2-y^2", 0, "", true},
     {"a formula that is not one", "--function x+z", 2,
      "option --function: Unknown name \"z\" at character 3 (the names are x, y, pi, e, sin, cos, "
-     "tan, asin, acos, atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs)", false},
+     "tan, asin, acos, atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs, atan2, min, max, floor, "
+     "ceil, sgn, hypot, mod)", false},
     {"an empty formula", "--function=", 2, "option --function: The formula is empty", false},
     {"a formula's fault while drawing", "--function sqrt(-x)", 1,
      "Invalid floating point operation", true},
