@@ -172,6 +172,52 @@ TEST(DrawableEye, TheNearestEyeInTheDirectionOfTheMotion) {
     }
 }
 
+// The history keeps the newest 1 000 steps: after more, the oldest texts are gone, and Redo
+// still reaches the newest.
+TEST(UndoHistory, KeepsTheNewestThousandSteps) {
+    const auto texts = [](int step) {
+        TParameterTexts t = kDefaultParameterTexts;
+        t[TParameter::EditAlfa] = std::to_string(step);
+        return t;
+    };
+
+    struct Row {
+        const char *why;
+        int steps;
+        int oldest; // the step whose texts the last Undo gives (0: the start)
+    };
+
+    const Row rows[] = {
+        {"as many as it keeps: back to the start", 1000, 0  },
+        {"one more: the start is dropped",         1001, 1  },
+        {"more: the oldest are dropped",           1200, 200},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TUndoHistory history(texts(0));
+        for (int step = 1; step <= row.steps; ++step) {
+            history.Begin(texts(step - 1));
+            history.Shown(texts(step));
+        }
+        TParameterTexts shown = texts(row.steps);
+        int undone = 0;
+        while (const std::optional<TParameterTexts> back = history.Undo(shown)) {
+            shown = *back;
+            ++undone;
+            ASSERT_EQ(shown, texts(row.steps - undone));
+        }
+        EXPECT_EQ(undone, row.steps - row.oldest);
+        EXPECT_EQ(shown, texts(row.oldest));
+        int redone = 0;
+        while (const std::optional<TParameterTexts> forward = history.Redo(shown)) {
+            shown = *forward;
+            ++redone;
+        }
+        EXPECT_EQ(redone, undone);
+        EXPECT_EQ(shown, texts(row.steps)) << "the newest step is kept";
+    }
+}
+
 // Undo and redo over a mixed sequence: the fields' texts after each step, typed texts and a
 // Start run being steps as well.
 TEST(UndoHistory, GoesBackAndForthThroughTheSteps) {
