@@ -388,6 +388,51 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
         << "Start's own message only";
 }
 
+// Home writes every field it resets, so whatever one of them holds, Home draws the defaults
+// without a message. A malformed field Home leaves alone stops it with Start's message.
+TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
+    struct Row {
+        const char *why;
+        TParameter field;
+        const char *text;
+    };
+
+    const Row rows[] = {
+        {"a parenthesis for a horizontal angle", TParameter::EditAlfa, "("     },
+        {"an empty vertical angle",              TParameter::EditBeta, ""      },
+        {"a parenthesis for the distance",       TParameter::EditD,    "("     },
+        {"a distance beyond a double",           TParameter::EditD,    "1e5000"},
+        {"a comma in the lower x",               TParameter::EditX1,   "-3,8"  },
+        {"a word for the upper x",               TParameter::EditX2,   "x"     },
+        {"a lower y beyond a double",            TParameter::EditY1,   "1e5000"},
+        {"a malformed upper y",                  TParameter::EditY2,   "1.2.3" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Key(Qt::Key_Left, Qt::ShiftModifier); // away from the defaults first
+        Pump();
+        SetText(row.field, row.text);
+        const int frames = gestures_->FramesShown();
+        Key(Qt::Key_Home);
+        Pump();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+        EXPECT_EQ(gestures_->FramesShown(), frames + 1);
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
+
+    Key(Qt::Key_Left);
+    Pump();
+    const TParameterTexts before = PanelTexts();
+    const std::vector<std::uint8_t> picture = Shown();
+    SetText(TParameter::EditBoundX1, "-2,5");
+    Key(Qt::Key_Home);
+    Pump();
+    EXPECT_TRUE(Refused(Control_Panel->EditBoundX1)) << "a function limit is not Home's";
+    EXPECT_EQ(Text(TParameter::EditAlfa), before[TParameter::EditAlfa]);
+    EXPECT_EQ(Shown(), picture);
+}
+
 bool Red(const std::vector<std::uint8_t> &pixels, int column, int row) {
     return pixels[3 * (static_cast<std::size_t>(row) * kViewWidth + column)] != 255;
 }
