@@ -388,6 +388,42 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
         << "Start's own message only";
 }
 
+// A gesture during a Start run is ignored before anything else: not even a malformed field,
+// typed during the run, gets a message.
+TEST_F(ViewGestures, AGestureDuringARunGivesNoMessage) {
+    bool duringTheRun = false;
+    QTimer::singleShot(0, [&duringTheRun] {
+        duringTheRun = Control_Panel->Running();
+        SetText(TParameter::EditX1, "-3,8");
+        Key(Qt::Key_Right);
+    });
+    ClickStart();
+    Pump();
+    ASSERT_TRUE(duringTheRun) << "the key came after the run";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "30");
+}
+
+// A step whose frame faults in the drawing leaves the fields; a step of another value then
+// starts from the angle the field shows, not from the one that faulted.
+TEST_F(ViewGestures, AfterAFaultedFrameAnotherValueStartsFromTheFields) {
+    SetText(TParameter::EditAlfa, "1");
+    SetText(TParameter::EditD, "0.5"); // inside the surface: every frame faults
+    Key(Qt::Key_Right);
+    Pump();
+    ASSERT_EQ(gestures_->StepsTaken(), 1);
+    ASSERT_EQ(gestures_->FramesShown(), 0);
+    ASSERT_EQ(Text(TParameter::EditAlfa), "1");
+    SetText(TParameter::EditD, "7");
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditD), "6.36");
+    EXPECT_EQ(Text(TParameter::EditAlfa), "1") << "the faulted angle came back";
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    EXPECT_TRUE(messages.empty());
+}
+
 // Home writes every field it resets, so whatever one of them holds, Home draws the defaults
 // without a message. A malformed field Home leaves alone stops it with Start's message.
 TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
