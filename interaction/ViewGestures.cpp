@@ -139,6 +139,7 @@ bool TViewGestures::Checked(const TParameterTexts &texts) {
 
 void TViewGestures::BeginGesture() {
     wheelBurst_ = false;
+    eye_.NewGesture();
     if (Idle()) {
         history_.Begin(panel_.FieldTexts());
     }
@@ -158,7 +159,7 @@ void TViewGestures::Post(const TFrame &frame) {
 void TViewGestures::Step(const TEye &from, const TEye &eye) {
     // An eye whose projection faults is drawn at the nearest that does not, the way it went.
     const TEye drawn = DrawableEye(offscreen_, eye, from);
-    eye_.Asked(drawn);
+    eye_.Asked(eye, drawn);
     ++stepsTaken_;
     lastStep_ = drawn;
     TParameterTexts texts = BaseTexts();

@@ -469,6 +469,86 @@ TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
     EXPECT_EQ(Shown(), picture);
 }
 
+// Motions out and back by as much end at the texts they started from, exactly: an angle drawn a
+// hundredth past one whose projection faults takes the hundredth back as the motion goes on.
+TEST_F(ViewGestures, OutAndBackByAsMuchGivesTheTextsBack) {
+    {
+        TParameterTexts faulting = kDefaultParameterTexts;
+        faulting[TParameter::EditAlfa] = "0";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "0, 30 no longer faults";
+        faulting = kDefaultParameterTexts;
+        faulting[TParameter::EditBeta] = "0";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "30, 0 no longer faults";
+    }
+    // A drag from (300, 200) by the moves, each drawn (Pump) or all before one frame.
+    const auto drag = [](const std::vector<QPoint> &moves, bool eachDrawn = true) {
+        QPoint at(300, 200);
+        SendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (const QPoint move : moves) {
+            at += move;
+            SendMouse(QEvent::MouseMove, at, Qt::LeftButton);
+            if (eachDrawn) {
+                Pump();
+            }
+        }
+        Release(at);
+        Pump();
+    };
+    // `count` motions by `by`: 2 pixels a motion are a degree, and from 30 the 30th reaches 0.
+    const auto motions = [&drag](QPoint by, int count, bool eachDrawn = true) {
+        drag(std::vector<QPoint>(static_cast<std::size_t>(count), by), eachDrawn);
+    };
+    const auto repeated = [](int times, Qt::Key key) {
+        for (int i = 0; i < times; ++i) {
+            Key(key);
+            Pump();
+        }
+    };
+
+    struct Row {
+        const char *why;
+        std::function<void()> out;
+        std::function<void()> back;
+        TParameter passes; // a field that shows another text between out and back
+        const char *between;
+    };
+
+    // clang-format off
+    const Row rows[] = {
+        {"a drag 100 pixels right and back",
+         [&] { motions({2, 0}, 50); }, [&] { motions({-2, 0}, 50); },
+         TParameter::EditAlfa, "-20"},
+        {"the same, faster than frames",
+         [&] { motions({2, 0}, 50, false); }, [&] { motions({-2, 0}, 50, false); },
+         TParameter::EditAlfa, "-20"},
+        {"a drag right onto 0, down and up there, and back",
+         [&] { drag({{60, 0}, {0, 2}, {0, -2}}); }, [&] { motions({-2, 0}, 30); },
+         TParameter::EditAlfa, "-0.01"},
+        {"a drag up past a vertical 0 and back",
+         [&] { motions({0, -2}, 40); }, [&] { motions({0, 2}, 40); },
+         TParameter::EditBeta, "-10"},
+        {"Right onto 0 and one further, Left as often", [&] { repeated(31, Qt::Key_Right); },
+         [&] { repeated(31, Qt::Key_Left); }, TParameter::EditAlfa, "-1"},
+        {"Right onto 0, Left as often",
+         [&] { repeated(30, Qt::Key_Right); }, [&] { repeated(30, Qt::Key_Left); },
+         TParameter::EditAlfa, "-0.01"},
+    };
+    // clang-format on
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Key(Qt::Key_Home);
+        Pump();
+        row.out();
+        Pump();
+        EXPECT_EQ(Text(row.passes), row.between) << "the motion out";
+        row.back();
+        Pump();
+        EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 bool Red(const std::vector<std::uint8_t> &pixels, int column, int row) {
     return pixels[3 * (static_cast<std::size_t>(row) * kViewWidth + column)] != 255;
 }
