@@ -184,7 +184,12 @@ TPictureSize TViewGestures::PictureSize() const {
 
 void TViewGestures::Zoom(double fx, double fy, int notches) {
     if (BeginStep({})) {
-        StepWindow(Zoomed(offscreen_, WindowTextsOf(BaseTexts()), fx, fy, notches, PictureSize()));
+        const TPictureSize size = PictureSize();
+        StepWindow(zoomTrail_.Zoom(WindowTextsOf(BaseTexts()),
+                                   {fx, fy, size.clientWidth, size.clientHeight}, notches,
+                                   [&](const TWindowTexts &window, int notch) {
+                                       return Zoomed(offscreen_, window, fx, fy, notch, size);
+                                   }));
     }
 }
 

@@ -35,6 +35,7 @@
 #include "Gestures.h"
 #include "UndoHistory.h"
 #include "WindowSteps.h"
+#include "ZoomTrail.h"
 
 namespace tk {
 class ImageWindow;
@@ -110,6 +111,7 @@ class TViewGestures : public QObject {
     TGestureEye eye_;
     TFrameQueue<TFrame> queue_;
     TUndoHistory history_;
+    TZoomTrail zoomTrail_; // so that a notch out takes a notch in back exactly
     QTimer frameTimer_;
     int runsSeen_ = 0; // the panel's RunsEnded() when Idle() last looked
     DragKind dragging_ = DragKind::None;

@@ -470,7 +470,8 @@ TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
 }
 
 // Motions out and back by as much end at the texts they started from, exactly: an angle drawn a
-// hundredth past one whose projection faults takes the hundredth back as the motion goes on.
+// hundredth past one whose projection faults takes the hundredth back as the motion goes on,
+// and a zoom out takes a zoom in back, whatever the rounding of the texts on the way.
 TEST_F(ViewGestures, OutAndBackByAsMuchGivesTheTextsBack) {
     {
         TParameterTexts faulting = kDefaultParameterTexts;
@@ -532,6 +533,18 @@ TEST_F(ViewGestures, OutAndBackByAsMuchGivesTheTextsBack) {
         {"Right onto 0, Left as often",
          [&] { repeated(30, Qt::Key_Right); }, [&] { repeated(30, Qt::Key_Left); },
          TParameter::EditAlfa, "-0.01"},
+        {"Zoom In, Zoom Out", [] { Key(Qt::Key_Plus); }, [] { Key(Qt::Key_Minus); },
+         TParameter::EditY1, "-2.533"},
+        {"Zoom Out, Zoom In", [] { Key(Qt::Key_Minus); }, [] { Key(Qt::Key_Plus); },
+         TParameter::EditY1, "-3.5838"},
+        {"three notches in at the pointer, three out",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 Wheel({100, 400}, 1);
+                 Pump();
+             }
+         },
+         [] { Wheel({100, 400}, -3); }, TParameter::EditX2, "0.2418"},
     };
     // clang-format on
     for (const Row &row : rows) {
