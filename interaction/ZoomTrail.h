@@ -7,13 +7,14 @@
 // returns the window it started from, texts and all:
 //
 //   -3.8, 3.2, -3, 1.67   +  -> -3.1, 2.5, -2.533, 1.20   -  -> -3.8, 3.2, -3, 1.67
-//   the same, then + + - - (one step or four)               -> -3.8, 3.2, -3, 1.67
-//   + about the centre, - about another point               -> computed from -3.1, 2.5, ...
+//   from the defaults + + - -, or two notches in at once and two out    -> the defaults
+//   + about the centre, - about the bottom-right corner (computed) -> -4.5, 2.5, -2.533, 2.13
 //
 // Any other notch is computed from the window it is given (the zoom's own rounding), and one
 // that does not go on from the trail's last window (texts changed by another step, typed, or
 // undone; another point; another client size) starts a new trail. The trail holds one window
-// per notch in one direction, as many as the zoom's range allows (about a hundred at most).
+// per notch taken in one direction: no more than the notches between the window it began from
+// and the end of the zoom's range.
 
 #include <functional>
 #include <optional>
