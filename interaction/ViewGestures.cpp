@@ -112,6 +112,13 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
         return std::nullopt;
     }
     const TParameterTexts texts = panel_.FieldTexts();
+    if (!Checked(texts)) {
+        return std::nullopt;
+    }
+    return eye_.From(texts, moved); // nullopt beyond a double's range: Start reports it
+}
+
+bool TViewGestures::Checked(const TParameterTexts &texts) {
     try {
         CheckParameterTexts(texts);
     } catch (const TInvalidNumber &invalid) {
@@ -125,13 +132,14 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
         tk::App().ShowError(invalid.what(), edit);
-        return std::nullopt;
+        return false;
     }
-    return eye_.From(texts, moved); // nullopt beyond a double's range: Start reports it
+    return true;
 }
 
 void TViewGestures::BeginGesture() {
     wheelBurst_ = false;
+    eye_.NewGesture();
     if (Idle()) {
         history_.Begin(panel_.FieldTexts());
     }
@@ -151,7 +159,7 @@ void TViewGestures::Post(const TFrame &frame) {
 void TViewGestures::Step(const TEye &from, const TEye &eye) {
     // An eye whose projection faults is drawn at the nearest that does not, the way it went.
     const TEye drawn = DrawableEye(offscreen_, eye, from);
-    eye_.Asked(drawn);
+    eye_.Asked(eye, drawn);
     ++stepsTaken_;
     lastStep_ = drawn;
     TParameterTexts texts = BaseTexts();
@@ -176,7 +184,12 @@ TPictureSize TViewGestures::PictureSize() const {
 
 void TViewGestures::Zoom(double fx, double fy, int notches) {
     if (BeginStep({})) {
-        StepWindow(Zoomed(offscreen_, WindowTextsOf(BaseTexts()), fx, fy, notches, PictureSize()));
+        const TPictureSize size = PictureSize();
+        StepWindow(zoomTrail_.Zoom(WindowTextsOf(BaseTexts()),
+                                   {fx, fy, size.clientWidth, size.clientHeight}, notches,
+                                   [&](const TWindowTexts &window, int notch) {
+                                       return Zoomed(offscreen_, window, fx, fy, notch, size);
+                                   }));
     }
 }
 
@@ -188,12 +201,30 @@ void TViewGestures::Pan(int dx, int dy) {
 
 void TViewGestures::ResetView() {
     BeginGesture();
-    if (const std::optional<TEye> from = BeginStep({true, true, true})) {
-        TParameterTexts texts = BaseTexts();
-        WriteWindowTexts(WindowTextsOf(kDefaultParameterTexts), texts);
-        Post({texts, true});
-        Step(*from, HomeEye());
+    if (!Idle()) {
+        return;
     }
+    // Home writes every text it resets, so only the others must be numbers: a malformed angle,
+    // distance or window limit is simply replaced.
+    TParameterTexts texts = BaseTexts();
+    TWindowTexts window = WindowTextsOf(kDefaultParameterTexts);
+    const TPictureSize size = PictureSize();
+    try {
+        window.y2 = UpdateWindowLimits(offscreen_, window.x1, window.x2, window.y1,
+                                       size.clientWidth, size.clientHeight)
+                        .value_or(window.y2);
+    } catch (const FloatFault &) {
+        // a view without a client area: the default upper limit
+    }
+    WriteWindowTexts(window, texts);
+    const TEye home = HomeEye();
+    WriteEyeTexts(home, texts);
+    if (!Checked(texts)) {
+        return;
+    }
+    const TParameterTexts fields = panel_.FieldTexts();
+    Post({texts, true});
+    Step(eye_.From(fields, {true, true, true}).value_or(home), home);
 }
 
 void TViewGestures::UndoRedo(bool redo) {

@@ -35,6 +35,7 @@
 #include "Gestures.h"
 #include "UndoHistory.h"
 #include "WindowSteps.h"
+#include "ZoomTrail.h"
 
 namespace tk {
 class ImageWindow;
@@ -77,6 +78,9 @@ class TViewGestures : public QObject {
     // Starts a step: nullopt (and nothing happens) during a Start run, or when a field holds a
     // text that is not a number (then its message is shown once and the field focused).
     std::optional<TEye> BeginStep(TEyeAxes moved);
+    // Whether the texts are all numbers; otherwise Start's message for the first that is not,
+    // once, with the field focused, and the gesture ends.
+    bool Checked(const TParameterTexts &texts);
     // A new gesture begins: the fields' texts are a step of the history if they changed.
     void BeginGesture();
     // The texts a step changes: those of the waiting frame, or else the fields'.
@@ -107,6 +111,7 @@ class TViewGestures : public QObject {
     TGestureEye eye_;
     TFrameQueue<TFrame> queue_;
     TUndoHistory history_;
+    TZoomTrail zoomTrail_; // so that a notch out takes a notch in back exactly
     QTimer frameTimer_;
     int runsSeen_ = 0; // the panel's RunsEnded() when Idle() last looked
     DragKind dragging_ = DragKind::None;

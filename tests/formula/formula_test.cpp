@@ -256,6 +256,41 @@ TEST(Formula, TheLongestFormulaIsTaken) {
     EXPECT_EQ(ZOf(text.c_str(), 1, 0), static_cast<double>((text.size() + 1) / 2));
 }
 
+// The limit on both sides: a sum of x's "x+x+...+x" padded with a blank to the length.
+TEST(Formula, ATextOfAThousandCharactersIsTakenOneMoreIsNot) {
+    struct Row {
+        const char *why;
+        std::size_t length;
+        bool taken;
+    };
+
+    const Row rows[] = {
+        {"exactly a thousand", 1000, true },
+        {"one more",           1001, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::string text = "x";
+        while (text.size() + 2 <= row.length) {
+            text += "+x";
+        }
+        const double terms = static_cast<double>((text.size() + 1) / 2);
+        text.resize(row.length, ' ');
+        ASSERT_EQ(text.size(), row.length);
+        if (row.taken) {
+            EXPECT_EQ(ZOf(text.c_str(), 1, 0), terms);
+            continue;
+        }
+        try {
+            TFormula formula(text);
+            ADD_FAILURE() << "compiled";
+        } catch (const TFormulaError &error) {
+            EXPECT_STREQ(error.what(), "The formula is longer than 1000 characters");
+            EXPECT_EQ(error.Position(), 0);
+        }
+    }
+}
+
 // Random Real6 values over the whole range of magnitudes (2^-128 .. 2^126), either sign.
 double RandomSample(std::mt19937_64 &random) {
     std::uniform_real_distribution<double> mantissa(1.0, 2.0);

@@ -184,7 +184,11 @@ class Session {
             if (expected && Shown() != *expected) {
                 return "Start shows another picture than it draws";
             }
-            if (expected) { // a text that is not a number leaves the picture as it was
+            // A text that is not a number leaves the picture as it was, and so does a value
+            // that faults before anything is drawn (beyond a double): it is still drawn for
+            // the texts it was drawn for.
+            const bool untouched = Faults(read) && Shown() == shown;
+            if (expected && !untouched) {
                 drawnFor_.reset();
                 if (!Faults(read)) {
                     drawnFor_ = read;

@@ -388,6 +388,180 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
         << "Start's own message only";
 }
 
+// A gesture during a Start run is ignored before anything else: not even a malformed field,
+// typed during the run, gets a message.
+TEST_F(ViewGestures, AGestureDuringARunGivesNoMessage) {
+    bool duringTheRun = false;
+    QTimer::singleShot(0, [&duringTheRun] {
+        duringTheRun = Control_Panel->Running();
+        SetText(TParameter::EditX1, "-3,8");
+        Key(Qt::Key_Right);
+    });
+    ClickStart();
+    Pump();
+    ASSERT_TRUE(duringTheRun) << "the key came after the run";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "30");
+}
+
+// A step whose frame faults in the drawing leaves the fields; a step of another value then
+// starts from the angle the field shows, not from the one that faulted.
+TEST_F(ViewGestures, AfterAFaultedFrameAnotherValueStartsFromTheFields) {
+    SetText(TParameter::EditAlfa, "1");
+    SetText(TParameter::EditD, "0.5"); // inside the surface: every frame faults
+    Key(Qt::Key_Right);
+    Pump();
+    ASSERT_EQ(gestures_->StepsTaken(), 1);
+    ASSERT_EQ(gestures_->FramesShown(), 0);
+    ASSERT_EQ(Text(TParameter::EditAlfa), "1");
+    SetText(TParameter::EditD, "7");
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditD), "6.36");
+    EXPECT_EQ(Text(TParameter::EditAlfa), "1") << "the faulted angle came back";
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Home writes every field it resets, so whatever one of them holds, Home draws the defaults
+// without a message. A malformed field Home leaves alone stops it with Start's message.
+TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
+    struct Row {
+        const char *why;
+        TParameter field;
+        const char *text;
+    };
+
+    const Row rows[] = {
+        {"a parenthesis for a horizontal angle", TParameter::EditAlfa, "("     },
+        {"an empty vertical angle",              TParameter::EditBeta, ""      },
+        {"a parenthesis for the distance",       TParameter::EditD,    "("     },
+        {"a distance beyond a double",           TParameter::EditD,    "1e5000"},
+        {"a comma in the lower x",               TParameter::EditX1,   "-3,8"  },
+        {"a word for the upper x",               TParameter::EditX2,   "x"     },
+        {"a lower y beyond a double",            TParameter::EditY1,   "1e5000"},
+        {"a malformed upper y",                  TParameter::EditY2,   "1.2.3" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Key(Qt::Key_Left, Qt::ShiftModifier); // away from the defaults first
+        Pump();
+        SetText(row.field, row.text);
+        const int frames = gestures_->FramesShown();
+        Key(Qt::Key_Home);
+        Pump();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+        EXPECT_EQ(gestures_->FramesShown(), frames + 1);
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
+
+    Key(Qt::Key_Left);
+    Pump();
+    const TParameterTexts before = PanelTexts();
+    const std::vector<std::uint8_t> picture = Shown();
+    SetText(TParameter::EditBoundX1, "-2,5");
+    Key(Qt::Key_Home);
+    Pump();
+    EXPECT_TRUE(Refused(Control_Panel->EditBoundX1)) << "a function limit is not Home's";
+    EXPECT_EQ(Text(TParameter::EditAlfa), before[TParameter::EditAlfa]);
+    EXPECT_EQ(Shown(), picture);
+}
+
+// Motions out and back by as much end at the texts they started from, exactly: an angle drawn a
+// hundredth past one whose projection faults takes the hundredth back as the motion goes on,
+// and a zoom out takes a zoom in back, whatever the rounding of the texts on the way.
+TEST_F(ViewGestures, OutAndBackByAsMuchGivesTheTextsBack) {
+    {
+        TParameterTexts faulting = kDefaultParameterTexts;
+        faulting[TParameter::EditAlfa] = "0";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "0, 30 no longer faults";
+        faulting = kDefaultParameterTexts;
+        faulting[TParameter::EditBeta] = "0";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "30, 0 no longer faults";
+    }
+    // A drag from (300, 200) by the moves, each drawn (Pump) or all before one frame.
+    const auto drag = [](const std::vector<QPoint> &moves, bool eachDrawn = true) {
+        QPoint at(300, 200);
+        SendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (const QPoint move : moves) {
+            at += move;
+            SendMouse(QEvent::MouseMove, at, Qt::LeftButton);
+            if (eachDrawn) {
+                Pump();
+            }
+        }
+        Release(at);
+        Pump();
+    };
+    // `count` motions by `by`: 2 pixels a motion are a degree, and from 30 the 30th reaches 0.
+    const auto motions = [&drag](QPoint by, int count, bool eachDrawn = true) {
+        drag(std::vector<QPoint>(static_cast<std::size_t>(count), by), eachDrawn);
+    };
+    const auto repeated = [](int times, Qt::Key key) {
+        for (int i = 0; i < times; ++i) {
+            Key(key);
+            Pump();
+        }
+    };
+
+    struct Row {
+        const char *why;
+        std::function<void()> out;
+        std::function<void()> back;
+        TParameter passes; // a field that shows another text between out and back
+        const char *between;
+    };
+
+    // clang-format off
+    const Row rows[] = {
+        {"a drag 100 pixels right and back",
+         [&] { motions({2, 0}, 50); }, [&] { motions({-2, 0}, 50); },
+         TParameter::EditAlfa, "-20"},
+        {"the same, faster than frames",
+         [&] { motions({2, 0}, 50, false); }, [&] { motions({-2, 0}, 50, false); },
+         TParameter::EditAlfa, "-20"},
+        {"a drag right onto 0, down and up there, and back",
+         [&] { drag({{60, 0}, {0, 2}, {0, -2}}); }, [&] { motions({-2, 0}, 30); },
+         TParameter::EditAlfa, "-0.01"},
+        {"a drag up past a vertical 0 and back",
+         [&] { motions({0, -2}, 40); }, [&] { motions({0, 2}, 40); },
+         TParameter::EditBeta, "-10"},
+        {"Right onto 0 and one further, Left as often", [&] { repeated(31, Qt::Key_Right); },
+         [&] { repeated(31, Qt::Key_Left); }, TParameter::EditAlfa, "-1"},
+        {"Right onto 0, Left as often",
+         [&] { repeated(30, Qt::Key_Right); }, [&] { repeated(30, Qt::Key_Left); },
+         TParameter::EditAlfa, "-0.01"},
+        {"Zoom In, Zoom Out", [] { Key(Qt::Key_Plus); }, [] { Key(Qt::Key_Minus); },
+         TParameter::EditY1, "-2.533"},
+        {"Zoom Out, Zoom In", [] { Key(Qt::Key_Minus); }, [] { Key(Qt::Key_Plus); },
+         TParameter::EditY1, "-3.5838"},
+        {"three notches in at the pointer, three out",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 Wheel({100, 400}, 1);
+                 Pump();
+             }
+         },
+         [] { Wheel({100, 400}, -3); }, TParameter::EditX2, "0.2418"},
+    };
+    // clang-format on
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Key(Qt::Key_Home);
+        Pump();
+        row.out();
+        Pump();
+        EXPECT_EQ(Text(row.passes), row.between) << "the motion out";
+        row.back();
+        Pump();
+        EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 bool Red(const std::vector<std::uint8_t> &pixels, int column, int row) {
     return pixels[3 * (static_cast<std::size_t>(row) * kViewWidth + column)] != 255;
 }
