@@ -19,6 +19,8 @@ class ImageWindow;
 } // namespace tk
 
 class TControl_Panel : public tk::Window {
+    Q_OBJECT
+
   public:
     TControl_Panel();
     ~TControl_Panel() override;

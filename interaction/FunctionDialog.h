@@ -29,6 +29,8 @@ class QLineEdit;
 // The dialog itself: the formula's field (the current formula, or the built-in function's text),
 // the examples, a line for the message, and OK / Cancel / Built-in.
 class TFunctionDialog : public QDialog {
+    Q_OBJECT
+
   public:
     TFunctionDialog(QWidget *parent, const TFormula *current);
 
