@@ -20,8 +20,6 @@
 #include "Draw3D.h"
 #include "Formula.h"
 
-#include <QKeySequence>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +27,8 @@ class QLineEdit;
 // The dialog itself: the formula's field (the current formula, or the built-in function's text),
 // the examples, a line for the message, and OK / Cancel / Built-in.
 class TFunctionDialog : public QDialog {
+    Q_OBJECT
+
   public:
     TFunctionDialog(QWidget *parent, const TFormula *current);
 
@@ -51,9 +51,6 @@ class TFunctionDialog : public QDialog {
 // The view's caption for a function: "Center Projection of z=f(x,y)" for the built-in one (null),
 // "Center Projection of z=x^2-y^2" for a formula.
 QString ViewCaption(const TFormula *formula);
-
-// The command's key, in the view.
-inline const QKeySequence kFunctionShortcut{Qt::CTRL | Qt::Key_F};
 
 // Opens the dialog over the view; on OK or Built-in sets the panel's formula and the view's
 // caption and presses Start.

@@ -42,6 +42,15 @@ class TUndoHistory {
     // since (typed texts are a new step, which drops what was undone).
     std::optional<TParameterTexts> Redo(const TParameterTexts &shown);
 
+    // Whether Undo or Redo with `shown` in the fields would give texts: Undo unless the
+    // history is at its first entry and nothing was typed since; Redo when something was undone
+    // and the fields still hold the texts it went back to.
+    bool CanUndo(const TParameterTexts &shown) const { return at_ > 0 || shown != entries_[at_]; }
+
+    bool CanRedo(const TParameterTexts &shown) const {
+        return at_ + 1 < entries_.size() && shown == entries_[at_];
+    }
+
     std::size_t Size() const { return entries_.size(); }
 
     std::size_t Position() const { return at_; }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <tuple>
 
+#include "FrameScheduler.h"
 #include "Sweep.h"
 #include "ViewGestures.h"
 #include "bitmap_pixels.h"
@@ -29,8 +31,20 @@ class ViewGestures : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         gestures_ = InstallViewGestures(*Control_Panel, *Draw3D);
+        auto *frames = gestures_->findChild<TFrameScheduler *>();
+        shown_ = std::make_unique<QSignalSpy>(frames, &TFrameScheduler::FrameShown);
+        dropped_ = std::make_unique<QSignalSpy>(frames, &TFrameScheduler::FrameDropped);
         ViewWindow().activateWindow();
         Pump();
+    }
+
+    // Frames drawn and shown so far (faulting frames and dropped steps are not shown).
+    int FramesShown() const { return static_cast<int>(shown_->count()); }
+
+    // The texts of the last frame that faulted and was not shown.
+    TParameterTexts LastDropped() const {
+        return dropped_->isEmpty() ? TParameterTexts{}
+                                   : dropped_->last().at(0).value<TParameterTexts>();
     }
 
     static QWidget *ImageWidget() { return (&ViewWindow().Picture()); }
@@ -102,6 +116,8 @@ class ViewGestures : public ProgramTest {
     static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
 
     TViewGestures *gestures_ = nullptr;
+    std::unique_ptr<QSignalSpy> shown_;
+    std::unique_ptr<QSignalSpy> dropped_;
 };
 
 TEST_F(ViewGestures, ADragShowsWhatStartDrawsForTheTextsItLeaves) {
@@ -112,7 +128,7 @@ TEST_F(ViewGestures, ADragShowsWhatStartDrawsForTheTextsItLeaves) {
         {{340, 210}});
     Release({340, 210});
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(FramesShown(), 1);
     EXPECT_EQ(Text(TParameter::EditAlfa), "10");
     EXPECT_EQ(Text(TParameter::EditBeta), "35");
     EXPECT_EQ(Text(TParameter::EditD), "7");
@@ -139,7 +155,7 @@ TEST_F(ViewGestures, TheShownPicturesLinesAreKeptForSavingAsVectors) {
     EXPECT_TRUE(Draw3D->Segments->Segments().empty()) << "a white picture";
     Key(Qt::Key_Right);
     Pump();
-    ASSERT_EQ(gestures_->FramesShown(), 1);
+    ASSERT_EQ(FramesShown(), 1);
     EXPECT_EQ(Draw3D->Segments->Segments().size(), 2u * 50 * 49);
     EXPECT_TRUE(Draw3D->Segments->Segments() == startLines()) << "the frame's lines";
 
@@ -157,9 +173,9 @@ TEST_F(ViewGestures, StepsFasterThanFramesDrawOnlyTheNewest) {
             300, 200
     },
         {{302, 200}, {304, 200}, {306, 200}, {308, 200}});
-    EXPECT_EQ(gestures_->FramesShown(), 0) << "drawn before the input was handled";
+    EXPECT_EQ(FramesShown(), 0) << "drawn before the input was handled";
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(FramesShown(), 1);
     EXPECT_EQ(Text(TParameter::EditAlfa), "26");
     EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
 }
@@ -182,7 +198,7 @@ TEST_F(ViewGestures, CtrlWheelAndKeysStepTheEyeAndHomeReturns) {
     Pump();
     EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
     EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
-    EXPECT_EQ(gestures_->FramesShown(), 5);
+    EXPECT_EQ(FramesShown(), 5);
 }
 
 // Horizontal angle exactly 90 with vertical angle 30 faults in the projection: a step that
@@ -198,7 +214,7 @@ TEST_F(ViewGestures, AFaultingAngleIsDrawnAHundredthFurtherOn) {
 
     Key(Qt::Key_Right);
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(FramesShown(), 1);
     EXPECT_EQ(Text(TParameter::EditAlfa), "89.99") << "on the way down";
     const std::vector<std::uint8_t> at8999 = Shown();
     ClickStart();
@@ -227,7 +243,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
     Pump();
     EXPECT_TRUE(Refused(Control_Panel->EditX1)); // its text "-3,8"
     EXPECT_EQ(Text(TParameter::EditAlfa), "30");
-    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(FramesShown(), 0);
     EXPECT_EQ(Shown(), before);
 }
 
@@ -258,7 +274,7 @@ TEST_F(ViewGestures, AGestureDuringARunDrawsNothing) {
         SCOPED_TRACE(pressedDuringTheRun ? "pressed during the run" : "its frame pending");
         Key(Qt::Key_Home);
         Pump();
-        const int framesBefore = gestures_->FramesShown();
+        const int framesBefore = FramesShown();
         bool duringTheRun = !pressedDuringTheRun;
         if (pressedDuringTheRun) {
             QTimer::singleShot(0, [&duringTheRun] {
@@ -271,7 +287,7 @@ TEST_F(ViewGestures, AGestureDuringARunDrawsNothing) {
         ClickStart();
         Pump();
         ASSERT_TRUE(duringTheRun) << "the key came after the run";
-        EXPECT_EQ(gestures_->FramesShown(), framesBefore);
+        EXPECT_EQ(FramesShown(), framesBefore);
         EXPECT_EQ(Text(TParameter::EditAlfa), "30");
         EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
     }
@@ -348,7 +364,7 @@ TEST_F(ViewGestures, GesturesDuringAStartRunAreIgnored) {
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier));
     ClickStart();
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(FramesShown(), 0);
     EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
     EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
 
@@ -366,11 +382,13 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
     },
         {{302, 200}});
     Pump();
-    ASSERT_EQ(gestures_->StepsTaken(), 1);
+    ASSERT_EQ(FramesShown(), 1);
+    ASSERT_EQ(Text(TParameter::EditAlfa), "29");
     ClickStart();
     SendMouse(QEvent::MouseMove, {320, 200}, Qt::LeftButton); // the button still held
     Pump();
-    EXPECT_EQ(gestures_->StepsTaken(), 1) << "the drag went on across the run";
+    EXPECT_EQ(FramesShown(), 1) << "the drag went on across the run";
+    EXPECT_EQ(Text(TParameter::EditAlfa), "29") << "the drag went on across the run";
     Release({320, 200});
 
     // A distance of 0.5 faults in the drawing, whatever the angles: the frame is not shown.
@@ -380,9 +398,12 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
     Pump();
     ASSERT_EQ(Text(TParameter::EditAlfa), "1");
     ClickStart();
+    const qsizetype dropped = dropped_->count();
     Key(Qt::Key_Right);
     Pump();
-    EXPECT_EQ(gestures_->LastStep().alfa, -0.01) << "went on from the eye asked before the run";
+    ASSERT_EQ(dropped_->count(), dropped + 1) << "the step's frame faults all the same";
+    EXPECT_EQ(LastDropped()[TParameter::EditAlfa], "-0.01")
+        << "went on from the eye asked before the run";
     EXPECT_EQ(Text(TParameter::EditAlfa), "1");
     EXPECT_EQ(messages, std::vector<std::string>{"Invalid floating point operation"})
         << "Start's own message only";
@@ -401,7 +422,7 @@ TEST_F(ViewGestures, AGestureDuringARunGivesNoMessage) {
     Pump();
     ASSERT_TRUE(duringTheRun) << "the key came after the run";
     EXPECT_TRUE(messages.empty()) << messages.front();
-    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(FramesShown(), 0);
     EXPECT_EQ(Text(TParameter::EditAlfa), "30");
 }
 
@@ -412,8 +433,8 @@ TEST_F(ViewGestures, AfterAFaultedFrameAnotherValueStartsFromTheFields) {
     SetText(TParameter::EditD, "0.5"); // inside the surface: every frame faults
     Key(Qt::Key_Right);
     Pump();
-    ASSERT_EQ(gestures_->StepsTaken(), 1);
-    ASSERT_EQ(gestures_->FramesShown(), 0);
+    ASSERT_EQ(dropped_->count(), 1) << "the step was taken and its frame faulted";
+    ASSERT_EQ(FramesShown(), 0);
     ASSERT_EQ(Text(TParameter::EditAlfa), "1");
     SetText(TParameter::EditD, "7");
     Key(Qt::Key_Plus, Qt::ControlModifier);
@@ -448,12 +469,12 @@ TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
         Key(Qt::Key_Left, Qt::ShiftModifier); // away from the defaults first
         Pump();
         SetText(row.field, row.text);
-        const int frames = gestures_->FramesShown();
+        const int frames = FramesShown();
         Key(Qt::Key_Home);
         Pump();
         EXPECT_TRUE(messages.empty()) << messages.front();
         EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
-        EXPECT_EQ(gestures_->FramesShown(), frames + 1);
+        EXPECT_EQ(FramesShown(), frames + 1);
         EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
     }
 
