@@ -161,8 +161,8 @@ void TViewGestures::ResetView() {
     TWindowTexts window = WindowTextsOf(kDefaultParameterTexts);
     const TPictureSize size = PictureSize();
     try {
-        window.y2 = UpdateWindowLimits(scratch_, window.x1, window.x2, window.y1,
-                                       size.clientWidth, size.clientHeight)
+        window.y2 = UpdateWindowLimits(scratch_, window.x1, window.x2, window.y1, size.clientWidth,
+                                       size.clientHeight)
                         .value_or(window.y2);
     } catch (const FloatFault &) {
         // a view without a client area: the default upper limit
