@@ -19,6 +19,7 @@
 #include "ViewGestures.h"
 #include "application.h"
 #include "image_window.h"
+#include "program_windows.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class Program {
   public:
     Program() {
         application_.SetErrorHandler([this](const std::string &text) { message_ = text; });
-        gestures_ = InstallViewGestures(panel_, *Draw3D);
+        gestures_ = InstallViewGestures(panel_, *panel_.Draw3D());
         application_.ProcessMessages(); // both windows shown and painted
     }
 
@@ -36,7 +37,7 @@ class Program {
 
     TViewGestures &Gestures() const { return *gestures_; }
 
-    static QWidget *Image() { return &Control_Panel->ViewWindow().Picture(); }
+    static QWidget *Image() { return &ThePanel()->ViewWindow().Picture(); }
 
     static void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
                       Qt::MouseButton button = Qt::LeftButton) {
@@ -46,13 +47,13 @@ class Program {
 
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(&Control_Panel->ViewWindow(), &event);
+        QApplication::sendEvent(&ThePanel()->ViewWindow(), &event);
     }
 
     // The view's shortcut for `keys`, as if pressed (a key event sent to the window would not
     // pass through Qt's shortcut map).
     static void Shortcut(const QKeySequence &keys) {
-        for (QShortcut *shortcut : Control_Panel->ViewWindow().findChildren<QShortcut *>()) {
+        for (QShortcut *shortcut : ThePanel()->ViewWindow().findChildren<QShortcut *>()) {
             if (shortcut->keys().contains(keys)) {
                 emit shortcut->activated();
                 return;
@@ -87,7 +88,7 @@ class Program {
 // With an argument of 1 the surface is a typed formula, the built-in function's own.
 void TypeFormulaIfAsked(const benchmark::State &state) {
     if (state.range(0) == 1) {
-        Control_Panel->Formula = std::make_shared<TFormula>(kBuiltInFormula);
+        ThePanel()->SetSurface(SurfaceOf(std::make_shared<TFormula>(kBuiltInFormula)));
     }
 }
 

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "DrawableEye.h"
+#include "Frame.h"
 #include "FunctionDialog.h"
 #include "PictureCommands.h"
 #include "ScreenReader.h"
-#include "Sweep.h"
 #include "application.h"
 #include "fault.h"
 #include "image_window.h"
@@ -150,7 +150,7 @@ void TViewGestures::Post(const TFrame &frame) {
 
 void TViewGestures::Step(const TEye &from, const TEye &eye) {
     // An eye whose projection faults is drawn at the nearest that does not, the way it went.
-    const TEye drawn = DrawableEye(offscreen_, eye, from);
+    const TEye drawn = DrawableEye(eye, from);
     eye_.Asked(drawn);
     ++stepsTaken_;
     lastStep_ = drawn;
@@ -176,13 +176,13 @@ TPictureSize TViewGestures::PictureSize() const {
 
 void TViewGestures::Zoom(double fx, double fy, int notches) {
     if (BeginStep({})) {
-        StepWindow(Zoomed(offscreen_, WindowTextsOf(BaseTexts()), fx, fy, notches, PictureSize()));
+        StepWindow(Zoomed(WindowTextsOf(BaseTexts()), fx, fy, notches, PictureSize()));
     }
 }
 
 void TViewGestures::Pan(int dx, int dy) {
     if (BeginStep({})) {
-        StepWindow(Panned(offscreen_, WindowTextsOf(BaseTexts()), dx, dy, PictureSize()));
+        StepWindow(Panned(WindowTextsOf(BaseTexts()), dx, dy, PictureSize()));
     }
 }
 
@@ -231,15 +231,17 @@ void TViewGestures::DrawPending() {
         return;
     }
     const TParameterTexts &texts = frame->texts;
+    bool drawn = false;
     try {
-        CheckParameterTexts(texts);
-        RunDrawing(texts, offscreen_, {}, panel_.Formula.get());
+        drawn = !DrawFrame(texts, panel_.Surface(), {}, offscreen_);
     } catch (const std::exception &) {
+    }
+    if (!drawn) {
         eye_.Dropped(); // a fault (or a field made invalid meanwhile): the last good frame stays
         return;
     }
     ShowOffscreenPicture();
-    DescribeFinishedPicture(*image_, texts, panel_.Formula ? panel_.Formula->Text() : "");
+    DescribeFinishedPicture(*image_, texts, panel_.Surface().Typed());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
