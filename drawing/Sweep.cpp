@@ -17,11 +17,6 @@ double StepOf(double lower, double upper) {
 // The next sweep value: the previous stored double plus the step, rounded once.
 double Advance(double value, double step) { return ext::ToDouble(ext::Add(value, step)); }
 
-// z = f(x, y) through Real6 and back.
-double SurfaceZ(const TSurface &surface, double x, double y) {
-    return surface.Z(Real6::FromDouble(x), Real6::FromDouble(y)).ToDouble();
-}
-
 // The z values one run has evaluated, by (x index, y index): the curves of constant y sample the
 // doubles that the curves of constant x sampled, so each grid point is evaluated once per run
 // (2500 evaluations fewer: a default Start 1.0 -> 0.72 ms). An entry serves only the point it was
@@ -29,15 +24,15 @@ double SurfaceZ(const TSurface &surface, double x, double y) {
 // grid beyond 51 x 51 is evaluated without it.
 class TGridZ {
   public:
-    explicit TGridZ(const TSurface &surface) : surface_(surface) {}
+    explicit TGridZ(TSurfaceSampler surface) : surface_(surface) {}
 
     double Z(std::size_t i, std::size_t j, double x, double y) {
         if (i >= kSide || j >= kSide) {
-            return SurfaceZ(surface_, x, y);
+            return surface_.Z(x, y);
         }
         TEntry &entry = entries_[i * kSide + j];
         if (!entry.valid || entry.x != x || entry.y != y) {
-            entry = {x, y, SurfaceZ(surface_, x, y), true};
+            entry = {x, y, surface_.Z(x, y), true};
         }
         return entry.z;
     }
@@ -52,16 +47,16 @@ class TGridZ {
         bool valid = false;
     };
 
-    const TSurface &surface_;
+    TSurfaceSampler surface_;
     std::vector<TEntry> entries_ = std::vector<TEntry>(kSide * kSide);
 };
 
-// One sweep variable: its current value and step and its limits, where the sweep keeps them.
+// One sweep variable: its current value and step (fields of the view) and its limits.
 struct TSweepAxis {
-    double &value;
-    const double &step;
-    const double &lower;
-    const double &upper;
+    double TDraw3D::*value;
+    double TDraw3D::*step;
+    double TFunctionLimits::*lower;
+    double TFunctionLimits::*upper;
 };
 
 // One family of curves: the outer variable steps from its lower limit; at each of its values a
@@ -72,38 +67,38 @@ struct TSweepAxis {
 // this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
 // the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
 // curve, and every run ends. Ordinary limits give 50 or 51 of each.
-void DrawFamily(TDraw3D &view, const TSweepState &sweep, const TSweepAxis &outer,
+void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &outer,
                 const TSweepAxis &inner, bool outerIsX, TGridZ &grid,
                 const TAfterCurve &afterCurve) {
-    outer.value = outer.lower;
+    view.*outer.value = limits.*outer.lower;
     std::size_t curve = 0;
     do {
-        inner.value = inner.lower;
+        view.*inner.value = limits.*inner.lower;
         std::size_t n = 0;
         do {
             const std::size_t i = outerIsX ? curve : n;
             const std::size_t j = outerIsX ? n : curve;
             view.Points[n] =
-                TPoint3D{sweep.SweepX, sweep.SweepY, grid.Z(i, j, sweep.SweepX, sweep.SweepY)};
-            inner.value = Advance(inner.value, inner.step);
+                TPoint3D{view.SweepX, view.SweepY, grid.Z(i, j, view.SweepX, view.SweepY)};
+            view.*inner.value = Advance(view.*inner.value, view.*inner.step);
             ++n;
-        } while (inner.value <= inner.upper && inner.step != 0.0 &&
+        } while (view.*inner.value <= limits.*inner.upper && view.*inner.step != 0.0 &&
                  n < static_cast<std::size_t>(kPointCapacity));
         view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
                           view.LineB);
-        outer.value = Advance(outer.value, outer.step);
+        view.*outer.value = Advance(view.*outer.value, view.*outer.step);
         view.RepaintImage();
         if (afterCurve) {
             afterCurve(static_cast<int>(n));
         }
         ++curve;
-    } while (outer.value <= outer.upper && outer.step != 0.0 &&
+    } while (view.*outer.value <= limits.*outer.upper && view.*outer.step != 0.0 &&
              curve < static_cast<std::size_t>(kPointCapacity));
 }
 
 } // namespace
 
-void DrawSurface(TDraw3D &view, const TSweepState &sweep, Real6 Alfa, Real6 Beta,
+void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
                  const TAfterCurve &afterCurve, const TSurface &surface) {
     view.ClearImage(kWhite, kWhite, kWhite);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
@@ -111,15 +106,16 @@ void DrawSurface(TDraw3D &view, const TSweepState &sweep, Real6 Alfa, Real6 Beta
     view.LineR = 255;
     view.LineG = 0;
     view.LineB = 0;
-    const TFunctionLimits &limits = sweep.limits;
-    sweep.StepX = StepOf(limits.BoundX1, limits.BoundX2);
-    sweep.StepY = StepOf(limits.BoundY1, limits.BoundY2);
+    view.StepX = StepOf(limits.BoundX1, limits.BoundX2);
+    view.StepY = StepOf(limits.BoundY1, limits.BoundY2);
 
-    const TSweepAxis x{sweep.SweepX, sweep.StepX, limits.BoundX1, limits.BoundX2};
-    const TSweepAxis y{sweep.SweepY, sweep.StepY, limits.BoundY1, limits.BoundY2};
-    TGridZ grid(surface);
-    DrawFamily(view, sweep, x, y, true, grid, afterCurve);  // curves of constant x, each in y
-    DrawFamily(view, sweep, y, x, false, grid, afterCurve); // curves of constant y, each in x
+    const TSweepAxis x{&TDraw3D::SweepX, &TDraw3D::StepX, &TFunctionLimits::BoundX1,
+                       &TFunctionLimits::BoundX2};
+    const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, &TFunctionLimits::BoundY1,
+                       &TFunctionLimits::BoundY2};
+    TGridZ grid(surface.Sampler());
+    DrawFamily(view, limits, x, y, true, grid, afterCurve);  // curves of constant x, each in y
+    DrawFamily(view, limits, y, x, false, grid, afterCurve); // curves of constant y, each in x
 }
 
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
@@ -128,5 +124,5 @@ void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &li
     Real6 Beta;
     std::int32_t errorPos = 0;
     ReadParameters(texts, view, limits, Alfa, Beta, errorPos);
-    DrawSurface(view, TSweepState::Of(view, limits), Alfa, Beta, afterCurve, surface);
+    DrawSurface(view, limits, Alfa, Beta, afterCurve, surface);
 }
