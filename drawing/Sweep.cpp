@@ -74,6 +74,9 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
     std::size_t curve = 0;
     do {
         view.*inner.value = limits.*inner.lower;
+        // Read once a curve: only afterCurve (a Start run inside it) changes the limits, and a
+        // register for it keeps a load per sample off the loop.
+        const double upper = limits.*inner.upper;
         std::size_t n = 0;
         do {
             const std::size_t i = outerIsX ? curve : n;
@@ -82,7 +85,7 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
                 TPoint3D{view.SweepX, view.SweepY, grid.Z(i, j, view.SweepX, view.SweepY)};
             view.*inner.value = Advance(view.*inner.value, view.*inner.step);
             ++n;
-        } while (view.*inner.value <= limits.*inner.upper && view.*inner.step != 0.0 &&
+        } while (view.*inner.value <= upper && view.*inner.step != 0.0 &&
                  n < static_cast<std::size_t>(kPointCapacity));
         view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
                           view.LineB);
