@@ -7,14 +7,11 @@
 #include <QScopeGuard>
 
 #include "Draw3D.h"
-#include "Formula.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
 #include "application.h"
 #include "fault.h"
 #include "image_window.h"
-
-TControl_Panel *Control_Panel = nullptr;
 
 namespace {
 
@@ -25,7 +22,6 @@ constexpr int kHeight = 165;
 
 constexpr int kViewLeft = 20;
 constexpr int kViewTop = 165;
-constexpr const char *kViewCaption = "Center Projection of z=f(x,y)";
 constexpr QRgb kViewBackground = 0xffffff; // beside the picture in a larger window: white
 
 // The layout is drawn for "MS Sans Serif", which Linux does not have. Liberation Sans (Arial
@@ -90,7 +86,6 @@ constexpr THeading kHeadings[] = {
 } // namespace
 
 TControl_Panel::TControl_Panel() : tk::Window("Control_Panel") {
-    Control_Panel = this;
     setWindowTitle(QStringLiteral("Control Panel"));
     move(kLeft, kTop);
     SetOuterSize({kWidth, kHeight});
@@ -166,8 +161,6 @@ TControl_Panel::TControl_Panel() : tk::Window("Control_Panel") {
 
 TControl_Panel::~TControl_Panel() {
     viewWindow_.reset(); // the window that shows the view's picture goes first
-    Draw3D = nullptr;
-    Control_Panel = nullptr;
 }
 
 TParameterTexts TControl_Panel::FieldTexts() const {
@@ -180,16 +173,24 @@ TParameterTexts TControl_Panel::FieldTexts() const {
 
 void TControl_Panel::SetDraw3D(QObject *) {
     view_ = std::make_unique<TDraw3D>();
-    Draw3D = view_.get();
-    PrepareView(*Draw3D);
-    viewWindow_ = std::make_unique<tk::ImageWindow>("Draw3D", Draw3D->Image, kViewBackground);
-    Draw3D->OnRepaint = [window = viewWindow_.get()] { window->RepaintChangedRows(); };
+    PrepareView(*view_);
+    viewWindow_ = std::make_unique<tk::ImageWindow>("Draw3D", view_->Image, kViewBackground);
+    view_->OnRepaint = [window = viewWindow_.get()] { window->RepaintChangedRows(); };
     tk::App().SetMainWindow(*viewWindow_);
-    viewWindow_->setWindowTitle(QString::fromLatin1(kViewCaption));
+    viewWindow_->setWindowTitle(QString::fromLatin1(surface_.Caption().c_str()));
     viewWindow_->resize(kViewWidth, kViewHeight); // the client area
     DescribeBlankPicture(viewWindow_->Picture());
     viewWindow_->move(kViewLeft, kViewTop);
     viewWindow_->show();
+}
+
+void TControl_Panel::SetSurface(TSurface surface) {
+    surface_ = std::move(surface);
+    viewWindow_->setWindowTitle(QString::fromLatin1(surface_.Caption().c_str()));
+}
+
+void TControl_Panel::DrawAsStart() {
+    tk::App().Guard([this] { Plocha(Start_Button); });
 }
 
 void TControl_Panel::Exit(QObject *) {
@@ -200,7 +201,7 @@ void TControl_Panel::Exit(QObject *) {
 void TControl_Panel::SetY2(QObject *) {
     const QSize client = viewWindow_->viewport()->size();
     const auto text =
-        UpdateWindowLimits(*Draw3D, EditX1->text().toStdString(), EditX2->text().toStdString(),
+        UpdateWindowLimits(*view_, EditX1->text().toStdString(), EditX2->text().toStdString(),
                            EditY1->text().toStdString(), client.width(), client.height());
     if (!text) {
         return; // a limit that is not a number: Start will say so
@@ -227,18 +228,18 @@ void TControl_Panel::Plocha(QObject *) {
         throw;
     }
     // Kept for this run, also when a Start inside it draws another formula.
-    const std::shared_ptr<TFormula> formula = Formula;
-    const std::string_view typed = formula ? std::string_view(formula->Text()) : "";
+    const TSurface surface = surface_;
+    const std::string_view typed = surface.Typed();
     viewWindow_->show();
     try {
         RunDrawing(
-            texts, *Draw3D, [](int) { tk::App().ProcessMessages(); }, formula.get());
+            texts, *view_, limits_, [](int) { tk::App().ProcessMessages(); }, surface);
         DescribeFinishedPicture(viewWindow_->Picture(), texts, typed);
     } catch (const FloatFault &fault) {
         DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed);
         // The segments drawn before the fault stay, and are shown beside its message: the run
         // repaints after whole curves only. Start has the focus once the message is closed.
-        Draw3D->RepaintImage();
+        view_->RepaintImage();
         Start_Button->setFocus(Qt::OtherFocusReason);
         throw;
     }

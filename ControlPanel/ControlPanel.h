@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "Parameters.h"
+#include "Surface.h"
 #include "controls.h"
 #include "window.h"
 
 class TDraw3D;
-class TFormula;
 
 namespace tk {
 class ImageWindow;
@@ -42,9 +42,16 @@ class TControl_Panel : public tk::Window {
     tk::Edit *const &EditAlfa = Edits[IndexOf(TParameter::EditAlfa)];
     tk::Edit *const &EditBeta = Edits[IndexOf(TParameter::EditBeta)];
 
-    // The surface Start draws: null for the built-in function, else the formula chosen in the
-    // view's Function dialog (the gestures draw it too).
-    std::shared_ptr<TFormula> Formula;
+    // The surface Start draws: the built-in function until the view's Function dialog chooses
+    // another (the gestures draw it too).
+    const TSurface &Surface() const { return surface_; }
+
+    // Makes `surface` the one drawn from now on and names it in the view's caption; draws
+    // nothing (DrawAsStart does).
+    void SetSurface(TSurface surface);
+
+    // Draws the surface as a press of Start does, its faults and messages reported as Start's.
+    void DrawAsStart();
 
     // Start: reads the fields and draws the surface curve by curve. It handles pending messages
     // after every curve, so a Start pressed meanwhile runs inside it.
@@ -69,8 +76,15 @@ class TControl_Panel : public tk::Window {
     // The window that shows the view's picture (SetDraw3D made it).
     tk::ImageWindow &ViewWindow() const { return *viewWindow_; }
 
+    // The view engine whose picture the view window shows (SetDraw3D made it; null if that
+    // failed).
+    TDraw3D *Draw3D() const { return view_.get(); }
+
     // The edit that holds a parameter.
     tk::Edit *EditOf(TParameter field) const { return Edits[IndexOf(field)]; }
+
+    // The function limits the last Start read (all 0 before the first).
+    const TFunctionLimits &Limits() const { return limits_; }
 
     // The texts the eleven edits hold now.
     TParameterTexts FieldTexts() const;
@@ -78,8 +92,10 @@ class TControl_Panel : public tk::Window {
   private:
     std::unique_ptr<TDraw3D> view_;
     std::unique_ptr<tk::ImageWindow> viewWindow_;
+    // What Start's runs share besides the view: a run started during another reads new limits
+    // into it, and the first resumes with them.
+    TFunctionLimits limits_;
+    TSurface surface_;
     int runsInProgress_ = 0;
     int runsEnded_ = 0;
 };
-
-extern TControl_Panel *Control_Panel;

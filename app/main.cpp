@@ -12,6 +12,7 @@
 
 #include "AccessibleRoles.h"
 #include "ControlPanel.h"
+#include "Draw3D.h"
 #include "ViewGestures.h"
 #include "application.h"
 #include "platform_choice.h"
@@ -36,8 +37,8 @@ int main(int argc, char **argv) {
     tk::Application application;
     InstallAccessibleRoles();
     TControl_Panel panel; // builds and shows both windows
-    if (Draw3D != nullptr) {
-        InstallViewGestures(panel, *Draw3D);
+    if (TDraw3D *view = panel.Draw3D(); view != nullptr) {
+        InstallViewGestures(panel, *view);
     }
     return application.Run();
 }

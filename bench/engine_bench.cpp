@@ -8,6 +8,7 @@
 
 #include "Draw3D.h"
 #include "Formula.h"
+#include "Frame.h"
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
@@ -25,7 +26,8 @@ struct Mesh {
 // default scale and projection.
 Mesh DefaultMesh(TDraw3D &view) {
     Mesh mesh;
-    RunDrawing(kDefaultParameterTexts, view, [&](int pointCount) {
+    TFunctionLimits limits;
+    RunDrawing(kDefaultParameterTexts, view, limits, [&](int pointCount) {
         mesh.curves.emplace_back(view.Points.begin(), view.Points.begin() + pointCount);
     });
     return mesh;
@@ -70,8 +72,9 @@ std::vector<TScreenPoint> ScreenEnds(const TDraw3D &view, const Mesh &mesh) {
 void BM_DefaultStart(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);
+    TFunctionLimits limits;
     for (auto _ : state) {
-        RunDrawing(kDefaultParameterTexts, view, {});
+        RunDrawing(kDefaultParameterTexts, view, limits, {});
         benchmark::ClobberMemory();
     }
 }
@@ -83,14 +86,28 @@ BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
 void BM_DefaultStartFormula(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);
-    TFormula formula(kBuiltInFormula);
+    TFunctionLimits limits;
+    const TSurface formula = SurfaceOf(std::make_shared<TFormula>(kBuiltInFormula));
     for (auto _ : state) {
-        RunDrawing(kDefaultParameterTexts, view, {}, &formula);
+        RunDrawing(kDefaultParameterTexts, view, limits, {}, formula);
         benchmark::ClobberMemory();
     }
 }
 
 BENCHMARK(BM_DefaultStartFormula)->Unit(benchmark::kMicrosecond);
+
+// The default picture as a frame (the renderer's and the gestures' way): the texts checked, then
+// the same reading and sweep as a Start, over the frame's own limits and sweep values.
+void BM_DefaultFrame(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, {}, {}, view));
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultFrame)->Unit(benchmark::kMicrosecond);
 
 // The same, but every Start samples other doubles than the one before (the lower x limit
 // alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the
@@ -101,8 +118,9 @@ void BM_DefaultStartNewLimits(benchmark::State &state) {
     TParameterTexts texts[2] = {kDefaultParameterTexts, kDefaultParameterTexts};
     texts[1][TParameter::EditBoundX1] = "-2.5000000001";
     std::size_t k = 0;
+    TFunctionLimits limits;
     for (auto _ : state) {
-        RunDrawing(texts[k++ % 2], view, {});
+        RunDrawing(texts[k++ % 2], view, limits, {});
         benchmark::ClobberMemory();
     }
 }
@@ -241,7 +259,7 @@ void BM_EncodeDefaultPicture(benchmark::State &state) {
     const auto format = static_cast<PictureFormat>(state.range(0));
     TDraw3D view;
     PrepareView(view);
-    RunDrawing(kDefaultParameterTexts, view, {});
+    DrawFrame(kDefaultParameterTexts, {}, {}, view);
     const tk::Bitmap &bitmap = view.Image;
     std::size_t bytes = 0;
     for (auto _ : state) {

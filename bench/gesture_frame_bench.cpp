@@ -20,6 +20,7 @@
 #include "ViewGestures.h"
 #include "application.h"
 #include "image_window.h"
+#include "program_windows.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class Program {
   public:
     Program() {
         application_.SetErrorHandler([this](const std::string &text) { message_ = text; });
-        TViewGestures *gestures = InstallViewGestures(panel_, *Draw3D);
+        TViewGestures *gestures = InstallViewGestures(panel_, *panel_.Draw3D());
         QObject::connect(gestures->findChild<TFrameScheduler *>(), &TFrameScheduler::FrameShown,
                          [this] { ++framesShown_; });
         application_.ProcessMessages(); // both windows shown and painted
@@ -37,7 +38,7 @@ class Program {
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
-    static QWidget *Image() { return &Control_Panel->ViewWindow().Picture(); }
+    static QWidget *Image() { return &ThePanel()->ViewWindow().Picture(); }
 
     static void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
                       Qt::MouseButton button = Qt::LeftButton) {
@@ -47,13 +48,13 @@ class Program {
 
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(&Control_Panel->ViewWindow(), &event);
+        QApplication::sendEvent(&ThePanel()->ViewWindow(), &event);
     }
 
     // The view's command for `keys`, as if they were pressed (a key event sent to the window
     // would not pass through Qt's shortcut map).
     static void Shortcut(const QKeySequence &keys) {
-        for (QAction *action : Control_Panel->ViewWindow().actions()) {
+        for (QAction *action : ThePanel()->ViewWindow().actions()) {
             if (action->shortcuts().contains(keys)) {
                 action->trigger();
                 return;
@@ -88,7 +89,7 @@ class Program {
 // With an argument of 1 the surface is a typed formula, the built-in function's own.
 void TypeFormulaIfAsked(const benchmark::State &state) {
     if (state.range(0) == 1) {
-        Control_Panel->Formula = std::make_shared<TFormula>(kBuiltInFormula);
+        ThePanel()->SetSurface(SurfaceOf(std::make_shared<TFormula>(kBuiltInFormula)));
     }
 }
 

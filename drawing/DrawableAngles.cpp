@@ -4,6 +4,7 @@
 #include "TextConversion.h"
 #include "extended.h"
 #include "fault.h"
+#include "projection.h"
 #include "real6.h"
 
 namespace {
@@ -14,25 +15,22 @@ double AngleOf(std::string_view text) {
 
 } // namespace
 
-bool ProjectionFaults(TDraw3D &scratch, std::string_view alfa, std::string_view beta) {
+bool ProjectionFaults(std::string_view alfa, std::string_view beta) {
     if (!IsNumberText(alfa) || !IsNumberText(beta)) {
         return false;
     }
     try {
         const double alfaValue = AngleOf(alfa);
         const double betaValue = AngleOf(beta);
-        TPoint3D center;
-        scratch.SetProjection(center, alfaValue, betaValue, 1.0);
+        return ProjectionFault(alfaValue, betaValue, 1.0).has_value();
     } catch (const FloatFault &) {
         return true;
     }
-    return false;
 }
 
-std::optional<TAngleTexts> NearestDrawableAngles(TDraw3D &scratch, const TAngleTexts &asked,
-                                                 int alfaDirection, int betaDirection,
-                                                 const TAngleShift &shift) {
-    if (!ProjectionFaults(scratch, asked.alfa, asked.beta)) {
+std::optional<TAngleTexts> NearestDrawableAngles(const TAngleTexts &asked, int alfaDirection,
+                                                 int betaDirection, const TAngleShift &shift) {
+    if (!ProjectionFaults(asked.alfa, asked.beta)) {
         return asked;
     }
     const int alfaStep = alfaDirection < 0 ? -1 : 1;
@@ -47,7 +45,7 @@ std::optional<TAngleTexts> NearestDrawableAngles(TDraw3D &scratch, const TAngleT
                  betaFirst ? betaMoved : alfaMoved, betaFirst ? alfaMoved : betaMoved,
                  TAngleTexts{alfa, beta}
         }) {
-            if (!ProjectionFaults(scratch, candidate.alfa, candidate.beta)) {
+            if (!ProjectionFaults(candidate.alfa, candidate.beta)) {
                 return candidate;
             }
         }

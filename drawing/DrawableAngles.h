@@ -18,8 +18,6 @@
 #include <string>
 #include <string_view>
 
-#include "Draw3D.h"
-
 // The two angle texts of an eye.
 struct TAngleTexts {
     std::string alfa;
@@ -32,9 +30,9 @@ struct TAngleTexts {
 inline constexpr int kMaxAngleNudge = 100;
 
 // Whether the projection set-up faults for the angles the texts name, read as Start reads them
-// (to Real6). `scratch` is a view whose projection state may be overwritten. False for a text
-// that is not a number (Start reports that itself).
-bool ProjectionFaults(TDraw3D &scratch, std::string_view alfa, std::string_view beta);
+// (to Real6), with a centre distance of 1 (the distance moves the eye, never the fault). False
+// for a text that is not a number (Start reports that itself).
+bool ProjectionFaults(std::string_view alfa, std::string_view beta);
 
 // A text moved by a number of hundredths of a degree (negative: downwards).
 using TAngleShift = std::function<std::string(const std::string &text, int hundredths)>;
@@ -44,6 +42,5 @@ using TAngleShift = std::function<std::string(const std::string &text, int hundr
 // neither), then the other alone, then both, each in its direction (+1 or -1; 0 for an angle
 // the motion did not move, which is then moved upwards).
 // nullopt when none within kMaxAngleNudge hundredths draws.
-std::optional<TAngleTexts> NearestDrawableAngles(TDraw3D &scratch, const TAngleTexts &asked,
-                                                 int alfaDirection, int betaDirection,
-                                                 const TAngleShift &shift);
+std::optional<TAngleTexts> NearestDrawableAngles(const TAngleTexts &asked, int alfaDirection,
+                                                 int betaDirection, const TAngleShift &shift);

@@ -4,11 +4,6 @@
 #include "extended.h"
 #include "quoted_text.h"
 
-double BoundX1 = 0.0;
-double BoundX2 = 0.0;
-double BoundY1 = 0.0;
-double BoundY2 = 0.0;
-
 namespace {
 
 constexpr int kY2Width = 4;
@@ -62,8 +57,8 @@ void CheckParameterTexts(const TParameterTexts &texts) {
     }
 }
 
-void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Real6 &Beta,
-                    std::int32_t &errorPos) {
+void ReadParameters(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
+                    Real6 &Alfa, Real6 &Beta, std::int32_t &errorPos) {
     const auto read = [&texts, &errorPos](TParameter field) {
         const TTextValue result = TextToReal(TrimBlanks(texts[field]));
         errorPos = result.ErrorPos;
@@ -73,27 +68,56 @@ void ReadParameters(const TParameterTexts &texts, TDraw3D &view, Real6 &Alfa, Re
     view.WinX2 = LimitOf(read(TParameter::EditX2));
     view.WinY1 = LimitOf(read(TParameter::EditY1));
     view.WinY2 = LimitOf(read(TParameter::EditY2));
-    BoundX1 = LimitOf(read(TParameter::EditBoundX1));
-    BoundX2 = LimitOf(read(TParameter::EditBoundX2));
-    BoundY1 = LimitOf(read(TParameter::EditBoundY1));
-    BoundY2 = LimitOf(read(TParameter::EditBoundY2));
+    limits.BoundX1 = LimitOf(read(TParameter::EditBoundX1));
+    limits.BoundX2 = LimitOf(read(TParameter::EditBoundX2));
+    limits.BoundY1 = LimitOf(read(TParameter::EditBoundY1));
+    limits.BoundY2 = LimitOf(read(TParameter::EditBoundY2));
     view.Dist = ext::ToDouble(read(TParameter::EditD));
     Alfa = Real6::FromExtended(read(TParameter::EditAlfa));
     Beta = Real6::FromExtended(read(TParameter::EditBeta));
 }
 
+namespace {
+
+// The lower x, upper x and lower y texts read in order into their targets, each written before
+// the next is read; false (nothing read) when one of them is not wholly a number.
+bool ReadLowerLimits(std::string_view x1, std::string_view x2, std::string_view y1, double &winX1,
+                     double &winX2, double &winY1) {
+    if (!IsNumberText(x1) || !IsNumberText(x2) || !IsNumberText(y1)) {
+        return false;
+    }
+    winX1 = ext::ToDouble(TextToReal(TrimBlanks(x1)).Value);
+    winX2 = ext::ToDouble(TextToReal(TrimBlanks(x2)).Value);
+    winY1 = ext::ToDouble(TextToReal(TrimBlanks(y1)).Value);
+    return true;
+}
+
+} // namespace
+
+double UpperWindowY(double x1, double x2, double y1, int clientWidth, int clientHeight) {
+    const long double span = ext::Sub(x2, x1);
+    const long double scaled = ext::Div(ext::Mul(span, clientHeight), clientWidth);
+    return ext::ToDouble(ext::Add(y1, scaled));
+}
+
+std::optional<std::string> UpperYText(std::string_view x1, std::string_view x2, std::string_view y1,
+                                      int clientWidth, int clientHeight) {
+    double winX1 = 0.0;
+    double winX2 = 0.0;
+    double winY1 = 0.0;
+    if (!ReadLowerLimits(x1, x2, y1, winX1, winX2, winY1)) {
+        return std::nullopt;
+    }
+    return RealToText(UpperWindowY(winX1, winX2, winY1, clientWidth, clientHeight), kY2Width,
+                      kY2Decimals);
+}
+
 std::optional<std::string> UpdateWindowLimits(TDraw3D &view, std::string_view x1,
                                               std::string_view x2, std::string_view y1,
                                               int clientWidth, int clientHeight) {
-    if (!IsNumberText(x1) || !IsNumberText(x2) || !IsNumberText(y1)) {
+    if (!ReadLowerLimits(x1, x2, y1, view.WinX1, view.WinX2, view.WinY1)) {
         return std::nullopt;
     }
-    view.WinX1 = ext::ToDouble(TextToReal(TrimBlanks(x1)).Value);
-    view.WinX2 = ext::ToDouble(TextToReal(TrimBlanks(x2)).Value);
-    view.WinY1 = ext::ToDouble(TextToReal(TrimBlanks(y1)).Value);
-    // WinY1 + H (WinX2 - WinX1) / W, every step extended, rounded once.
-    const long double span = ext::Sub(view.WinX2, view.WinX1);
-    const long double scaled = ext::Div(ext::Mul(span, clientHeight), clientWidth);
-    view.WinY2 = ext::ToDouble(ext::Add(view.WinY1, scaled));
+    view.WinY2 = UpperWindowY(view.WinX1, view.WinX2, view.WinY1, clientWidth, clientHeight);
     return RealToText(view.WinY2, kY2Width, kY2Decimals);
 }

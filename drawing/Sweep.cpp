@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "SurfaceFunction.h"
 #include "extended.h"
 
 namespace {
@@ -18,13 +17,6 @@ double StepOf(double lower, double upper) {
 // The next sweep value: the previous stored double plus the step, rounded once.
 double Advance(double value, double step) { return ext::ToDouble(ext::Add(value, step)); }
 
-// z = f(x, y) through Real6 and back, f being `function` or else FunctionZ.
-double SurfaceZ(TSurfaceFunction *function, double x, double y) {
-    const Real6 x6 = Real6::FromDouble(x);
-    const Real6 y6 = Real6::FromDouble(y);
-    return (function != nullptr ? function->Z(x6, y6) : FunctionZ(x6, y6)).ToDouble();
-}
-
 // The z values one run has evaluated, by (x index, y index): the curves of constant y sample the
 // doubles that the curves of constant x sampled, so each grid point is evaluated once per run
 // (2500 evaluations fewer: a default Start 1.0 -> 0.72 ms). An entry serves only the point it was
@@ -32,15 +24,15 @@ double SurfaceZ(TSurfaceFunction *function, double x, double y) {
 // grid beyond 51 x 51 is evaluated without it.
 class TGridZ {
   public:
-    explicit TGridZ(TSurfaceFunction *function) : function_(function) {}
+    explicit TGridZ(TSurfaceSampler surface) : surface_(surface) {}
 
     double Z(std::size_t i, std::size_t j, double x, double y) {
         if (i >= kSide || j >= kSide) {
-            return SurfaceZ(function_, x, y);
+            return surface_.Z(x, y);
         }
         TEntry &entry = entries_[i * kSide + j];
         if (!entry.valid || entry.x != x || entry.y != y) {
-            entry = {x, y, SurfaceZ(function_, x, y), true};
+            entry = {x, y, surface_.Z(x, y), true};
         }
         return entry.z;
     }
@@ -55,7 +47,7 @@ class TGridZ {
         bool valid = false;
     };
 
-    TSurfaceFunction *function_;
+    TSurfaceSampler surface_;
     std::vector<TEntry> entries_ = std::vector<TEntry>(kSide * kSide);
 };
 
@@ -63,8 +55,8 @@ class TGridZ {
 struct TSweepAxis {
     double TDraw3D::*value;
     double TDraw3D::*step;
-    const double &lower;
-    const double &upper;
+    double TFunctionLimits::*lower;
+    double TFunctionLimits::*upper;
 };
 
 // One family of curves: the outer variable steps from its lower limit; at each of its values a
@@ -75,12 +67,16 @@ struct TSweepAxis {
 // this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
 // the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
 // curve, and every run ends. Ordinary limits give 50 or 51 of each.
-void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner, bool outerIsX,
-                TGridZ &grid, const TAfterCurve &afterCurve) {
-    view.*outer.value = outer.lower;
+void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &outer,
+                const TSweepAxis &inner, bool outerIsX, TGridZ &grid,
+                const TAfterCurve &afterCurve) {
+    view.*outer.value = limits.*outer.lower;
     std::size_t curve = 0;
     do {
-        view.*inner.value = inner.lower;
+        view.*inner.value = limits.*inner.lower;
+        // Read once a curve: only afterCurve (a Start run inside it) changes the limits, and a
+        // register for it keeps a load per sample off the loop.
+        const double upper = limits.*inner.upper;
         std::size_t n = 0;
         do {
             const std::size_t i = outerIsX ? curve : n;
@@ -89,7 +85,7 @@ void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner,
                 TPoint3D{view.SweepX, view.SweepY, grid.Z(i, j, view.SweepX, view.SweepY)};
             view.*inner.value = Advance(view.*inner.value, view.*inner.step);
             ++n;
-        } while (view.*inner.value <= inner.upper && view.*inner.step != 0.0 &&
+        } while (view.*inner.value <= upper && view.*inner.step != 0.0 &&
                  n < static_cast<std::size_t>(kPointCapacity));
         view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
                           view.LineB);
@@ -99,35 +95,37 @@ void DrawFamily(TDraw3D &view, const TSweepAxis &outer, const TSweepAxis &inner,
             afterCurve(static_cast<int>(n));
         }
         ++curve;
-    } while (view.*outer.value <= outer.upper && view.*outer.step != 0.0 &&
+    } while (view.*outer.value <= limits.*outer.upper && view.*outer.step != 0.0 &&
              curve < static_cast<std::size_t>(kPointCapacity));
 }
 
 } // namespace
 
-void DrawSurface(TDraw3D &view, Real6 Alfa, Real6 Beta, const TAfterCurve &afterCurve,
-                 TSurfaceFunction *function) {
+void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
+                 const TAfterCurve &afterCurve, const TSurface &surface) {
     view.ClearImage(kWhite, kWhite, kWhite);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
     view.SetProjection(view.ProjCenter, Alfa.ToDouble(), Beta.ToDouble(), view.Dist);
     view.LineR = 255;
     view.LineG = 0;
     view.LineB = 0;
-    view.StepX = StepOf(BoundX1, BoundX2);
-    view.StepY = StepOf(BoundY1, BoundY2);
+    view.StepX = StepOf(limits.BoundX1, limits.BoundX2);
+    view.StepY = StepOf(limits.BoundY1, limits.BoundY2);
 
-    const TSweepAxis x{&TDraw3D::SweepX, &TDraw3D::StepX, BoundX1, BoundX2};
-    const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, BoundY1, BoundY2};
-    TGridZ grid(function);
-    DrawFamily(view, x, y, true, grid, afterCurve);  // curves of constant x, each running in y
-    DrawFamily(view, y, x, false, grid, afterCurve); // curves of constant y, each running in x
+    const TSweepAxis x{&TDraw3D::SweepX, &TDraw3D::StepX, &TFunctionLimits::BoundX1,
+                       &TFunctionLimits::BoundX2};
+    const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, &TFunctionLimits::BoundY1,
+                       &TFunctionLimits::BoundY2};
+    TGridZ grid(surface.Sampler());
+    DrawFamily(view, limits, x, y, true, grid, afterCurve);  // curves of constant x, each in y
+    DrawFamily(view, limits, y, x, false, grid, afterCurve); // curves of constant y, each in x
 }
 
-void RunDrawing(const TParameterTexts &texts, TDraw3D &view, const TAfterCurve &afterCurve,
-                TSurfaceFunction *function) {
+void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
+                const TAfterCurve &afterCurve, const TSurface &surface) {
     Real6 Alfa;
     Real6 Beta;
     std::int32_t errorPos = 0;
-    ReadParameters(texts, view, Alfa, Beta, errorPos);
-    DrawSurface(view, Alfa, Beta, afterCurve, function);
+    ReadParameters(texts, view, limits, Alfa, Beta, errorPos);
+    DrawSurface(view, limits, Alfa, Beta, afterCurve, surface);
 }

@@ -430,3 +430,11 @@ FaultKind TFormula::FaultOfSample() {
     }
     return FaultKind::Overflow; // an infinite number in the formula
 }
+
+TSurface SurfaceOf(std::shared_ptr<TFormula> formula) {
+    if (!formula) {
+        return {};
+    }
+    std::string text = formula->Text();
+    return {std::move(formula), std::move(text)};
+}

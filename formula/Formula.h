@@ -31,12 +31,10 @@
 #include <string>
 #include <string_view>
 
+#include "Surface.h"
 #include "SurfaceFunction.h"
 #include "fault.h"
 #include "real6.h"
-
-// The text of the built-in function as a formula, which draws the same pixels.
-inline constexpr std::string_view kBuiltInFormula = "exp(-x^2-y^2)*cos(4*x^2+2*y^2)";
 
 // The longest formula taken, in characters.
 inline constexpr std::size_t kMaxFormulaLength = 1000;
@@ -84,3 +82,7 @@ class TFormula final : public TSurfaceFunction {
     std::unique_ptr<TParser> checker_; // the same formula without constant folding, so that a
                                        // fault of a constant part (1/0) raises its flag again
 };
+
+// The surface of a compiled formula, its typed text with it; the built-in surface for null.
+//   SurfaceOf(std::make_shared<TFormula>("x^2-y^2")).Caption() -> "Center Projection of z=x^2-y^2"
+TSurface SurfaceOf(std::shared_ptr<TFormula> formula);

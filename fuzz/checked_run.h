@@ -92,6 +92,7 @@ class TGuardedView {
     }
 
     TDraw3D view;
+    TFunctionLimits limits; // shared by the runs, as the panel's are
 };
 
 namespace checked_run {
@@ -238,7 +239,7 @@ inline TRunOutcome CheckedRun(TGuardedView &guarded, const TParameterTexts &text
             outcome.broken.push_back("field " + std::to_string(firstInvalid) +
                                      " is not a number but was accepted");
         }
-        RunDrawing(texts, guarded.view, hook);
+        RunDrawing(texts, guarded.view, guarded.limits, hook);
     } catch (const TInvalidNumber &invalid) {
         outcome.end = TRunEnd::InvalidNumber;
         outcome.message = invalid.what();

@@ -15,13 +15,13 @@ constexpr double kHundredth = 0.01;
 
 } // namespace
 
-TEye DrawableEye(TDraw3D &scratch, const TEye &eye, const TEye &from) {
+TEye DrawableEye(const TEye &eye, const TEye &from) {
     const auto shift = [](const std::string &text, int hundredths) {
         const double value = ext::ToDouble(TextToReal(text).Value);
         return DecimalText(value + hundredths * kHundredth, kEyeDecimals);
     };
     const std::optional<TAngleTexts> drawable = NearestDrawableAngles(
-        scratch, {DecimalText(eye.alfa, kEyeDecimals), DecimalText(eye.beta, kEyeDecimals)},
+        {DecimalText(eye.alfa, kEyeDecimals), DecimalText(eye.beta, kEyeDecimals)},
         Direction(eye.alfa, from.alfa), Direction(eye.beta, from.beta), shift);
     if (!drawable) {
         return eye;

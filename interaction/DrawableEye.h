@@ -2,7 +2,6 @@
 // The eye a gesture step draws when the one it asked for cannot be shown: the nearest drawable
 // angles (DrawableAngles.h) in the direction the motion went, as two-decimal texts give them.
 
-#include "Draw3D.h"
 #include "DrawableAngles.h"
 #include "Gestures.h"
 
@@ -10,4 +9,4 @@
 // that does not, its angles moved on in the direction they went from `from`, as two-decimal
 // texts give them; `eye` itself when none within kMaxAngleNudge hundredths draws.
 //   (90, 30, 7) from (91, 30, 7) -> (89.99, 30, 7)    (0, 30, 7) from (-1, 30, 7) -> (0.01, 30, 7)
-TEye DrawableEye(TDraw3D &scratch, const TEye &eye, const TEye &from);
+TEye DrawableEye(const TEye &eye, const TEye &from);

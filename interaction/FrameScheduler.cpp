@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "Formula.h"
+#include "Frame.h"
 #include "Sweep.h"
 
 TFrameScheduler::TFrameScheduler(TControl_Panel &panel, TDraw3D &view,
@@ -26,8 +26,10 @@ void TFrameScheduler::Post(const TFrame &frame) {
 }
 
 void TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
-    CheckParameterTexts(texts);
-    RunDrawing(texts, offscreen_, {}, panel_.Formula.get());
+    if (const std::optional<FloatFault> fault =
+            DrawFrame(texts, panel_.Surface(), {}, offscreen_)) {
+        throw *fault;
+    }
 }
 
 void TFrameScheduler::DrawPending() {

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr const char *kCaptionStart = "Center Projection of z=";
-constexpr const char *kBuiltInCaption = "f(x,y)";
-
 struct TExample {
     const char *name;
     const char *formula;
@@ -32,14 +29,13 @@ constexpr TExample kExamples[] = {
 
 } // namespace
 
-TFunctionDialog::TFunctionDialog(QWidget *parent, const TFormula *current) : QDialog(parent) {
+TFunctionDialog::TFunctionDialog(QWidget *parent, const TSurface &current) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Function"));
     setObjectName(QStringLiteral("FunctionDialog"));
 
     formula_ = new QLineEdit(this);
     formula_->setObjectName(QStringLiteral("FormulaEdit"));
-    formula_->setText(
-        QString::fromLatin1(current != nullptr ? current->Text().c_str() : kBuiltInFormula.data()));
+    formula_->setText(QString::fromLatin1(std::string(current.FormulaText()).c_str()));
     formula_->setToolTip(
         QStringLiteral("z as a formula in x and y: + - * / ^ (or **), parentheses, pi, e, sin cos "
                        "tan asin acos atan sinh cosh tanh exp ln (natural) log (base 10) sqrt abs "
@@ -123,17 +119,11 @@ void TFunctionDialog::done(int result) {
     QDialog::done(result);
 }
 
-QString ViewCaption(const TFormula *formula) {
-    return QString::fromLatin1(kCaptionStart) +
-           QString::fromLatin1(formula != nullptr ? formula->Text().c_str() : kBuiltInCaption);
-}
-
 void ChooseFunction(TControl_Panel &panel) {
-    TFunctionDialog dialog(&panel.ViewWindow(), panel.Formula.get());
+    TFunctionDialog dialog(&panel.ViewWindow(), panel.Surface());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    panel.Formula = dialog.Chosen();
-    panel.ViewWindow().setWindowTitle(ViewCaption(panel.Formula.get()));
-    panel.Start_Button->click(); // drawn at once, as Start draws, its faults reported as Start's
+    panel.SetSurface(SurfaceOf(dialog.Chosen()));
+    panel.DrawAsStart(); // drawn at once, as Start draws, its faults reported as Start's
 }

@@ -11,26 +11,26 @@
 //   Cancel, Escape        -> nothing changes
 //
 // Start, the gestures, saving, copying and the picture's description then all use the chosen
-// function (the panel holds it: TControl_Panel::Formula).
+// function (the panel holds it: TControl_Panel::Surface).
 
 #include <QDialog>
 #include <memory>
 
 #include "ControlPanel.h"
-#include "Draw3D.h"
 #include "Formula.h"
+#include "Surface.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
-// The dialog itself: the formula's field (the current formula, or the built-in function's text),
-// the examples, a line for the message, and OK / Cancel / Built-in.
+// The dialog itself: the formula's field (the current surface's formula, or the built-in
+// function's text), the examples, a line for the message, and OK / Cancel / Built-in.
 class TFunctionDialog : public QDialog {
     Q_OBJECT
 
   public:
-    TFunctionDialog(QWidget *parent, const TFormula *current);
+    TFunctionDialog(QWidget *parent, const TSurface &current);
 
     // After exec() returned Accepted: the formula chosen, or null for the built-in function.
     std::shared_ptr<TFormula> Chosen() const { return chosen_; }
@@ -48,10 +48,6 @@ class TFunctionDialog : public QDialog {
     bool builtIn_ = false;
 };
 
-// The view's caption for a function: "Center Projection of z=f(x,y)" for the built-in one (null),
-// "Center Projection of z=x^2-y^2" for a formula.
-QString ViewCaption(const TFormula *formula);
-
-// Opens the dialog over the view; on OK or Built-in sets the panel's formula and the view's
-// caption and presses Start.
+// Opens the dialog over the view; on OK or Built-in makes the choice the panel's surface (which
+// names it in the view's caption) and draws it as Start does.
 void ChooseFunction(TControl_Panel &panel);

@@ -1,7 +1,6 @@
 #include "ViewGestures.h"
 
 #include "DrawableEye.h"
-#include "Formula.h"
 #include "FrameScheduler.h"
 #include "ScreenReader.h"
 #include "ViewCommands.h"
@@ -95,7 +94,7 @@ TParameterTexts TViewGestures::BaseTexts() const {
 
 void TViewGestures::Step(const TEye &from, const TEye &eye) {
     // An eye whose projection faults is drawn at the nearest that does not, the way it went.
-    const TEye drawn = DrawableEye(scratch_, eye, from);
+    const TEye drawn = DrawableEye(eye, from);
     eye_.Asked(eye, drawn);
     TParameterTexts texts = BaseTexts();
     WriteEyeTexts(drawn, texts);
@@ -122,14 +121,14 @@ void TViewGestures::Zoom(double fx, double fy, int notches) {
         StepWindow(zoomTrail_.Zoom(WindowTextsOf(BaseTexts()),
                                    {fx, fy, size.clientWidth, size.clientHeight}, notches,
                                    [&](const TWindowTexts &window, int notch) {
-                                       return Zoomed(scratch_, window, fx, fy, notch, size);
+                                       return Zoomed(window, fx, fy, notch, size);
                                    }));
     }
 }
 
 void TViewGestures::Pan(int dx, int dy) {
     if (BeginStep({})) {
-        StepWindow(Panned(scratch_, WindowTextsOf(BaseTexts()), dx, dy, PictureSize()));
+        StepWindow(Panned(WindowTextsOf(BaseTexts()), dx, dy, PictureSize()));
     }
 }
 
@@ -161,8 +160,7 @@ void TViewGestures::ResetView() {
     TWindowTexts window = WindowTextsOf(kDefaultParameterTexts);
     const TPictureSize size = PictureSize();
     try {
-        window.y2 = UpdateWindowLimits(scratch_, window.x1, window.x2, window.y1, size.clientWidth,
-                                       size.clientHeight)
+        window.y2 = UpperYText(window.x1, window.x2, window.y1, size.clientWidth, size.clientHeight)
                         .value_or(window.y2);
     } catch (const FloatFault &) {
         // a view without a client area: the default upper limit
@@ -203,8 +201,7 @@ void TViewGestures::UndoRedo(bool redo) {
 }
 
 void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
-    DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts,
-                            panel_.Formula ? panel_.Formula->Text() : "");
+    DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {

@@ -106,7 +106,6 @@ class TViewGestures : public QObject {
 
     TControl_Panel &panel_;
     TDraw3D &view_;
-    TDraw3D scratch_; // for the step rules' projections and window limits
     TGestureEye eye_;
     TUndoHistory history_;
     TZoomTrail zoomTrail_; // so that a notch out takes a notch in back exactly

@@ -52,8 +52,7 @@ int DecimalsFor(double width) {
 }
 
 // The texts of new lower x, upper x and lower y limits, the upper y limit derived from them.
-std::optional<TWindowTexts> Written(TDraw3D &scratch, double x1, double x2, double y1,
-                                    const TPictureSize &size) {
+std::optional<TWindowTexts> Written(double x1, double x2, double y1, const TPictureSize &size) {
     for (const double limit : {x1, x2, y1}) {
         if (!std::isfinite(limit) || std::abs(limit) > kFarthestLimit) {
             return std::nullopt;
@@ -63,8 +62,8 @@ std::optional<TWindowTexts> Written(TDraw3D &scratch, double x1, double x2, doub
     TWindowTexts window{
         DecimalText(x1, decimals), DecimalText(x2, decimals), DecimalText(y1, decimals), {}};
     try {
-        const std::optional<std::string> y2 = UpdateWindowLimits(
-            scratch, window.x1, window.x2, window.y1, size.clientWidth, size.clientHeight);
+        const std::optional<std::string> y2 =
+            UpperYText(window.x1, window.x2, window.y1, size.clientWidth, size.clientHeight);
         if (!y2) {
             return std::nullopt;
         }
@@ -89,8 +88,8 @@ void WriteWindowTexts(const TWindowTexts &window, TParameterTexts &texts) {
     texts[TParameter::EditY2] = window.y2;
 }
 
-std::optional<TWindowTexts> Zoomed(TDraw3D &scratch, const TWindowTexts &window, double fx,
-                                   double fy, int notches, const TPictureSize &size) {
+std::optional<TWindowTexts> Zoomed(const TWindowTexts &window, double fx, double fy, int notches,
+                                   const TPictureSize &size) {
     std::optional<TWindowTexts> zoomed;
     TWindowTexts from = window;
     const double scale = notches > 0 ? 1.0 / kZoomFactor : kZoomFactor;
@@ -109,7 +108,7 @@ std::optional<TWindowTexts> Zoomed(TDraw3D &scratch, const TWindowTexts &window,
             break;
         }
         const std::optional<TWindowTexts> next =
-            Written(scratch, x1, x2, v + (limits->y1 - v) * scale, size);
+            Written(x1, x2, v + (limits->y1 - v) * scale, size);
         if (!next) {
             break;
         }
@@ -119,7 +118,7 @@ std::optional<TWindowTexts> Zoomed(TDraw3D &scratch, const TWindowTexts &window,
     return zoomed;
 }
 
-std::optional<TWindowTexts> Panned(TDraw3D &scratch, const TWindowTexts &window, int dx, int dy,
+std::optional<TWindowTexts> Panned(const TWindowTexts &window, int dx, int dy,
                                    const TPictureSize &size) {
     const std::optional<TLimits> limits = LimitsOf(window);
     if (!limits || size.width <= 0 || size.height <= 0) {
@@ -132,5 +131,5 @@ std::optional<TWindowTexts> Panned(TDraw3D &scratch, const TWindowTexts &window,
     };
     const double du = rounded(dx * (limits->x2 - limits->x1) / size.width);
     const double dv = rounded(dy * (limits->y2 - limits->y1) / size.height);
-    return Written(scratch, limits->x1 - du, limits->x2 - du, limits->y1 + dv, size);
+    return Written(limits->x1 - du, limits->x2 - du, limits->y1 + dv, size);
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "Draw3D.h"
+#include "Draw3D.h" // kViewWidth, kViewHeight
 #include "Parameters.h"
 
 // The four window limit texts.
@@ -51,12 +51,12 @@ struct TPictureSize {
 // taken. With the default limits (-3.8, 3.2, -3, 1.67) about the centre:
 //   1 notch in -> -3.1, 2.5, -2.533, 1.2     1 notch out -> -4.675, 4.075, -3.5838, 2.25
 // nullopt when a limit is not a number, when no notch is taken, or when the upper limit's
-// derivation faults. `scratch`'s window limits are overwritten.
-std::optional<TWindowTexts> Zoomed(TDraw3D &scratch, const TWindowTexts &window, double fx,
-                                   double fy, int notches, const TPictureSize &size);
+// derivation faults.
+std::optional<TWindowTexts> Zoomed(const TWindowTexts &window, double fx, double fy, int notches,
+                                   const TPictureSize &size);
 
 // Moves the picture by (dx, dy) pixels (right and down), pixel for pixel: the window moves the
 // other way by as many units as that many pixels span. (-3.8, 3.2, -3, 1.67) by (75, 0)
 // -> (-4.5, 2.5, -3, 1.67). nullopt as for Zoomed, or when a limit would pass kFarthestLimit.
-std::optional<TWindowTexts> Panned(TDraw3D &scratch, const TWindowTexts &window, int dx, int dy,
+std::optional<TWindowTexts> Panned(const TWindowTexts &window, int dx, int dy,
                                    const TPictureSize &size);

@@ -1,7 +1,7 @@
 #pragma once
 // One Start of the control panel without a window: the renderer's picture, and each frame of a
-// turn, drawn by the window program's own steps (CheckParameterTexts, then RunDrawing) on a view
-// sized and cleared as start-up leaves it.
+// turn, drawn as a frame (DrawFrame: the texts checked, read and drawn as Start draws them) on a
+// view sized and cleared as start-up leaves it.
 
 #include <optional>
 #include <string>
@@ -12,10 +12,9 @@
 
 // The text the panel shows in EditY2 for the texts' x1, x2 and y1 and a view of the given client
 // size; the panel's stored "1.67" when one of them is not a number (the check reports it).
-// Uses `view`'s window limits as scratch. Faults as UpdateWindowLimits does.
+// Faults as UpperYText does.
 //   defaults, 750 x 500 -> "1.67"     x1 "-4", x2 "4", y1 "-3" -> "2.33"
-std::string PanelY2Text(const TParameterTexts &texts, TDraw3D &view, int clientWidth,
-                        int clientHeight);
+std::string PanelY2Text(const TParameterTexts &texts, int clientWidth, int clientHeight);
 
 // Derives the upper y limit unless it was given, checks the texts and draws them into `view`.
 // Throws TInvalidNumber before anything is drawn. Returns the fault that ended the drawing, if

@@ -65,7 +65,7 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
             const TAngleTexts asked{angles[static_cast<std::size_t>(k)],
                                     options.texts[TParameter::EditBeta]};
             const TAngleTexts drawn =
-                NearestDrawableAngles(view, asked, direction, 0, shift).value_or(asked);
+                NearestDrawableAngles(asked, direction, 0, shift).value_or(asked);
             if (drawn != asked) {
                 moved(k, asked, drawn);
             }

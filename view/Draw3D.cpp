@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-TDraw3D *Draw3D = nullptr;
-
 void TDraw3D::SetImageSize(std::int32_t W, std::int32_t H) {
     Image = tk::Bitmap();
     Image.SetPixelFormat(tk::PixelFormat::Bits24);

@@ -14,6 +14,7 @@
 
 #include "bitmap.h"
 #include "point3d.h"
+#include "projection.h"
 #include "screen_point.h"
 #include "segment_record.h"
 
@@ -47,19 +48,18 @@ class TDraw3D {
     std::uint8_t LineR = 0;
     std::uint8_t LineG = 0;
     std::uint8_t LineB = 0;
-    double Dist = 0.0;    // centre distance
-    TPoint3D ProjCenter;  // centre of projection S
-    TPoint3D PlaneNormal; // unit normal of the picture plane
-    double ScaleX = 0.0;  // pixels per unit of u
-    double ScaleY = 0.0;  // pixels per unit of v
-    double OffsetX = 0.0; // unrounded column of u = 0
-    double OffsetY = 0.0; // unrounded row of v = 0
-    // Three rows (x, y, z) of two columns (u, v): u = m11 x + m21 y + m31 z, v = m12 x + ...
-    std::array<std::array<double, 2>, 3> ProjMatrix{};
-    double WinX1 = 0.0; // u at the left edge of the surface
-    double WinX2 = 0.0; // u at the right edge
-    double WinY1 = 0.0; // v at the bottom edge
-    double WinY2 = 0.0; // v at the top edge
+    double Dist = 0.0;         // centre distance
+    TPoint3D ProjCenter;       // centre of projection S
+    TPoint3D PlaneNormal;      // unit normal of the picture plane
+    double ScaleX = 0.0;       // pixels per unit of u
+    double ScaleY = 0.0;       // pixels per unit of v
+    double OffsetX = 0.0;      // unrounded column of u = 0
+    double OffsetY = 0.0;      // unrounded row of v = 0
+    TPlaneMatrix ProjMatrix{}; // plane coordinates of a point in space (projection.h)
+    double WinX1 = 0.0;        // u at the left edge of the surface
+    double WinX2 = 0.0;        // u at the right edge
+    double WinY1 = 0.0;        // v at the bottom edge
+    double WinY2 = 0.0;        // v at the top edge
     double SweepX = 0.0;
     double SweepY = 0.0;
     double StepX = 0.0;
@@ -90,6 +90,8 @@ class TDraw3D {
                   const THiddenSegment &visible);
 
     // Projection set-up --------------------------------------------------------------------------
+    // Stores ProjectionOf(alfa, beta, dist) into Center, PlaneNormal and ProjMatrix, each part as
+    // it is formed: a fault leaves the parts before it new (WriteProjection).
     void SetProjection(TPoint3D &Center, double alfa, double beta, double dist);
     void VecDiff(TPoint3D P, TPoint3D Q, TPoint3D &R) const; // R = Q - P
     double Dot(TPoint3D A, TPoint3D B) const;
@@ -110,9 +112,6 @@ class TDraw3D {
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B, const THiddenLines &hidden);
 };
-
-// The view window of the running program (null until start-up creates it).
-extern TDraw3D *Draw3D;
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x
 // kViewHeight, every pixel white (kWhite in red, green and blue).

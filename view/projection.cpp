@@ -12,6 +12,8 @@
 // whether 1 - c^2 goes negative: with this arithmetic and the default Beta of 30 it does, so Alfa
 // 90, 180, 270 and 360 end in an invalid operation there, while Beta 10, 45, 60 and 80 draw.
 
+#include "projection.h"
+
 #include "Draw3D.h"
 #include "extended.h"
 
@@ -30,23 +32,29 @@ TPoint3D Normal(Extended alfaRad, Extended betaRad) {
 
 } // namespace
 
-void TDraw3D::VecDiff(TPoint3D P, TPoint3D Q, TPoint3D &R) const {
-    R.x = ext::ToDouble(ext::Sub(Q.x, P.x));
-    R.y = ext::ToDouble(ext::Sub(Q.y, P.y));
-    R.z = ext::ToDouble(ext::Sub(Q.z, P.z));
+TPoint3D Difference(TPoint3D P, TPoint3D Q) {
+    return {ext::ToDouble(ext::Sub(Q.x, P.x)), ext::ToDouble(ext::Sub(Q.y, P.y)),
+            ext::ToDouble(ext::Sub(Q.z, P.z))};
 }
 
-double TDraw3D::Dot(TPoint3D A, TPoint3D B) const {
+double DotOf(TPoint3D A, TPoint3D B) {
     return ext::ToDouble(
         ext::Add(ext::Add(ext::Mul(A.x, B.x), ext::Mul(A.y, B.y)), ext::Mul(A.z, B.z)));
 }
 
-double TDraw3D::Norm(TPoint3D A) const {
+double NormOf(TPoint3D A) {
     return ext::ToDouble(
         ext::Sqrt(ext::Add(ext::Add(ext::Mul(A.x, A.x), ext::Mul(A.y, A.y)), ext::Mul(A.z, A.z))));
 }
 
-void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double dist) {
+void TDraw3D::VecDiff(TPoint3D P, TPoint3D Q, TPoint3D &R) const { R = Difference(P, Q); }
+
+double TDraw3D::Dot(TPoint3D A, TPoint3D B) const { return DotOf(A, B); }
+
+double TDraw3D::Norm(TPoint3D A) const { return NormOf(A); }
+
+void WriteProjection(double alfa, double beta, double dist, TPoint3D &center, TPoint3D &normal,
+                     TPlaneMatrix &m) {
     // 1. The eye, written in full before anything can fail.
     {
         const Extended alfaRad = ext::Rad(alfa);
@@ -55,7 +63,7 @@ void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double d
         const TPoint3D eye{ext::ToDouble(ext::Mul(cosBeta, ext::Mul(ext::Cos(alfaRad), dist))),
                            ext::ToDouble(ext::Mul(cosBeta, ext::Mul(ext::Sin(alfaRad), dist))),
                            ext::ToDouble(ext::Mul(ext::Sin(betaRad), dist))};
-        Center = eye;
+        center = eye;
     }
 
     // 2. Reduced horizontal angle: at most two quarter turns off, strict tests.
@@ -74,7 +82,7 @@ void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double d
     const double reducedRad = ext::ToDouble(ext::Rad(reduced));
     const double betaRad = ext::ToDouble(ext::Rad(beta));
     const TPoint3D n = Normal(reducedRad, betaRad);
-    PlaneNormal = n;
+    normal = n;
 
     // 4. Axis intercepts of the plane n . X = 1; a zero component divides by zero here.
     const TPoint3D p1{ext::ToDouble(ext::Div(1.0L, n.x)), 0.0, 0.0};
@@ -83,14 +91,12 @@ void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double d
 
     // 5. Cosine of the angle at the common start of the differences D1 = to1 - from1 and
     // D2 = to2 - from2: (Dot / |D1|) / |D2|, the quotient kept extended until the cosine.
-    const auto cosine = [this](TPoint3D from1, TPoint3D to1, TPoint3D from2, TPoint3D to2) {
-        TPoint3D d1;
-        TPoint3D d2;
-        VecDiff(from1, to1, d1);
-        VecDiff(from2, to2, d2);
-        const double dot = Dot(d1, d2);
-        const double norm1 = Norm(d1);
-        const double norm2 = Norm(d2);
+    const auto cosine = [](TPoint3D from1, TPoint3D to1, TPoint3D from2, TPoint3D to2) {
+        const TPoint3D d1 = Difference(from1, to1);
+        const TPoint3D d2 = Difference(from2, to2);
+        const double dot = DotOf(d1, d2);
+        const double norm1 = NormOf(d1);
+        const double norm2 = NormOf(d2);
         return ext::ToDouble(ext::Div(ext::Div(dot, norm1), norm2));
     };
     const TPoint3D origin{};
@@ -101,7 +107,6 @@ void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double d
 
     // 6. Rows for x, y, z, stored one by one: a negative radicand at c2 leaves m11 and m12 new.
     const auto sine = [](double c) { return ext::Sqrt(ext::Sub(1.0L, ext::Mul(c, c))); };
-    auto &m = ProjMatrix;
     m[0][0] = ext::ToDouble(ext::Mul(sine(c1), -c3));
     m[0][1] = ext::ToDouble(ext::Mul(c3, c1));
     m[1][0] = ext::ToDouble(ext::Mul(sine(c2), c4));
@@ -111,7 +116,7 @@ void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double d
 
     // 7. Beyond a quarter turn: the normal of the full angle, then the frame turned to match.
     if (alfa > kQuarterTurn) {
-        PlaneNormal = Normal(ext::Rad(alfa), ext::Rad(beta));
+        normal = Normal(ext::Rad(alfa), ext::Rad(beta));
         if (alfa >= kLastQuarter) {
             m[0][0] = -m[0][0];
             m[1][1] = -m[1][1];
@@ -127,4 +132,23 @@ void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double d
             }
         }
     }
+}
+
+TProjection ProjectionOf(double alfa, double beta, double dist) {
+    TProjection projection;
+    WriteProjection(alfa, beta, dist, projection.center, projection.normal, projection.matrix);
+    return projection;
+}
+
+std::optional<FaultKind> ProjectionFault(double alfa, double beta, double dist) {
+    try {
+        ProjectionOf(alfa, beta, dist);
+    } catch (const FloatFault &fault) {
+        return fault.Kind();
+    }
+    return std::nullopt;
+}
+
+void TDraw3D::SetProjection(TPoint3D &Center, double alfa, double beta, double dist) {
+    WriteProjection(alfa, beta, dist, Center, PlaneNormal, ProjMatrix);
 }

@@ -24,13 +24,13 @@ class Drawing : public ProgramTest {
         QTest::keyClicks(edit, QString::fromLatin1(text));
     }
 
-    static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
+    static void ClickStart() { QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton); }
 
     // The picture, row by row, without the rows' padding.
-    static std::vector<std::uint8_t> Pixels() { return PixelsOf(Draw3D->Image); }
+    static std::vector<std::uint8_t> Pixels() { return PixelsOf(TheView()->Image); }
 
     static bool IsRed(int col, int row) {
-        const std::uint8_t *p = Draw3D->Image.ConstScanLine(row) + 3 * col;
+        const std::uint8_t *p = TheView()->Image.ConstScanLine(row) + 3 * col;
         return p[0] == 0 && p[1] == 0 && p[2] == 255;
     }
 };
@@ -45,9 +45,9 @@ TEST_F(Drawing, StartDrawsTheDefaultMesh) {
 TEST_F(Drawing, SpaceReturnAndEnterPressTheFocusedStart) {
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key);
-        Draw3D->ClearImage(kWhite, kWhite, kWhite);
-        Control_Panel->Start_Button->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Control_Panel->Start_Button, key);
+        TheView()->ClearImage(kWhite, kWhite, kWhite);
+        ThePanel()->Start_Button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ThePanel()->Start_Button, key);
         EXPECT_TRUE(IsRed(338, 50));
     }
     EXPECT_TRUE(messages.empty());
@@ -56,18 +56,18 @@ TEST_F(Drawing, SpaceReturnAndEnterPressTheFocusedStart) {
 // Each row's three limits are written with no field left in between; then the focus enters and
 // leaves one limit field, each of the three in turn.
 TEST_F(Drawing, LeavingAWindowLimitDerivesTheUpperY) {
-    for (tk::Edit *left : {Control_Panel->EditX1, Control_Panel->EditX2, Control_Panel->EditY1}) {
+    for (tk::Edit *left : {ThePanel()->EditX1, ThePanel()->EditX2, ThePanel()->EditY1}) {
         for (const UpperYRow &row : kUpperYRows) {
             SCOPED_TRACE(std::string(row.why) + ", leaving " + left->objectName().toStdString());
-            Control_Panel->EditY2->setText("1.67");
-            Control_Panel->EditX1->setText(QString::fromLatin1(row.x1));
-            Control_Panel->EditX2->setText(QString::fromLatin1(row.x2));
-            Control_Panel->EditY1->setText(QString::fromLatin1(row.y1));
+            ThePanel()->EditY2->setText("1.67");
+            ThePanel()->EditX1->setText(QString::fromLatin1(row.x1));
+            ThePanel()->EditX2->setText(QString::fromLatin1(row.x2));
+            ThePanel()->EditY1->setText(QString::fromLatin1(row.y1));
             left->setFocus(Qt::TabFocusReason);
             Pump();
-            Control_Panel->EditAlfa->setFocus(Qt::TabFocusReason); // leaves the limit
+            ThePanel()->EditAlfa->setFocus(Qt::TabFocusReason); // leaves the limit
             Pump();
-            EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), row.y2);
+            EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), row.y2);
         }
     }
     EXPECT_TRUE(messages.empty());
@@ -76,32 +76,33 @@ TEST_F(Drawing, LeavingAWindowLimitDerivesTheUpperY) {
 TEST_F(Drawing, EnlargedViewChangesTheProportions) {
     ViewWindow().resize(1000, 500);
     Pump();
-    Control_Panel->EditX1->setFocus(Qt::TabFocusReason);
-    Control_Panel->EditX2->setFocus(Qt::TabFocusReason);
+    ThePanel()->EditX1->setFocus(Qt::TabFocusReason);
+    ThePanel()->EditX2->setFocus(Qt::TabFocusReason);
     Pump();
-    EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "0.50");
+    EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "0.50");
 }
 
 TEST_F(Drawing, SwitchingToTheViewWindowDoesNotDeriveTheUpperY) {
-    Type(Control_Panel->EditX1, "-4");
+    Type(ThePanel()->EditX1, "-4");
     ViewWindow().activateWindow();
     Pump();
-    EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "1.67");
+    EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "1.67");
 }
 
 TEST_F(Drawing, ClickingStartFromAWindowLimitDerivesTheUpperYFirst) {
-    Type(Control_Panel->EditX1, "-4");
-    Type(Control_Panel->EditX2, "4");
+    Type(ThePanel()->EditX1, "-4");
+    Type(ThePanel()->EditX2, "4");
     ClickStart();
-    EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "2.33");
-    EXPECT_EQ(Draw3D->WinY2, Real6::FromExtended(2.33L).ToDouble()); // read back from the text
+    EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "2.33");
+    EXPECT_EQ(TheView()->WinY2, Real6::FromExtended(2.33L).ToDouble()); // read back from the text
 }
 
 // What one Start draws for `texts` on a view of its own, row by row as Pixels() gives them.
 std::vector<std::uint8_t> EnginePixels(const TParameterTexts &texts) {
     TDraw3D view;
+    TFunctionLimits limits;
     PrepareView(view);
-    RunDrawing(texts, view, {});
+    RunDrawing(texts, view, limits, {});
     const tk::Bitmap &bitmap = view.Image;
     std::vector<std::uint8_t> pixels;
     for (int row = 0; row < bitmap.Height(); ++row) {
@@ -122,18 +123,18 @@ TEST_F(Drawing, ReturnInAWindowLimitDerivesTheUpperYBeforeTheRun) {
     const std::vector<std::uint8_t> expected = EnginePixels(texts);
     for (const TParameter typed : {TParameter::EditX1, TParameter::EditX2, TParameter::EditY1}) {
         SCOPED_TRACE(FieldOf(typed).option);
-        Control_Panel->EditAlfa->setFocus(Qt::MouseFocusReason); // derives nothing when left
+        ThePanel()->EditAlfa->setFocus(Qt::MouseFocusReason); // derives nothing when left
         Pump();
         for (const TParameter field :
              {TParameter::EditX1, TParameter::EditX2, TParameter::EditY1, TParameter::EditY2}) {
-            Control_Panel->EditOf(field)->setText(QString::fromStdString(
+            ThePanel()->EditOf(field)->setText(QString::fromStdString(
                 field == typed || field == TParameter::EditY2 ? FieldOf(field).defaultText
                                                               : texts[field]));
         }
-        Type(Control_Panel->EditOf(typed), texts[typed].c_str());
-        QTest::keyClick(Control_Panel->EditOf(typed), Qt::Key_Return);
+        Type(ThePanel()->EditOf(typed), texts[typed].c_str());
+        QTest::keyClick(ThePanel()->EditOf(typed), Qt::Key_Return);
         Pump();
-        EXPECT_EQ(Control_Panel->EditY2->text().toStdString(), "2.33");
+        EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "2.33");
         EXPECT_TRUE(Pixels() == expected) << "the picture of the new limits";
         EXPECT_TRUE(messages.empty());
     }
@@ -170,16 +171,16 @@ TEST_F(Drawing, MalformedTextKeepsThePictureAndSelectsTheField) {
 }
 
 TEST_F(Drawing, BlanksAroundANumberAreFine) {
-    Control_Panel->EditBoundX1->setText(" -2.5 ");
+    ThePanel()->EditBoundX1->setText(" -2.5 ");
     ClickStart();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(BoundX1, -2.5);
+    EXPECT_EQ(ThePanel()->Limits().BoundX1, -2.5);
 }
 
 TEST_F(Drawing, OverflowInAFunctionLimitKeepsThePreviousPicture) {
     ClickStart();
     const auto picture = Pixels();
-    Control_Panel->EditBoundX2->setText("1e39");
+    ThePanel()->EditBoundX2->setText("1e39");
     ClickStart();
     EXPECT_EQ(messages, std::vector<std::string>{"Floating point overflow"});
     EXPECT_EQ(Pixels(), picture);
@@ -187,14 +188,14 @@ TEST_F(Drawing, OverflowInAFunctionLimitKeepsThePreviousPicture) {
 
 TEST_F(Drawing, EqualWindowLimitsLeaveTheViewWhite) {
     ClickStart();
-    Control_Panel->EditX1->setText("3.2");
+    ThePanel()->EditX1->setText("3.2");
     ClickStart();
     EXPECT_EQ(messages, std::vector<std::string>{"Floating point division by zero"});
     EXPECT_EQ(Pixels(), std::vector<std::uint8_t>(Pixels().size(), 255));
 }
 
 TEST_F(Drawing, ClosingThePanelDuringARunLetsItFinish) {
-    QTimer::singleShot(0, &PanelWindow(), [] { (*Control_Panel).close(); });
+    QTimer::singleShot(0, &PanelWindow(), [] { (*ThePanel()).close(); });
     ClickStart();
     EXPECT_FALSE(PanelWindow().isVisible());
     EXPECT_TRUE(IsRed(407, 79));
@@ -209,10 +210,10 @@ TEST_F(Drawing, StartPressedFiveTimesDuringARunDrawsTheSamePicture) {
     // complete run nested in the one before.
     for (int i = 0; i < 5; ++i) {
         QMetaObject::invokeMethod(
-            Control_Panel->Start_Button,
+            ThePanel()->Start_Button,
             [&presses] {
                 ++presses;
-                Control_Panel->Start_Button->click();
+                ThePanel()->Start_Button->click();
             },
             Qt::QueuedConnection);
     }
@@ -224,33 +225,33 @@ TEST_F(Drawing, StartPressedFiveTimesDuringARunDrawsTheSamePicture) {
 
 // What the gestures ask the panel: whether a run is in progress, and how many have ended.
 TEST_F(Drawing, ARunIsInProgressUntilItEndsNestedOnesIncluded) {
-    EXPECT_FALSE(Control_Panel->Running());
-    EXPECT_EQ(Control_Panel->RunsEnded(), 0);
+    EXPECT_FALSE(ThePanel()->Running());
+    EXPECT_EQ(ThePanel()->RunsEnded(), 0);
     bool runningBefore = false;
     bool runningAfter = false;
     int endedAfter = -1;
     // Taken up by the run after its first curve: a Start nested in it.
     QMetaObject::invokeMethod(
-        Control_Panel->Start_Button,
+        ThePanel()->Start_Button,
         [&] {
-            runningBefore = Control_Panel->Running();
-            Control_Panel->Start_Button->click();
-            runningAfter = Control_Panel->Running();
-            endedAfter = Control_Panel->RunsEnded();
+            runningBefore = ThePanel()->Running();
+            ThePanel()->Start_Button->click();
+            runningAfter = ThePanel()->Running();
+            endedAfter = ThePanel()->RunsEnded();
         },
         Qt::QueuedConnection);
     ClickStart();
     EXPECT_TRUE(runningBefore);
     EXPECT_TRUE(runningAfter) << "the outer run goes on after the nested one";
     EXPECT_EQ(endedAfter, 1);
-    EXPECT_FALSE(Control_Panel->Running());
-    EXPECT_EQ(Control_Panel->RunsEnded(), 2);
+    EXPECT_FALSE(ThePanel()->Running());
+    EXPECT_EQ(ThePanel()->RunsEnded(), 2);
 
-    Type(Control_Panel->EditX1, "-3,8"); // a run that ends in a message
+    Type(ThePanel()->EditX1, "-3,8"); // a run that ends in a message
     ClickStart();
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(Control_Panel->Running());
-    EXPECT_EQ(Control_Panel->RunsEnded(), 3);
+    EXPECT_FALSE(ThePanel()->Running());
+    EXPECT_EQ(ThePanel()->RunsEnded(), 3);
 }
 
 // Exit and closing the view window in the middle of a run, each in a child process.
@@ -261,9 +262,9 @@ TEST(DrawingExit, ExitDuringARunEndsTheProgramAtOnce) {
             tk::Application app;
             TControl_Panel panel;
             QMetaObject::invokeMethod(
-                Control_Panel->Exit_Button, [] { Control_Panel->Exit_Button->click(); },
+                ThePanel()->Exit_Button, [] { ThePanel()->Exit_Button->click(); },
                 Qt::QueuedConnection);
-            Control_Panel->Start_Button->click();
+            ThePanel()->Start_Button->click();
             std::exit(5); // the run must not come back
         },
         ::testing::ExitedWithCode(0), "");
@@ -278,11 +279,11 @@ TEST(DrawingExit, ClosingTheViewDuringARunFinishesItThenEnds) {
             bool finished = false;
             QTimer::singleShot(0, [&finished] {
                 QMetaObject::invokeMethod(
-                    &Control_Panel->ViewWindow(), [] { Control_Panel->ViewWindow().close(); },
+                    &ThePanel()->ViewWindow(), [] { ThePanel()->ViewWindow().close(); },
                     Qt::QueuedConnection);
-                Control_Panel->Start_Button->click();
+                ThePanel()->Start_Button->click();
                 // The whole mesh is there: the run went on to its end.
-                const std::uint8_t *p = Draw3D->Image.ConstScanLine(79) + 3 * 407;
+                const std::uint8_t *p = TheView()->Image.ConstScanLine(79) + 3 * 407;
                 finished = tk::App().Terminated() && p[2] == 255 && p[0] == 0;
             });
             const int code = app.Run();

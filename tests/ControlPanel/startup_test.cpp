@@ -127,7 +127,7 @@ TEST_F(ProgramTest, ViewWindowIsTheMainWindowAtItsPlace) {
 }
 
 TEST_F(ProgramTest, SurfaceIsWhite750x500WithTheImageInsideThePanelBevel) {
-    const tk::Bitmap &bitmap = Draw3D->Image;
+    const tk::Bitmap &bitmap = TheView()->Image;
     ASSERT_EQ(bitmap.GetPixelFormat(), tk::PixelFormat::Bits24);
     ASSERT_EQ(bitmap.Width(), 750);
     ASSERT_EQ(bitmap.Height(), 500);
@@ -146,8 +146,8 @@ TEST_F(ProgramTest, SurfaceIsWhite750x500WithTheImageInsideThePanelBevel) {
 }
 
 TEST_F(ProgramTest, ClearImageStoresBlueGreenRed) {
-    Draw3D->ClearImage(1, 2, 3);
-    const tk::Bitmap &bitmap = Draw3D->Image;
+    TheView()->ClearImage(1, 2, 3);
+    const tk::Bitmap &bitmap = TheView()->Image;
     for (int row = 0; row < 500; ++row) {
         const std::uint8_t *line = bitmap.ConstScanLine(row);
         for (int col = 0; col < 750; ++col) {
@@ -164,7 +164,7 @@ TEST_F(ProgramTest, ResizingTheViewNeverMovesOrScalesThePicture) {
     view.resize(400, 300);
     Pump();
     EXPECT_EQ(image->size(), QSize(750, 500));
-    EXPECT_EQ(Draw3D->Image.Width(), 750);
+    EXPECT_EQ(TheView()->Image.Width(), 750);
     EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
     EXPECT_TRUE(view.verticalScrollBar()->isVisible());
     view.resize(1000, 700);
@@ -243,7 +243,7 @@ TEST(ProgramExit, ClosingTheViewWindowEndsTheProgramWithCodeZero) {
             tk::Application app;
             TControl_Panel panel;
             QMetaObject::invokeMethod(
-                &Control_Panel->ViewWindow(), [] { Control_Panel->ViewWindow().close(); },
+                &ThePanel()->ViewWindow(), [] { ThePanel()->ViewWindow().close(); },
                 Qt::QueuedConnection);
             std::exit(app.Run() == 0 ? 0 : 4);
         },

@@ -28,7 +28,7 @@ TEST_F(Tooltips, EveryFieldAndButtonHasOneWithItsUnitOrExample) {
         tips.insert(button->toolTip());
     }
     EXPECT_EQ(tips.size(), edits.size() + buttons.size()) << "no two say the same";
-    EXPECT_EQ(Control_Panel->EditAlfa->toolTip().toStdString(),
+    EXPECT_EQ(ThePanel()->EditAlfa->toolTip().toStdString(),
               "Horizontal angle of the eye, in degrees, e.g. 30");
 }
 

@@ -47,10 +47,10 @@ TEST_F(ScreenReaderPicture, DescribesWhatEachStartLeavesShown) {
     EXPECT_EQ(Description(), "Blank: Start draws the wire-frame of z = exp(−x²−y²)·cos(4x²+2y²)");
     for (const StartRow &row : kStarts) {
         SCOPED_TRACE(row.why);
-        Control_Panel->EditAlfa->setText(QString::fromLatin1(row.alfa));
-        Control_Panel->EditBeta->setText(QString::fromLatin1(row.beta));
-        Control_Panel->EditD->setText(QString::fromLatin1(row.d));
-        QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
+        ThePanel()->EditAlfa->setText(QString::fromLatin1(row.alfa));
+        ThePanel()->EditBeta->setText(QString::fromLatin1(row.beta));
+        ThePanel()->EditD->setText(QString::fromLatin1(row.d));
+        QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton);
         EXPECT_EQ(Description(), row.description);
     }
     EXPECT_EQ(messages.size(), 2u); // the fault's and the malformed text's

@@ -23,8 +23,7 @@ class HeadlessView : public ::testing::Test {
         return p[0] == 0 && p[1] == 0 && p[2] == 255;
     }
 
-    static TParameterTexts
-    Texts(std::initializer_list<std::pair<TParameter, const char *>> changes) {
+    static TParameterTexts Texts(const std::vector<std::pair<TParameter, const char *>> &changes) {
         TParameterTexts texts = kDefaultParameterTexts;
         for (const auto &[field, text] : changes) {
             texts[field] = text;
@@ -33,4 +32,5 @@ class HeadlessView : public ::testing::Test {
     }
 
     TDraw3D view;
+    TFunctionLimits limits; // what the runs of one test share, as Start's runs share the panel's
 };

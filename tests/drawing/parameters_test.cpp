@@ -1,11 +1,13 @@
 // Reading the eleven fields, checking them, and deriving the upper window limit.
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "drawing_fixture.h"
 #include "fault.h"
+#include "upper_y_rows.h"
 
 namespace {
 
@@ -17,17 +19,17 @@ TEST_F(Parameters, DefaultsPassThroughTheirTypes) {
     Real6 alfa;
     Real6 beta;
     std::int32_t errorPos = -1;
-    ReadParameters(kDefaultParameterTexts, view, alfa, beta, errorPos);
+    ReadParameters(kDefaultParameterTexts, view, limits, alfa, beta, errorPos);
     // Window and function limits carry 40 significant bits; the distance keeps full precision.
     EXPECT_EQ(view.WinX1, Real6::FromExtended(-3.8L).ToDouble());
     EXPECT_EQ(view.WinX1, -0x1.e666666666p+1); // -3.7999999999992724
     EXPECT_EQ(view.WinX2, 0x1.999999999ap+1);  // 3.2000000000007276
     EXPECT_EQ(view.WinY1, -3.0);
     EXPECT_EQ(view.WinY2, 0x1.ab851eb852p+0); // 1.6700000000000728
-    EXPECT_EQ(BoundX1, -2.5);
-    EXPECT_EQ(BoundX2, 2.5);
-    EXPECT_EQ(BoundY1, -2.5);
-    EXPECT_EQ(BoundY2, 2.5);
+    EXPECT_EQ(limits.BoundX1, -2.5);
+    EXPECT_EQ(limits.BoundX2, 2.5);
+    EXPECT_EQ(limits.BoundY1, -2.5);
+    EXPECT_EQ(limits.BoundY2, 2.5);
     EXPECT_EQ(view.Dist, 7.0);
     EXPECT_EQ(alfa.ToDouble(), 30.0);
     EXPECT_EQ(beta.ToDouble(), 30.0);
@@ -42,7 +44,7 @@ TEST_F(Parameters, DistanceKeepsFullDoublePrecision) {
                        {P::EditD,  "0.1"},
                        {P::EditX1, "0.1"}
     }),
-                   view, alfa, beta, errorPos);
+                   view, limits, alfa, beta, errorPos);
     EXPECT_EQ(view.Dist, 0.1);
     EXPECT_EQ(view.WinX1, 0.10000000000002274);
 }
@@ -51,16 +53,16 @@ TEST_F(Parameters, EachFieldIsReadIntoItsOwnTarget) {
     Real6 alfa;
     Real6 beta;
     std::int32_t errorPos = 0;
-    ReadParameters({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, view, alfa, beta,
-                   errorPos);
+    ReadParameters({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, view, limits, alfa,
+                   beta, errorPos);
     EXPECT_EQ(view.WinX1, 1.0);
     EXPECT_EQ(view.WinX2, 2.0);
     EXPECT_EQ(view.WinY1, 3.0);
     EXPECT_EQ(view.WinY2, 4.0);
-    EXPECT_EQ(BoundX1, 5.0);
-    EXPECT_EQ(BoundX2, 6.0);
-    EXPECT_EQ(BoundY1, 7.0);
-    EXPECT_EQ(BoundY2, 8.0);
+    EXPECT_EQ(limits.BoundX1, 5.0);
+    EXPECT_EQ(limits.BoundX2, 6.0);
+    EXPECT_EQ(limits.BoundY1, 7.0);
+    EXPECT_EQ(limits.BoundY2, 8.0);
     EXPECT_EQ(view.Dist, 9.0);
     EXPECT_EQ(alfa.ToDouble(), 10.0);
     EXPECT_EQ(beta.ToDouble(), 11.0);
@@ -86,7 +88,7 @@ TEST_F(Parameters, OverflowStopsAtTheFieldAndKeepsEarlierTargetsNew) {
     for (const OverflowRow &row : kOverflowRows) {
         SCOPED_TRACE(row.why);
         view.Dist = -1.0;
-        BoundY2 = -1.0;
+        limits.BoundY2 = -1.0;
         view.WinX2 = -1.0;
         Real6 alfa;
         Real6 beta;
@@ -95,11 +97,11 @@ TEST_F(Parameters, OverflowStopsAtTheFieldAndKeepsEarlierTargetsNew) {
             {row.field, row.text}
         });
         if (!row.faults) {
-            EXPECT_NO_THROW(ReadParameters(texts, view, alfa, beta, errorPos));
+            EXPECT_NO_THROW(ReadParameters(texts, view, limits, alfa, beta, errorPos));
             continue;
         }
         try {
-            ReadParameters(texts, view, alfa, beta, errorPos);
+            ReadParameters(texts, view, limits, alfa, beta, errorPos);
             ADD_FAILURE() << "no fault";
         } catch (const FloatFault &fault) {
             EXPECT_EQ(fault.Kind(), FaultKind::Overflow);
@@ -107,7 +109,7 @@ TEST_F(Parameters, OverflowStopsAtTheFieldAndKeepsEarlierTargetsNew) {
         // Targets read before the failing field are new, the ones after it old.
         const int failing = static_cast<int>(row.field);
         EXPECT_EQ(view.WinX2 == 3.2000000000007276, failing > static_cast<int>(P::EditX2));
-        EXPECT_EQ(BoundY2 == 2.5, failing > static_cast<int>(P::EditBoundY2));
+        EXPECT_EQ(limits.BoundY2 == 2.5, failing > static_cast<int>(P::EditBoundY2));
         EXPECT_EQ(view.Dist == 7.0, failing > static_cast<int>(P::EditD));
     }
 }
@@ -324,6 +326,71 @@ TEST_F(Parameters, DeriveY2Faults) {
             EXPECT_EQ(fault.Kind(), row.kind);
         }
     }
+}
+
+struct UpperRow {
+    const char *why;
+    double x1, x2, y1;
+    int width, height;
+    double y2; // y1 + height (x2 - x1) / width exactly, rounded once to the nearest double
+};
+
+// clang-format off
+constexpr UpperRow kUpperRows[] = {
+    {"defaults: 5/3, where double steps would give 1.666666666666667",
+     -3.8, 3.2, -3, 750, 500, 0x1.aaaaaaaaaaaabp+0},
+    {"below zero: -11/3",                        -1, 1, -5, 750, 500, -0x1.d555555555555p+1},
+    {"a wider client halves the height",         -3.8, 3.2, -3, 1000, 500, 0.5},
+    {"equal x limits give y1",                   1, 1, -3, 750, 500, -3.0},
+    {"client height 0 gives y1",                 -3.8, 3.2, -3, 750, 0, -3.0},
+    {"a span beyond the double range stays extended",
+     -1.5e308, 1.5e308, -1e308, 750, 500, 0x1.1ccf385ebc8ap+1023},
+};
+
+// clang-format on
+
+TEST(UpperWindowY, KeepsTheClientsProportionsRoundedOnce) {
+    for (const UpperRow &row : kUpperRows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(UpperWindowY(row.x1, row.x2, row.y1, row.width, row.height), row.y2);
+    }
+}
+
+struct UpperFaultRow {
+    const char *why;
+    double x1, x2;
+    int width, height;
+    FaultKind kind;
+};
+
+constexpr UpperFaultRow kUpperFaultRows[] = {
+    {"client width 0",                   -3.8,     3.2,      0,   500, FaultKind::DivisionByZero  },
+    {"infinity minus infinity",          INFINITY, INFINITY, 750, 500, FaultKind::InvalidOperation},
+    {"infinity times a height of 0",     -3.8,     INFINITY, 750, 0,   FaultKind::InvalidOperation},
+    {"a result beyond the double range", -1e308,   1.7e308,  750, 500, FaultKind::Overflow        },
+};
+
+TEST(UpperWindowY, FaultsAsTheArithmeticDoes) {
+    for (const UpperFaultRow &row : kUpperFaultRows) {
+        SCOPED_TRACE(row.why);
+        try {
+            UpperWindowY(row.x1, row.x2, -3, row.width, row.height);
+            ADD_FAILURE() << "no fault";
+        } catch (const FloatFault &fault) {
+            EXPECT_EQ(fault.Kind(), row.kind);
+        }
+    }
+}
+
+// The text needs no view: the panel's rows, and nullopt where the panel keeps the field's text.
+TEST(UpperYText, AsThePanelShowsIt) {
+    for (const UpperYRow &row : kUpperYRows) {
+        SCOPED_TRACE(row.why);
+        const std::optional<std::string> text = UpperYText(row.x1, row.x2, row.y1, 750, 500);
+        EXPECT_EQ(text.value_or("1.67"), row.y2);
+    }
+    EXPECT_FALSE(UpperYText("-4,", "4", "-3", 750, 500).has_value());
+    EXPECT_EQ(UpperYText("-3.8", "3.2", "-3", 1000, 500), "0.50");
 }
 
 } // namespace

@@ -17,14 +17,14 @@ class Sweep : public HeadlessView {
     // Runs one Start and records the point count of every curve, in drawing order.
     std::vector<int> Run(const TParameterTexts &texts) {
         std::vector<int> counts;
-        RunDrawing(texts, view, [&counts](int n) { counts.push_back(n); });
+        RunDrawing(texts, view, limits, [&counts](int n) { counts.push_back(n); });
         return counts;
     }
 
     // What a run ended with: "" when it finished, else the fault's message.
     std::string RunExpectingFault(const TParameterTexts &texts) {
         try {
-            RunDrawing(texts, view, {});
+            RunDrawing(texts, view, limits, {});
         } catch (const FloatFault &fault) {
             return fault.what();
         }
@@ -174,11 +174,11 @@ TEST_F(Sweep, SameInputSamePixels) {
 TEST_F(Sweep, StartDuringTheFirstFamilyRedrawsTheSecondFamilyOnce) {
     std::vector<int> counts;
     bool nested = false;
-    RunDrawing(kDefaultParameterTexts, view, [&](int n) {
+    RunDrawing(kDefaultParameterTexts, view, limits, [&](int n) {
         counts.push_back(n);
         if (!nested) { // a second Start during the first curve
             nested = true;
-            RunDrawing(kDefaultParameterTexts, view, [&](int m) { counts.push_back(m); });
+            RunDrawing(kDefaultParameterTexts, view, limits, [&](int m) { counts.push_back(m); });
         }
     });
     // first curve, the whole nested run, then the outer run's second family again
@@ -208,7 +208,7 @@ TEST_F(Sweep, EveryPointCarriesTheZOfItsOwnCoordinates) {
         }
         bool nested = false;
         int wrong = 0;
-        RunDrawing(kDefaultParameterTexts, view, [&](int n) {
+        RunDrawing(kDefaultParameterTexts, view, limits, [&](int n) {
             for (int k = 0; k < n; ++k) {
                 const TPoint3D &p = view.Points[static_cast<std::size_t>(k)];
                 const double z =
@@ -217,7 +217,7 @@ TEST_F(Sweep, EveryPointCarriesTheZOfItsOwnCoordinates) {
             }
             if (!nested) {
                 nested = true;
-                RunDrawing(other, view, {});
+                RunDrawing(other, view, limits, {});
             }
         });
         EXPECT_EQ(wrong, 0);
@@ -227,11 +227,11 @@ TEST_F(Sweep, EveryPointCarriesTheZOfItsOwnCoordinates) {
 TEST_F(Sweep, StartDuringTheSecondFamilyEndsTheFirstRun) {
     int curves = 0;
     bool nested = false;
-    RunDrawing(kDefaultParameterTexts, view, [&](int) {
+    RunDrawing(kDefaultParameterTexts, view, limits, [&](int) {
         ++curves;
         if (curves == 60 && !nested) {
             nested = true;
-            RunDrawing(kDefaultParameterTexts, view, [&](int) { ++curves; });
+            RunDrawing(kDefaultParameterTexts, view, limits, [&](int) { ++curves; });
         }
     });
     EXPECT_EQ(curves, 60 + 100);
@@ -246,10 +246,10 @@ TEST_F(Sweep, AFailedStartDuringARunCannotKeepItGoingForever) {
     });
     int curves = 0;
     std::string inner;
-    RunDrawing(kDefaultParameterTexts, view, [&](int) {
+    RunDrawing(kDefaultParameterTexts, view, limits, [&](int) {
         if (++curves == 1) {
             try {
-                RunDrawing(far, view, {});
+                RunDrawing(far, view, limits, {});
             } catch (const FloatFault &fault) {
                 inner = fault.what();
             }

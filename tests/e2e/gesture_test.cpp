@@ -151,9 +151,8 @@ TEST_P(Gestures, TheWheelZoomsOutAboutThePointer) {
     Xdotool({
         OnView(300, 200), {"click", "--repeat", "3", "--delay", "50", "5"}
     });
-    TDraw3D scratch;
-    const std::optional<TWindowTexts> window = Zoomed(
-        scratch, {"-3.8", "3.2", "-3", "1.67"}, 299.5 / kImageWidth, 199.5 / kImageHeight, -3, {});
+    const std::optional<TWindowTexts> window =
+        Zoomed({"-3.8", "3.2", "-3", "1.67"}, 299.5 / kImageWidth, 199.5 / kImageHeight, -3, {});
     ASSERT_TRUE(window);
     const Options options{"--x1=" + window->x1, "--x2=" + window->x2, "--y1=" + window->y1,
                           "--y2=" + window->y2};

@@ -12,10 +12,11 @@ namespace e2e {
 
 Drawn Draw(const TParameterTexts &texts) {
     TDraw3D view;
+    TFunctionLimits limits;
     PrepareView(view);
     Drawn drawn;
     try {
-        RunDrawing(texts, view, {});
+        RunDrawing(texts, view, limits, {});
     } catch (const FloatFault &) {
         drawn.faulted = true;
     }

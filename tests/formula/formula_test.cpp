@@ -13,6 +13,7 @@
 #include "Formula.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
+#include "borrowed_surface.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ class FormulaDrawing : public HeadlessView {
         PrepareView(view);
         std::string fault;
         try {
-            RunDrawing(texts, view, {}, function);
+            RunDrawing(texts, view, limits, {}, BorrowedSurface(function));
         } catch (const FloatFault &error) {
             fault = error.what();
         }

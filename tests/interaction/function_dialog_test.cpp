@@ -14,6 +14,7 @@
 #include "FunctionDialog.h"
 #include "Sweep.h"
 #include "ViewGestures.h"
+#include "borrowed_surface.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ class FunctionDialog : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        InstallViewGestures(*Control_Panel, *Draw3D);
+        InstallViewGestures(*ThePanel(), *TheView());
         Pump();
     }
 
@@ -47,7 +48,7 @@ class FunctionDialog : public ProgramTest {
             ASSERT_NE(dialog, nullptr);
             act(dialog);
         });
-        ChooseFunction(*Control_Panel);
+        ChooseFunction(*ThePanel());
         Pump();
     }
 
@@ -57,13 +58,14 @@ class FunctionDialog : public ProgramTest {
                 bitmap.Bits() + bitmap.BytesPerLine() * static_cast<std::size_t>(bitmap.Height())};
     }
 
-    static std::vector<std::uint8_t> Shown() { return Pixels(Draw3D->Image); }
+    static std::vector<std::uint8_t> Shown() { return Pixels(TheView()->Image); }
 
     // What Start draws for the panel's texts and a formula, on a view of its own.
     static std::vector<std::uint8_t> StartPicture(TSurfaceFunction *function) {
         TDraw3D view;
+        TFunctionLimits limits;
         PrepareView(view);
-        RunDrawing(Control_Panel->FieldTexts(), view, {}, function);
+        RunDrawing(ThePanel()->FieldTexts(), view, limits, {}, BorrowedSurface(function));
         return Pixels(view.Image);
     }
 
@@ -75,7 +77,7 @@ class FunctionDialog : public ProgramTest {
 };
 
 TEST_F(FunctionDialog, ABadFormulaKeepsTheDialogOpenWithItsMessage) {
-    TFunctionDialog dialog(&ViewWindow(), nullptr);
+    TFunctionDialog dialog(&ViewWindow(), TSurface());
     dialog.show();
     EXPECT_EQ(FormulaEdit(&dialog)->text().toStdString(), kBuiltInFormula) << "the built-in text";
     FormulaEdit(&dialog)->setText(QStringLiteral("x^2+foo(y)"));
@@ -101,7 +103,7 @@ TEST_F(FunctionDialog, OkDrawsTheFormulaAndShowsItInTheCaption) {
         FormulaEdit(dialog)->setText(QStringLiteral("x^2-y^2"));
         PressOk(dialog);
     });
-    ASSERT_NE(Control_Panel->Formula, nullptr);
+    ASSERT_FALSE(ThePanel()->Surface().IsBuiltIn());
     EXPECT_EQ(Caption(), "Center Projection of z=x^2-y^2");
     TFormula saddle("x^2-y^2");
     const std::vector<std::uint8_t> drawn = StartPicture(&saddle);
@@ -112,14 +114,14 @@ TEST_F(FunctionDialog, OkDrawsTheFormulaAndShowsItInTheCaption) {
 
     QTest::keyClick(&ViewWindow(), Qt::Key_Right); // a gesture draws the formula too
     Pump();
-    EXPECT_EQ(Control_Panel->EditOf(TParameter::EditAlfa)->text(), QStringLiteral("29"));
+    EXPECT_EQ(ThePanel()->EditOf(TParameter::EditAlfa)->text(), QStringLiteral("29"));
     EXPECT_EQ(Shown(), StartPicture(&saddle));
 
     Choose([](TFunctionDialog *dialog) {
         EXPECT_EQ(FormulaEdit(dialog)->text(), QStringLiteral("x^2-y^2")) << "the current one";
         Press(dialog, "BuiltInButton");
     });
-    EXPECT_EQ(Control_Panel->Formula, nullptr);
+    EXPECT_TRUE(ThePanel()->Surface().IsBuiltIn());
     EXPECT_EQ(Caption(), builtInCaption);
     EXPECT_EQ(Shown(), StartPicture(nullptr));
     EXPECT_TRUE(messages.empty());
@@ -130,7 +132,7 @@ TEST_F(FunctionDialog, CancelChangesNothing) {
         FormulaEdit(dialog)->setText(QStringLiteral("x^2-y^2"));
         dialog->reject();
     });
-    EXPECT_EQ(Control_Panel->Formula, nullptr);
+    EXPECT_TRUE(ThePanel()->Surface().IsBuiltIn());
     EXPECT_EQ(Caption(), "Center Projection of z=f(x,y)");
 }
 

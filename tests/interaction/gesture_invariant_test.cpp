@@ -40,6 +40,7 @@
 #include "bitmap_pixels.h"
 #include "fault.h"
 #include "image_window.h"
+#include "program_windows.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ bool Blank(const Pixels &pixels) {
 // that is not a number (it then draws nothing).
 std::optional<Pixels> StartOn(const Pixels &before, const TParameterTexts &texts) {
     TDraw3D view;
+    TFunctionLimits limits;
     PrepareView(view);
     tk::Bitmap &bitmap = view.Image;
     for (int row = 0; row < bitmap.Height(); ++row) {
@@ -103,7 +105,7 @@ std::optional<Pixels> StartOn(const Pixels &before, const TParameterTexts &texts
     }
     try {
         CheckParameterTexts(texts);
-        RunDrawing(texts, view, {});
+        RunDrawing(texts, view, limits, {});
     } catch (const TInvalidNumber &) {
         return std::nullopt;
     } catch (const FloatFault &) {
@@ -114,9 +116,10 @@ std::optional<Pixels> StartOn(const Pixels &before, const TParameterTexts &texts
 
 bool Faults(const TParameterTexts &texts) {
     TDraw3D view;
+    TFunctionLimits limits;
     PrepareView(view);
     try {
-        RunDrawing(texts, view, {});
+        RunDrawing(texts, view, limits, {});
     } catch (const FloatFault &) {
         return true;
     }
@@ -132,7 +135,7 @@ class Session {
         app_ = std::make_unique<tk::Application>();
         app_->SetErrorHandler([this](const std::string &m) { messages_.push_back(m); });
         panel_ = std::make_unique<TControl_Panel>();
-        TViewGestures *gestures = InstallViewGestures(*panel_, *Draw3D);
+        TViewGestures *gestures = InstallViewGestures(*panel_, *TheView());
         // Every frame a step asks for is either shown or dropped as faulting.
         auto *frames = gestures->findChild<TFrameScheduler *>();
         const auto done = [this](const TParameterTexts &texts) {
@@ -141,7 +144,7 @@ class Session {
         };
         QObject::connect(frames, &TFrameScheduler::FrameShown, done);
         QObject::connect(frames, &TFrameScheduler::FrameDropped, done);
-        Control_Panel->ViewWindow().activateWindow();
+        ThePanel()->ViewWindow().activateWindow();
         Pump();
     }
 
@@ -159,8 +162,8 @@ class Session {
         // Start moves the focus first: leaving a limit the upper y limit derives from
         // derives it (a message may have left the focus there).
         QWidget *focus = QApplication::focusWidget();
-        const bool derivesY2 = focus == Control_Panel->EditX1 || focus == Control_Panel->EditX2 ||
-                               focus == Control_Panel->EditY1;
+        const bool derivesY2 = focus == ThePanel()->EditX1 || focus == ThePanel()->EditX2 ||
+                               focus == ThePanel()->EditY1;
         Perform(action);
         Pump();
         const TParameterTexts after = Texts();
@@ -252,13 +255,13 @@ class Session {
   private:
     static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-    static TParameterTexts Texts() { return Control_Panel->FieldTexts(); }
+    static TParameterTexts Texts() { return ThePanel()->FieldTexts(); }
 
     static std::string Text(TParameter field) {
-        return Control_Panel->EditOf(field)->text().toStdString();
+        return ThePanel()->EditOf(field)->text().toStdString();
     }
 
-    static Pixels Shown() { return PixelsOf(Draw3D->Image); }
+    static Pixels Shown() { return PixelsOf(TheView()->Image); }
 
     // The values the step does not move are those the fields showed before it. A step that
     // moves the eye keeps the window and the function limits, one that moves the window keeps
@@ -293,13 +296,11 @@ class Session {
             return "a step from fields that give no eye";
         }
         const TEye eye = EyeOfTexts(asked).value_or(TEye{});
-        TDraw3D scratch;
         // An unmoved angle that changed: with the field's value back, the projection faults.
         const auto nudged = [&](TParameter field) {
             TParameterTexts back = asked;
             back[field] = before[field];
-            return ProjectionFaults(scratch, back[TParameter::EditAlfa],
-                                    back[TParameter::EditBeta]);
+            return ProjectionFaults(back[TParameter::EditAlfa], back[TParameter::EditBeta]);
         };
         if ((!movesAlfa && eye.alfa != shown->alfa && !nudged(TParameter::EditAlfa)) ||
             (!movesBeta && eye.beta != shown->beta && !nudged(TParameter::EditBeta)) ||
@@ -310,7 +311,7 @@ class Session {
     }
 
     void Perform(const Action &a) {
-        QWidget *image = (&Control_Panel->ViewWindow().Picture());
+        QWidget *image = (&ThePanel()->ViewWindow().Picture());
         const auto mouse = [image](QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
                                    Qt::MouseButton button = Qt::LeftButton,
                                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -344,19 +345,19 @@ class Session {
             break;
         }
         case Kind::Key:
-            QTest::keyClick(&Control_Panel->ViewWindow(), a.key,
+            QTest::keyClick(&ThePanel()->ViewWindow(), a.key,
                             (a.shift ? Qt::ShiftModifier : Qt::NoModifier) |
                                 (a.ctrl ? Qt::ControlModifier : Qt::NoModifier));
             break;
         case Kind::Undo:
-            QTest::keyClick(&Control_Panel->ViewWindow(), Qt::Key_Z,
+            QTest::keyClick(&ThePanel()->ViewWindow(), Qt::Key_Z,
                             Qt::ControlModifier | (a.shift ? Qt::ShiftModifier : Qt::NoModifier));
             break;
         case Kind::Start:
-            Control_Panel->Start_Button->click();
+            ThePanel()->Start_Button->click();
             break;
         case Kind::Type:
-            Control_Panel->EditOf(a.field)->setText(QString::fromStdString(a.text));
+            ThePanel()->EditOf(a.field)->setText(QString::fromStdString(a.text));
             break;
         }
     }

@@ -26,7 +26,7 @@ namespace {
 
 class PictureCommands : public ProgramTest {
   protected:
-    static const tk::Bitmap &Picture() { return Draw3D->Image; }
+    static const tk::Bitmap &Picture() { return TheView()->Image; }
 
     // Answers the file dialog that is open once the events are handled: `path` as if typed and
     // accepted; `then` runs between the answer and the writing.
@@ -48,7 +48,7 @@ class PictureCommands : public ProgramTest {
     // Runs the save command with the dialog answered `path`.
     static void SaveAs(const std::string &path, const std::function<void()> &then = {}) {
         AnswerDialog(path, then);
-        SavePictureAs(&ViewWindow(), Picture(), Draw3D->Segments.get());
+        SavePictureAs(&ViewWindow(), Picture(), TheView()->Segments.get());
     }
 
     // The same for a name that cannot be written: after the message, the dialog is back with
@@ -68,14 +68,14 @@ class PictureCommands : public ProgramTest {
                 dialog->reject();
             });
         });
-        SavePictureAs(&ViewWindow(), Picture(), Draw3D->Segments.get());
+        SavePictureAs(&ViewWindow(), Picture(), TheView()->Segments.get());
         tk::App().SetErrorHandler(
             [this](const std::string &message) { messages.push_back(message); });
     }
 };
 
 TEST_F(PictureCommands, SaveWritesThePictureAndReportsWhatCannotBeWritten) {
-    Control_Panel->Start_Button->click();
+    ThePanel()->Start_Button->click();
     ScratchFolder folder;
     const std::string saved = (folder / "view.ppm").string();
     SaveAs(saved);
@@ -102,7 +102,7 @@ TEST_F(PictureCommands, SaveWritesThePictureAndReportsWhatCannotBeWritten) {
 // Saving over a file keeps its permissions; one made read-only is refused with the reason and
 // keeps its content, as in the renderer.
 TEST_F(PictureCommands, SaveKeepsAFilesRightsAndRefusesAReadOnlyFile) {
-    Control_Panel->Start_Button->click();
+    ThePanel()->Start_Button->click();
     ScratchFolder folder;
     const std::string kept = (folder / "kept.ppm").string();
     const std::string readOnly = (folder / "read-only.ppm").string();
@@ -127,7 +127,7 @@ TEST_F(PictureCommands, SaveKeepsAFilesRightsAndRefusesAReadOnlyFile) {
 }
 
 TEST_F(PictureCommands, SaveWritesTheLinesAsSvgOrPdfWhenTheViewKeepsThem) {
-    Control_Panel->Start_Button->click();
+    ThePanel()->Start_Button->click();
     ScratchFolder folder;
     const std::string unkept = (folder / "unkept.svg").string();
     SaveAsFails(unkept);
@@ -135,8 +135,8 @@ TEST_F(PictureCommands, SaveWritesTheLinesAsSvgOrPdfWhenTheViewKeepsThem) {
                             "the lines of this picture were not kept: save it as PNG or PPM"});
     messages.clear();
 
-    Draw3D->Segments = std::make_unique<TSegmentRecord>();
-    Control_Panel->Start_Button->click();
+    TheView()->Segments = std::make_unique<TSegmentRecord>();
+    ThePanel()->Start_Button->click();
     SaveAs((folder / "view.svg").string());
     SaveAs((folder / "view.pdf").string());
     EXPECT_TRUE(messages.empty());
@@ -156,7 +156,7 @@ TEST_F(PictureCommands, SaveWritesTheLinesAsSvgOrPdfWhenTheViewKeepsThem) {
 }
 
 TEST_F(PictureCommands, CopyPutsThePictureOnTheClipboard) {
-    Control_Panel->Start_Button->click();
+    ThePanel()->Start_Button->click();
     CopyPicture(Picture());
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(750, 500));
@@ -218,11 +218,11 @@ TEST_F(PictureCommands, CopyGivesEachPixelItsColour) {
 // Ctrl+S pressed in a field of the panel, the dialog cancelled: the panel is the active window
 // again and the field has the focus, so that typing goes on where it was.
 TEST_F(PictureCommands, CancellingTheSaveDialogGivesTheFocusBackToTheField) {
-    InstallViewGestures(*Control_Panel, *Draw3D);
+    InstallViewGestures(*ThePanel(), *TheView());
     PanelWindow().activateWindow();
-    Control_Panel->EditBeta->setFocus(Qt::MouseFocusReason);
+    ThePanel()->EditBeta->setFocus(Qt::MouseFocusReason);
     Pump();
-    ASSERT_EQ(QApplication::focusWidget(), Control_Panel->EditBeta);
+    ASSERT_EQ(QApplication::focusWidget(), ThePanel()->EditBeta);
     bool dialogShown = false;
     QTimer::singleShot(0, [&dialogShown] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -230,13 +230,13 @@ TEST_F(PictureCommands, CancellingTheSaveDialogGivesTheFocusBackToTheField) {
         dialogShown = true;
         dialog->reject();
     });
-    QTest::keyClick(Control_Panel->EditBeta, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ThePanel()->EditBeta, Qt::Key_S, Qt::ControlModifier);
     Pump();
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(QApplication::activeWindow(), &PanelWindow());
-    EXPECT_EQ(QApplication::focusWidget(), Control_Panel->EditBeta);
+    EXPECT_EQ(QApplication::focusWidget(), ThePanel()->EditBeta);
     QTest::keyClicks(QApplication::focusWidget(), "5");
-    EXPECT_EQ(Control_Panel->EditBeta->text().toStdString(), "305") << "typing goes on there";
+    EXPECT_EQ(ThePanel()->EditBeta->text().toStdString(), "305") << "typing goes on there";
 }
 
 } // namespace

@@ -21,7 +21,7 @@ class ViewCommands : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        InstallViewGestures(*Control_Panel, *Draw3D);
+        InstallViewGestures(*ThePanel(), *TheView());
         ViewWindow().activateWindow();
         Pump();
     }
@@ -60,7 +60,7 @@ class ViewCommands : public ProgramTest {
     static void Keys(const QKeySequence &keys) { QTest::keySequence(&ViewWindow(), keys); }
 
     static std::string Text(TParameter field) {
-        return Control_Panel->EditOf(field)->text().toStdString();
+        return ThePanel()->EditOf(field)->text().toStdString();
     }
 };
 
@@ -146,7 +146,7 @@ TEST_F(ViewCommands, UndoAndRedoAreGreyedOutWhenThereIsNothingToUndoOrRedo) {
     for (const GreyRow &row : rows) {
         SCOPED_TRACE(row.why);
         if (row.typed != nullptr) {
-            Control_Panel->EditAlfa->setText(QString::fromLatin1(row.typed));
+            ThePanel()->EditAlfa->setText(QString::fromLatin1(row.typed));
         }
         Keys(QKeySequence(QString::fromLatin1(row.keys)));
         Pump();

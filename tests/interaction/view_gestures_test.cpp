@@ -30,7 +30,7 @@ class ViewGestures : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        gestures_ = InstallViewGestures(*Control_Panel, *Draw3D);
+        gestures_ = InstallViewGestures(*ThePanel(), *TheView());
         auto *frames = gestures_->findChild<TFrameScheduler *>();
         shown_ = std::make_unique<QSignalSpy>(frames, &TFrameScheduler::FrameShown);
         dropped_ = std::make_unique<QSignalSpy>(frames, &TFrameScheduler::FrameDropped);
@@ -92,28 +92,29 @@ class ViewGestures : public ProgramTest {
     }
 
     static std::string Text(TParameter field) {
-        return Control_Panel->EditOf(field)->text().toStdString();
+        return ThePanel()->EditOf(field)->text().toStdString();
     }
 
     static void SetText(TParameter field, const char *text) {
-        Control_Panel->EditOf(field)->setText(QString::fromLatin1(text));
+        ThePanel()->EditOf(field)->setText(QString::fromLatin1(text));
     }
 
-    static TParameterTexts PanelTexts() { return Control_Panel->FieldTexts(); }
+    static TParameterTexts PanelTexts() { return ThePanel()->FieldTexts(); }
 
     static std::vector<std::uint8_t> Pixels(const tk::Bitmap &bitmap) { return PixelsOf(bitmap); }
 
-    static std::vector<std::uint8_t> Shown() { return Pixels(Draw3D->Image); }
+    static std::vector<std::uint8_t> Shown() { return Pixels(TheView()->Image); }
 
     // What Start draws for the panel's texts, on a view of its own.
     static std::vector<std::uint8_t> StartPicture(const TParameterTexts &texts) {
         TDraw3D view;
+        TFunctionLimits limits;
         PrepareView(view);
-        RunDrawing(texts, view, {});
+        RunDrawing(texts, view, limits, {});
         return Pixels(view.Image);
     }
 
-    static void ClickStart() { QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton); }
+    static void ClickStart() { QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton); }
 
     TViewGestures *gestures_ = nullptr;
     std::unique_ptr<QSignalSpy> shown_;
@@ -143,25 +144,26 @@ TEST_F(ViewGestures, ADragShowsWhatStartDrawsForTheTextsItLeaves) {
 TEST_F(ViewGestures, TheShownPicturesLinesAreKeptForSavingAsVectors) {
     const auto startLines = [] {
         TDraw3D view;
+        TFunctionLimits limits;
         PrepareView(view);
         view.Segments = std::make_unique<TSegmentRecord>();
         try {
-            RunDrawing(PanelTexts(), view, {});
+            RunDrawing(PanelTexts(), view, limits, {});
         } catch (const FloatFault &) {
         }
         return view.Segments->Segments();
     };
-    ASSERT_NE(Draw3D->Segments, nullptr);
-    EXPECT_TRUE(Draw3D->Segments->Segments().empty()) << "a white picture";
+    ASSERT_NE(TheView()->Segments, nullptr);
+    EXPECT_TRUE(TheView()->Segments->Segments().empty()) << "a white picture";
     Key(Qt::Key_Right);
     Pump();
     ASSERT_EQ(FramesShown(), 1);
-    EXPECT_EQ(Draw3D->Segments->Segments().size(), 2u * 50 * 49);
-    EXPECT_TRUE(Draw3D->Segments->Segments() == startLines()) << "the frame's lines";
+    EXPECT_EQ(TheView()->Segments->Segments().size(), 2u * 50 * 49);
+    EXPECT_TRUE(TheView()->Segments->Segments() == startLines()) << "the frame's lines";
 
     SetText(TParameter::EditD, "0.5"); // Start faults half-way: the lines drawn up to it
     ClickStart();
-    const std::vector<TSegment> &kept = Draw3D->Segments->Segments();
+    const std::vector<TSegment> &kept = TheView()->Segments->Segments();
     EXPECT_GT(kept.size(), 0u);
     EXPECT_LT(kept.size(), 2u * 50 * 49);
     EXPECT_TRUE(kept == startLines());
@@ -241,7 +243,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
         {{320, 200}, {340, 200}});
     Release({340, 200});
     Pump();
-    EXPECT_TRUE(Refused(Control_Panel->EditX1)); // its text "-3,8"
+    EXPECT_TRUE(Refused(ThePanel()->EditX1)); // its text "-3,8"
     EXPECT_EQ(Text(TParameter::EditAlfa), "30");
     EXPECT_EQ(FramesShown(), 0);
     EXPECT_EQ(Shown(), before);
@@ -263,7 +265,7 @@ TEST_F(ViewGestures, AfterAGesturesMessageTheMalformedFieldHasTheFocus) {
     Pump();
     EXPECT_EQ(shown, "\"-3,8\" is not a valid number");
     EXPECT_EQ(QApplication::activeWindow(), &PanelWindow());
-    EXPECT_EQ(QApplication::focusWidget(), Control_Panel->EditX1);
+    EXPECT_EQ(QApplication::focusWidget(), ThePanel()->EditX1);
 }
 
 // A key pressed while a Start run is drawing (handled by the run's message processing between
@@ -278,7 +280,7 @@ TEST_F(ViewGestures, AGestureDuringARunDrawsNothing) {
         bool duringTheRun = !pressedDuringTheRun;
         if (pressedDuringTheRun) {
             QTimer::singleShot(0, [&duringTheRun] {
-                duringTheRun = Control_Panel->Running();
+                duringTheRun = ThePanel()->Running();
                 Key(Qt::Key_Right);
             });
         } else {
@@ -414,7 +416,7 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
 TEST_F(ViewGestures, AGestureDuringARunGivesNoMessage) {
     bool duringTheRun = false;
     QTimer::singleShot(0, [&duringTheRun] {
-        duringTheRun = Control_Panel->Running();
+        duringTheRun = ThePanel()->Running();
         SetText(TParameter::EditX1, "-3,8");
         Key(Qt::Key_Right);
     });
@@ -485,7 +487,7 @@ TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
     SetText(TParameter::EditBoundX1, "-2,5");
     Key(Qt::Key_Home);
     Pump();
-    EXPECT_TRUE(Refused(Control_Panel->EditBoundX1)) << "a function limit is not Home's";
+    EXPECT_TRUE(Refused(ThePanel()->EditBoundX1)) << "a function limit is not Home's";
     EXPECT_EQ(Text(TParameter::EditAlfa), before[TParameter::EditAlfa]);
     EXPECT_EQ(Shown(), picture);
 }
@@ -728,16 +730,16 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
 // A long text written by a gesture shows its start: the field's cursor is at the front.
 TEST_F(ViewGestures, AWrittenFieldShowsTheStartOfItsText) {
     SetText(TParameter::EditD, "986678.91");
-    Control_Panel->EditD->setCursorPosition(9);
+    ThePanel()->EditD->setCursorPosition(9);
     Wheel({300, 200}, 1, Qt::ControlModifier);
     Pump();
     EXPECT_EQ(Text(TParameter::EditD), "896980.83");
-    EXPECT_EQ(Control_Panel->EditD->cursorPosition(), 0);
-    Control_Panel->EditX1->setCursorPosition(4);
+    EXPECT_EQ(ThePanel()->EditD->cursorPosition(), 0);
+    ThePanel()->EditX1->setCursorPosition(4);
     PanDrag({300, 200}, {301, 200}, true);
     Pump();
     EXPECT_EQ(Text(TParameter::EditX1), "-3.8093");
-    EXPECT_EQ(Control_Panel->EditX1->cursorPosition(), 0);
+    EXPECT_EQ(ThePanel()->EditX1->cursorPosition(), 0);
 }
 
 // Ctrl+Z goes back a gesture at a time (a drag, a wheel burst, a key, typed texts, a Start run)

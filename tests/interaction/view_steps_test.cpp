@@ -55,20 +55,17 @@ const ZoomRow kZoomRows[] = {
 TEST(ZoomStep, WindowAboutThePointAtTheGivenFractions) {
     for (const ZoomRow &row : kZoomRows) {
         SCOPED_TRACE(row.why);
-        TDraw3D scratch;
-        EXPECT_EQ(Zoomed(scratch, row.from, row.fx, row.fy, row.notches, {}), row.to);
+        EXPECT_EQ(Zoomed(row.from, row.fx, row.fy, row.notches, {}), row.to);
     }
 }
 
 // Every notch changes the texts, in and out, until the zoom's ends; in and out again returns
 // to where it began (within the rounding of the texts).
 TEST(ZoomStep, EveryNotchChangesTheTextsUntilItsEnds) {
-    TDraw3D scratch;
     for (const int notch : {1, -1}) {
         TWindowTexts window = kDefaultWindow;
         int notches = 0;
-        while (const std::optional<TWindowTexts> next =
-                   Zoomed(scratch, window, 0.3, 0.7, notch, {})) {
+        while (const std::optional<TWindowTexts> next = Zoomed(window, 0.3, 0.7, notch, {})) {
             ASSERT_NE(*next, window);
             window = *next;
             ASSERT_LT(++notches, 100);
@@ -136,12 +133,11 @@ const TrailRow kTrailRows[] = {
 TEST(ZoomTrail, NotchesThatCancelGiveTheTextsBack) {
     for (const TrailRow &row : kTrailRows) {
         SCOPED_TRACE(row.why);
-        TDraw3D scratch;
         TZoomTrail trail;
         TWindowTexts window = row.from;
         for (const TrailStep &step : row.steps) {
             const TZoomNotch notch = [&](const TWindowTexts &from, int notches) {
-                return Zoomed(scratch, from, step.fx, step.fy, notches, {});
+                return Zoomed(from, step.fx, step.fy, notches, {});
             };
             const std::optional<TWindowTexts> zoomed =
                 trail.Zoom(step.window.value_or(window),
@@ -181,17 +177,15 @@ const PanRow kPanRows[] = {
 TEST(PanStep, TheWindowMovesAgainstThePointerPixelForPixel) {
     for (const PanRow &row : kPanRows) {
         SCOPED_TRACE(row.why);
-        TDraw3D scratch;
-        EXPECT_EQ(Panned(scratch, row.from, row.dx, row.dy, {}), row.to);
+        EXPECT_EQ(Panned(row.from, row.dx, row.dy, {}), row.to);
     }
 }
 
 // Both x limits move by one amount: the width, and so the scale, stay exactly as they were.
 TEST(PanStep, KeepsTheWidth) {
-    TDraw3D scratch;
     TWindowTexts window = kDefaultWindow;
     for (int i = 0; i < 200; ++i) {
-        window = Panned(scratch, window, i % 7 - 3, 0, {}).value();
+        window = Panned(window, i % 7 - 3, 0, {}).value();
         ASSERT_EQ(std::stod(window.x2) - std::stod(window.x1), 7.0) << window.x1;
     }
 }
@@ -223,20 +217,17 @@ TEST(DrawableEye, TheNearestEyeInTheDirectionOfTheMotion) {
         {"drawable: as asked",            {45, 30, 7},  {46, 30, 7},  {45, 30, 7}    },
     };
     // clang-format on
-    TDraw3D scratch;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
         TParameterTexts asked = kDefaultParameterTexts;
         WriteEyeTexts(row.eye, asked);
         TParameterTexts drawn = asked;
         WriteEyeTexts(row.drawn, drawn);
-        EXPECT_NE(
-            ProjectionFaults(scratch, asked[TParameter::EditAlfa], asked[TParameter::EditBeta]),
-            row.eye == row.drawn)
+        EXPECT_NE(ProjectionFaults(asked[TParameter::EditAlfa], asked[TParameter::EditBeta]),
+                  row.eye == row.drawn)
             << "the table's faulting eyes";
-        EXPECT_EQ(DrawableEye(scratch, row.eye, row.from), row.drawn);
-        EXPECT_FALSE(
-            ProjectionFaults(scratch, drawn[TParameter::EditAlfa], drawn[TParameter::EditBeta]));
+        EXPECT_EQ(DrawableEye(row.eye, row.from), row.drawn);
+        EXPECT_FALSE(ProjectionFaults(drawn[TParameter::EditAlfa], drawn[TParameter::EditBeta]));
     }
 }
 

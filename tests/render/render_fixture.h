@@ -21,6 +21,7 @@
 #include "Draw3D.h"
 #include "Parameters.h"
 #include "Sweep.h"
+#include "borrowed_surface.h"
 #include "fault.h"
 #include "png_reader.h"
 #include "scratch_folder.h"
@@ -159,10 +160,11 @@ inline Picture PictureOf(const tk::Bitmap &bitmap) {
 // fault leaves the picture as it stood.
 inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *function = nullptr) {
     TDraw3D view;
+    TFunctionLimits limits;
     PrepareView(view);
     try {
         CheckParameterTexts(texts);
-        RunDrawing(texts, view, {}, function);
+        RunDrawing(texts, view, limits, {}, BorrowedSurface(function));
     } catch (const FloatFault &) {
     }
     return PictureOf(view.Image);

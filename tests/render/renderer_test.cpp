@@ -13,14 +13,13 @@ using render_test::Texts;
 TEST(PanelY2Text, AsThePanelDerivesIt) {
     for (const UpperYRow &row : kUpperYRows) {
         SCOPED_TRACE(row.why);
-        TDraw3D view;
         const TParameterTexts texts = Texts({
             {TParameter::EditX1, row.x1},
             {TParameter::EditX2, row.x2},
             {TParameter::EditY1, row.y1},
             {TParameter::EditY2, "9"   }
         });
-        EXPECT_EQ(PanelY2Text(texts, view, kViewWidth, kViewHeight), row.y2);
+        EXPECT_EQ(PanelY2Text(texts, kViewWidth, kViewHeight), row.y2);
     }
 }
 

@@ -69,9 +69,10 @@ std::vector<double> Samples(double lower, double upper) {
 // before its first segment).
 std::vector<Line> MeshLines(const TParameterTexts &texts) {
     TDraw3D view;
+    TFunctionLimits limits;
     PrepareView(view);
     try {
-        RunDrawing(texts, view, {});
+        RunDrawing(texts, view, limits, {});
     } catch (const FloatFault &) {
     }
     const auto pixelOf = [&view](const TPoint3D &p) {
@@ -84,8 +85,8 @@ std::vector<Line> MeshLines(const TParameterTexts &texts) {
     const auto inside = [](TScreenPoint p) {
         return p.x >= 0 && p.x < kViewWidth && p.y >= 0 && p.y < kViewHeight;
     };
-    const std::vector<double> xs = Samples(BoundX1, BoundX2);
-    const std::vector<double> ys = Samples(BoundY1, BoundY2);
+    const std::vector<double> xs = Samples(limits.BoundX1, limits.BoundX2);
+    const std::vector<double> ys = Samples(limits.BoundY1, limits.BoundY2);
     std::vector<Line> lines;
     try {
         for (const bool outerIsX : {true, false}) {

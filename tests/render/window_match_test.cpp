@@ -55,19 +55,19 @@ TEST_F(WindowMatch, StartDrawsWhatTheRendererWrites) {
         messages.clear();
         std::vector<std::string> args;
         for (const TField &entry : kFields) {
-            Control_Panel->EditOf(entry.field)->setText(QString::fromLatin1(entry.defaultText));
+            ThePanel()->EditOf(entry.field)->setText(QString::fromLatin1(entry.defaultText));
         }
         for (const Field &field : row.typed) {
-            Control_Panel->EditOf(field.field)->setText(QString::fromLatin1(field.text));
+            ThePanel()->EditOf(field.field)->setText(QString::fromLatin1(field.text));
             args.push_back(std::string(field.option) + "=" + field.text);
         }
         // Leaving a window limit derives EditY2, as the renderer does when --y2 is not given.
-        Control_Panel->EditX1->setFocus(Qt::TabFocusReason);
-        Control_Panel->EditAlfa->setFocus(Qt::TabFocusReason);
+        ThePanel()->EditX1->setFocus(Qt::TabFocusReason);
+        ThePanel()->EditAlfa->setFocus(Qt::TabFocusReason);
         Pump();
-        QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
+        QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton);
         Pump();
-        const Picture window = PictureOf(Draw3D->Image);
+        const Picture window = PictureOf(TheView()->Image);
 
         ScratchFolder folder;
         args.push_back(folder / "p.ppm");
@@ -102,13 +102,13 @@ void SaveFromTheWindow(QWidget &view, const std::string &path,
         });
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
-    SavePictureAs(&view, Draw3D->Image, Draw3D->Segments.get());
+    SavePictureAs(&view, TheView()->Image, TheView()->Segments.get());
 }
 
 TEST_F(WindowMatch, TheWindowSavesTheSameBytesEveryTimeAndAsTheRendererWrites) {
     ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); // the PDF's date, for the renderer too
-    Draw3D->Segments = std::make_unique<TSegmentRecord>();
-    QTest::mouseClick(Control_Panel->Start_Button, Qt::LeftButton);
+    TheView()->Segments = std::make_unique<TSegmentRecord>();
+    QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton);
     Pump();
     for (const char *extension : {".png", ".ppm", ".svg", ".pdf"}) {
         SCOPED_TRACE(extension);

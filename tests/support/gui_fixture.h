@@ -13,6 +13,7 @@
 #include "Draw3D.h"
 #include "application.h"
 #include "image_window.h"
+#include "program_windows.h"
 
 class ProgramTest : public ::testing::Test {
   protected:
@@ -30,9 +31,9 @@ class ProgramTest : public ::testing::Test {
 
     static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-    static tk::ImageWindow &ViewWindow() { return Control_Panel->ViewWindow(); }
+    static tk::ImageWindow &ViewWindow() { return ThePanel()->ViewWindow(); }
 
-    static TControl_Panel &PanelWindow() { return *Control_Panel; }
+    static TControl_Panel &PanelWindow() { return *ThePanel(); }
 
     // Whether Start has refused the text of `edit`, and that alone: one message naming the text,
     // and the field has the focus with its text selected, to be typed over.

@@ -31,7 +31,7 @@ TEST_F(ImageWidget, ShowsEveryPixelInItsColour) {
     constexpr int kHeight = 3;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        tk::Bitmap &bitmap = Draw3D->Image;
+        tk::Bitmap &bitmap = TheView()->Image;
         bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
         bitmap.SetWidth(c.width);
         bitmap.SetHeight(kHeight);

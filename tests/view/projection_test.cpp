@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine_fixture.h"
 
@@ -256,6 +257,58 @@ TEST(SetProjection, FaultsLeaveThePartialState) {
         EXPECT_EQ(draw.ProjMatrix[1][1], kOld);
         EXPECT_EQ(draw.ProjMatrix[2][0], kOld);
         EXPECT_EQ(draw.ProjMatrix[2][1], kOld);
+    }
+}
+
+// --- The projection as a value ------------------------------------------------------------------
+
+struct FaultRow {
+    const char *why;
+    double alfa, beta, dist;
+    std::optional<FaultKind> fault;
+};
+
+// clang-format off
+const FaultRow kFaultRows[] = {
+    {"defaults draw",                                   30,   30, 7,   std::nullopt},
+    {"Alfa 0: N.y = 0 divides the y intercept by zero", 0,    30, 7,   FaultKind::DivisionByZero},
+    {"the distance never mends it",                     0,    30, 1,   FaultKind::DivisionByZero},
+    {"Beta 0: N.z = 0 divides the z intercept by zero", 30,   0,  7,   FaultKind::DivisionByZero},
+    {"Alfa 90, Beta 30: 1 - c^2 below 0",               90,   30, 7,   FaultKind::InvalidOperation},
+    {"Alfa 180, Beta 30",                               180,  30, 7,   FaultKind::InvalidOperation},
+    {"Alfa 270, Beta 30",                               270,  30, 7,   FaultKind::InvalidOperation},
+    {"Alfa 360, Beta 30",                               360,  30, 7,   FaultKind::InvalidOperation},
+    {"Alfa 90 draws with Beta 45",                      90,   45, 7,   std::nullopt},
+    {"Alfa 360 draws with Beta 60",                     360,  60, 7,   std::nullopt},
+    {"a hundredth past 90 draws",                       90.01, 30, 7,  std::nullopt},
+    {"Alfa 1e21: sine and cosine are 0",                1e21, 30, 7,   FaultKind::DivisionByZero},
+    {"a distance of 0 is no fault of the set-up",       30,   30, 0,   std::nullopt},
+};
+
+// clang-format on
+
+TEST(ProjectionOf, FaultsOrAPlaneThroughTheEye) {
+    for (const FaultRow &row : kFaultRows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(ProjectionFault(row.alfa, row.beta, row.dist), row.fault);
+        if (row.fault) {
+            ExpectFault(*row.fault, [&] { ProjectionOf(row.alfa, row.beta, row.dist); });
+            continue;
+        }
+        // The eye at Dist along the unit normal; u and v unit vectors in the picture plane.
+        const TProjection p = ProjectionOf(row.alfa, row.beta, row.dist);
+        const TPoint3D n = TrueNormal(row.alfa, row.beta);
+        EXPECT_NEAR(p.normal.x, n.x, kVanishing);
+        EXPECT_NEAR(p.normal.y, n.y, kVanishing);
+        EXPECT_NEAR(p.normal.z, n.z, kVanishing);
+        EXPECT_NEAR(p.center.x, row.dist * n.x, 8 * kVanishing);
+        EXPECT_NEAR(p.center.y, row.dist * n.y, 8 * kVanishing);
+        EXPECT_NEAR(p.center.z, row.dist * n.z, 8 * kVanishing);
+        for (int axis = 0; axis < 2; ++axis) {
+            const TPoint3D e{p.matrix[0][axis], p.matrix[1][axis], p.matrix[2][axis]};
+            EXPECT_NEAR(e.x * n.x + e.y * n.y + e.z * n.z, 0.0, kDigits) << "axis " << axis;
+            EXPECT_NEAR(e.x * e.x + e.y * e.y + e.z * e.z, 1.0, kDigits) << "axis " << axis;
+        }
     }
 }
 

@@ -1,0 +1,129 @@
+// A frame drawn from its texts, its surface and its options into a view of its own: the picture
+// Start draws from the same texts, its faults returned, and nothing shared with a Start's run.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Frame.h"
+#include "Sweep.h"
+#include "borrowed_surface.h"
+#include "drawing_fixture.h"
+#include "fault.h"
+
+namespace {
+
+using P = TParameter;
+
+class Frame : public HeadlessView {
+  protected:
+    // What one Start draws for `texts` on a view of its own, and how it ended.
+    static std::pair<std::vector<std::uint8_t>, std::optional<FaultKind>>
+    StartPicture(const TParameterTexts &texts, const TSurface &surface = {}) {
+        TDraw3D start;
+        PrepareView(start);
+        TFunctionLimits shared;
+        std::optional<FaultKind> fault;
+        try {
+            RunDrawing(texts, start, shared, {}, surface);
+        } catch (const FloatFault &error) {
+            fault = error.Kind();
+        }
+        return {PixelsOf(start.Image), fault};
+    }
+};
+
+struct FrameRow {
+    const char *why;
+    std::vector<std::pair<P, const char *>> changes;
+    std::optional<FaultKind> fault;
+};
+
+// clang-format off
+const std::vector<FrameRow> kFrameRows = {
+    {"the defaults",                            {},                                 std::nullopt},
+    {"another eye",                             {{P::EditAlfa, "137.5"}, {P::EditBeta, "52"}},
+     std::nullopt},
+    {"Alfa 90 with Beta 30 cannot be projected", {{P::EditAlfa, "90"}},             FaultKind::InvalidOperation},
+    {"a function limit beyond Real6",           {{P::EditBoundX1, "1e39"}},         FaultKind::Overflow},
+    {"equal window limits",                     {{P::EditX1, "3.2"}},               FaultKind::DivisionByZero},
+};
+
+// clang-format on
+
+TEST_F(Frame, IsThePictureStartDrawsAndReturnsItsFault) {
+    for (const FrameRow &row : kFrameRows) {
+        SCOPED_TRACE(row.why);
+        const TParameterTexts texts = Texts(row.changes);
+        const std::optional<FloatFault> fault = DrawFrame(texts, {}, {}, view);
+        EXPECT_EQ(fault ? std::optional(fault->Kind()) : std::nullopt, row.fault);
+        const auto [start, startFault] = StartPicture(texts);
+        EXPECT_EQ(startFault, row.fault);
+        EXPECT_EQ(Pixels(), start) << "the picture as Start leaves it, at a fault too";
+    }
+}
+
+TEST_F(Frame, ATextThatIsNotANumberDrawsNothing) {
+    DrawFrame(kDefaultParameterTexts, {}, {}, view);
+    const std::vector<std::uint8_t> before = Pixels();
+    const TParameterTexts texts = Texts({
+        {P::EditBeta, "thirty"}
+    });
+    try {
+        DrawFrame(texts, {}, {}, view);
+        ADD_FAILURE() << "no TInvalidNumber";
+    } catch (const TInvalidNumber &invalid) {
+        EXPECT_EQ(invalid.Field(), P::EditBeta);
+    }
+    EXPECT_EQ(Pixels(), before);
+}
+
+// A frame drawn while a Start is between two curves leaves that Start's limits and sweep values
+// alone: the Start draws its 100 curves and its own picture. (A Start nested there would make the
+// first run draw its second family again.)
+TEST_F(Frame, SharesNothingWithARunningStart) {
+    const TParameterTexts other = Texts({
+        {P::EditBoundX1, "-1" },
+        {P::EditBoundY2, "0.5"},
+        {P::EditAlfa,    "200"}
+    });
+    TDraw3D frameView;
+    PrepareView(frameView);
+    int curves = 0;
+    RunDrawing(kDefaultParameterTexts, view, limits, [&](int) {
+        if (++curves == 30 || curves == 70) {
+            EXPECT_FALSE(DrawFrame(other, {}, {}, frameView));
+        }
+    });
+    EXPECT_EQ(curves, 100);
+    EXPECT_EQ(Pixels(), StartPicture(kDefaultParameterTexts).first);
+    EXPECT_EQ(PixelsOf(frameView.Image), StartPicture(other).first);
+}
+
+// z = x, but faulting once x is past 0: the curves of constant x from -2.5 to 0 are drawn.
+class FaultsPastZero : public TSurfaceFunction {
+  public:
+    Real6 Z(Real6 x, Real6) override {
+        if (x.ToDouble() > 0.0) {
+            throw FloatFault(FaultKind::Overflow);
+        }
+        return x;
+    }
+};
+
+TEST_F(Frame, AFaultKeepsThePictureAndTheLinesDrawnBeforeIt) {
+    view.Segments = std::make_unique<TSegmentRecord>();
+    FaultsPastZero function;
+    const std::optional<FloatFault> fault =
+        DrawFrame(kDefaultParameterTexts, BorrowedSurface(&function), {}, view);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->Kind(), FaultKind::Overflow);
+    const std::vector<TSegment> &lines = view.Segments->Segments();
+    EXPECT_FALSE(lines.empty());
+    for (const TSegment &line : lines) {
+        EXPECT_TRUE(IsRed(line.from.x, line.from.y) && IsRed(line.to.x, line.to.y));
+    }
+    EXPECT_EQ(Pixels(), StartPicture(kDefaultParameterTexts, BorrowedSurface(&function)).first);
+}
+
+} // namespace
