@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "fault.h"
 #include "drawing_fixture.h"
+#include "fault.h"
 
 namespace {
 

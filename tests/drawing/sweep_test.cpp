@@ -5,8 +5,8 @@
 
 #include "SurfaceFunction.h"
 #include "Sweep.h"
-#include "fault.h"
 #include "drawing_fixture.h"
+#include "fault.h"
 
 namespace {
 
