@@ -16,7 +16,8 @@
 
 namespace {
 
-// A pixel's centre, in points: pixel (c, r) covers [c, c + 1] x [r, r + 1] of the page.
+// A pixel's centre on the page: pixel (c, r) covers [c, c + 1] x [r, r + 1], so the position c
+// (the pixel's own) lies at c + 0.5.
 constexpr double kPixelCentre = 0.5;
 constexpr double kLineWidth = 1.0; // one pixel
 
@@ -34,7 +35,7 @@ struct ContextRelease {
     void operator()(cairo_t *cr) const { cairo_destroy(cr); }
 };
 
-double Centre(std::int32_t pixel) { return pixel + kPixelCentre; }
+double OnPage(double position) { return position + kPixelCentre; }
 
 // The lines, one stroke per run of segments of one colour.
 void DrawSegments(cairo_t *cr, std::span<const TSegment> segments) {
@@ -47,8 +48,9 @@ void DrawSegments(cairo_t *cr, std::span<const TSegment> segments) {
         for (; i < segments.size() && segments[i].r == first.r && segments[i].g == first.g &&
                segments[i].b == first.b;
              ++i) {
-            cairo_move_to(cr, Centre(segments[i].from.x), Centre(segments[i].from.y));
-            cairo_line_to(cr, Centre(segments[i].to.x), Centre(segments[i].to.y));
+            const TSegment &segment = segments[i];
+            cairo_move_to(cr, OnPage(segment.fromExact.x), OnPage(segment.fromExact.y));
+            cairo_line_to(cr, OnPage(segment.toExact.x), OnPage(segment.toExact.y));
         }
         cairo_stroke(cr);
     }
@@ -110,6 +112,10 @@ void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height,
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         pdf ? cairo_pdf_surface_create_for_stream(CairoWriteToSink, &state, width, height)
             : cairo_svg_surface_create_for_stream(CairoWriteToSink, &state, width, height));
+    if (!pdf) {
+        // width="750px" height="500px" and a viewBox of the same numbers: one unit a pixel.
+        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+    }
     if (const std::optional<std::string> date = SourceDate(); date && pdf) {
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
                                        date->c_str());

@@ -1,11 +1,15 @@
 #pragma once
-// Vector copies of a picture, through cairo: SVG and PDF. The page is the bitmap's size with one
-// point per pixel, white, and holds one line per recorded segment, between the centres of its end
-// pixels, one point wide with round ends (so a one-pixel segment is a dot), in the segment's own
-// colour.
+// Vector copies of a picture, through cairo: SVG and PDF. The page is the bitmap's size, one
+// unit a pixel (the SVG's width and height in px with the same viewBox, the PDF's page in
+// points), white, and holds one line per recorded segment, one pixel wide with round ends (so a
+// one-pixel segment is a dot), in the segment's own colour. A line joins its ends' positions as
+// the viewport mapping computed them, before they were rounded to pixels, each shifted by half a
+// pixel so that the position of a whole pixel falls on that pixel's centre.
 //
-//   750 x 500, no segments                 -> a white 750 x 500 pt page
-//   {0, 0} -> {10, 0}, red                 -> a red line from (0.5, 0.5) to (10.5, 0.5)
+//   750 x 500, no segments                        -> a white page, width="750px" height="500px"
+//   {0, 0} -> {10, 0} at their pixels, red         -> a red line from (0.5, 0.5) to (10.5, 0.5)
+//   ends computed at (2.25, 3.5) and (7.75, 3.5)   -> a line from (2.75, 4) to (8.25, 4), though
+//                                                     the bitmap joins pixels (2, 4) and (8, 4)
 //
 // In the SVG each line is a subpath "M x y L x y" of a path element; lines of one colour that
 // follow each other share one path.

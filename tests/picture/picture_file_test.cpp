@@ -110,7 +110,8 @@ TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
     lines.Add({
         {1,  2 },
         {50, 60},
-        255, 0, 0
+        255, 0, 0, {1,  2 },
+        {50, 60}
     });
     for (const PictureFormat format : {PictureFormat::Png, PictureFormat::Ppm, PictureFormat::Svg,
                                        PictureFormat::Pdf, PictureFormat::Gif}) {
