@@ -1,5 +1,5 @@
 #pragma once
-// Vector copies of a picture, through cairo: SVG and PDF. The page is the bitmap's size, one
+// Vector copies of a picture: SVG and PDF. The page is the bitmap's size, one
 // unit a pixel (the SVG's width and height in px with the same viewBox, the PDF's page in
 // points), white, and holds one line per recorded segment, one pixel wide with round ends (so a
 // one-pixel segment is a dot), in the segment's own colour. A line joins its ends' positions as
@@ -11,21 +11,23 @@
 //   ends computed at (2.25, 3.5) and (7.75, 3.5)   -> a line from (2.75, 4) to (8.25, 4), though
 //                                                     the bitmap joins pixels (2, 4) and (8, 4)
 //
-// In the SVG each line is a subpath "M x y L x y" of a path element; lines of one colour that
-// follow each other share one path.
+// Written here rather than through a drawing library: cairo keeps a path's coordinates in fixed
+// point, 1/256 of a unit, while the lines are to carry their ends exactly as computed. Each
+// coordinate is the shortest decimal that reads back as the same double.
 //
-// The same lines give the same bytes, in one process and across processes: cairo's surface ids
-// in the SVG ("surface11" in one call, "surface21" in the next) are numbered from 1 in each file,
-// and the PDF's creation date is SOURCE_DATE_EPOCH (seconds since 1970, UTC) when that is set to
-// a whole number, else the current time.
+// In the SVG each line is a subpath "M x y L x y" of a path element; lines of one colour that
+// follow each other share one path. The PDF is one page whose content stream (deflated) strokes
+// each run of one colour. The same lines give the same bytes; the PDF's creation date is
+// SOURCE_DATE_EPOCH (seconds since 1970, UTC) when that is set to a whole number, else the current
+// time.
 
 #include <span>
 
 #include "picture_file.h"
 #include "segment_record.h"
 
-// Each hands the whole file, an SVG or a PDF, to `sink` piece by piece. Throws what the sink
-// throws, or std::runtime_error when cairo fails.
+// Each hands the whole file, an SVG or a PDF, to `sink`. Throws what the sink throws, or
+// std::runtime_error when the PDF's page cannot be compressed.
 void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
 
 void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);

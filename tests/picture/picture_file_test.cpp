@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -99,6 +100,49 @@ TEST(EncodePpm, HeaderThenRgbRowsTopFirst) {
     const std::uint8_t bgr[] = {1, 2, 3, 4, 5, 6};
     std::copy(std::begin(bgr), std::end(bgr), row);
     EXPECT_EQ(Encoded(bitmap, PictureFormat::Ppm), std::string("P6\n2 1\n255\n\3\2\1\6\5\4", 17));
+}
+
+// The lines' ends as given, half a pixel on, written so that they read back as the same doubles;
+// the page the bitmap's size in px. One path per run of one colour.
+TEST(EncodeSvg, EndsAtFullPrecisionOnAPixelPage) {
+    TSegmentRecord lines;
+    lines.Add({
+        {2,    4  },
+        {8,    4  },
+        255, 0, 0, {2.25, 3.5},
+        {7.75, 3.5}
+    });
+    lines.Add({
+        {1,   1  },
+        {1,   1  },
+        255, 0, 0, {1.0, 1.0},
+        {1.0, 1.0}
+    });
+    lines.Add({
+        {0,   0      },
+        {1,   2      },
+        0, 0, 255, {0.1, 1.0 / 3},
+        {1.0, 2.0    }
+    });
+    std::string svg;
+    EncodePicture(
+        MakeBitmap(10, 6), PictureFormat::Svg,
+        [&svg](std::span<const std::uint8_t> piece) {
+            svg.append(reinterpret_cast<const char *>(piece.data()), piece.size());
+        },
+        &lines);
+    EXPECT_NE(svg.find(R"(width="10px" height="6px" viewBox="0 0 10 6")"), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(R"x(stroke="rgb(255,0,0)" d="M 2.75 4 L 8.25 4 M 1.5 1.5 L 1.5 1.5")x"),
+              std::string::npos)
+        << svg;
+    const std::size_t blue = svg.find(R"x(stroke="rgb(0,0,255)" d="M )x");
+    ASSERT_NE(blue, std::string::npos) << svg;
+    std::istringstream path(svg.substr(blue + 27));
+    double x = 0, y = 0;
+    ASSERT_TRUE(path >> x >> y);
+    EXPECT_EQ(x, 0.1 + 0.5);
+    EXPECT_EQ(y, 1.0 / 3 + 0.5) << "every digit a double needs";
 }
 
 // Every encoder, the three C libraries' among them: the sink's own exception comes out, and the
