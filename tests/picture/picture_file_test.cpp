@@ -72,6 +72,7 @@ TEST(EncodePng, NoisyPictureDecodesToTheSamePixels) {
     const tk::Bitmap bitmap = NoisyBitmap(750, 500);
     const auto decoded = png_reader::Read(Encoded(bitmap, PictureFormat::Png));
     ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->colourType, 2) << "RGB: far more colours than a palette holds";
     EXPECT_EQ(decoded->width, 750);
     EXPECT_EQ(decoded->height, 500);
     EXPECT_GT(decoded->compressedBytes, std::size_t{16} << 16) << "far above 64 KiB";
@@ -92,6 +93,59 @@ TEST(EncodePng, OddWidthRowsAreReadWithoutTheirPadding) {
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->rgb, (std::vector<std::uint8_t>{2, 1, 0, 5, 4, 3, 8, 7, 6, 18, 17, 16, 21,
                                                        20, 19, 24, 23, 22}));
+}
+
+// A bitmap of `colours` colours (colour c: red c mod 256, green c / 256, blue 255), pixel i of row
+// r the colour (i + 3r) mod colours: every colour appears, in runs of one pixel.
+tk::Bitmap ColouredBitmap(int width, int height, int colours) {
+    tk::Bitmap bitmap = MakeBitmap(width, height);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t *bgr = bitmap.ScanLine(row);
+        for (int col = 0; col < width; ++col, bgr += 3) {
+            const int c = (col + 3 * row) % colours;
+            bgr[0] = 255;
+            bgr[1] = static_cast<std::uint8_t>(c / 256);
+            bgr[2] = static_cast<std::uint8_t>(c % 256);
+        }
+    }
+    return bitmap;
+}
+
+// Few colours make a palette with the fewest bits an index needs; beyond 256, RGB. The widths
+// leave part of a byte at the end of each packed row.
+TEST(EncodePng, FewColoursArePaletteIndicesInTheFewestBits) {
+    struct Row {
+        const char *why;
+        int width;
+        int colours;
+        int colourType;
+        int bitDepth;
+    };
+
+    const Row rows[] = {
+        {"one colour: a white picture",           13,  1,   3, 1},
+        {"two: the default picture's red, white", 13,  2,   3, 1},
+        {"three",                                 13,  3,   3, 2},
+        {"four",                                  7,   4,   3, 2},
+        {"five",                                  7,   5,   3, 4},
+        {"sixteen",                               33,  16,  3, 4},
+        {"seventeen",                             33,  17,  3, 8},
+        {"256, as many as a palette holds",       300, 256, 3, 8},
+        {"257: RGB",                              300, 257, 2, 8},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const tk::Bitmap bitmap = ColouredBitmap(row.width, 5, row.colours);
+        const auto decoded = png_reader::Read(Encoded(bitmap, PictureFormat::Png));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->colourType, row.colourType);
+        EXPECT_EQ(decoded->bitDepth, row.bitDepth);
+        if (row.colourType == 3) {
+            EXPECT_EQ(decoded->paletteSize, static_cast<std::size_t>(row.colours));
+        }
+        EXPECT_EQ(decoded->width, row.width);
+        EXPECT_TRUE(decoded->rgb == RgbOf(bitmap)) << "the same pixels";
+    }
 }
 
 TEST(EncodePpm, HeaderThenRgbRowsTopFirst) {
