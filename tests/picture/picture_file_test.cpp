@@ -199,7 +199,7 @@ TEST(EncodeSvg, EndsAtFullPrecisionOnAPixelPage) {
     EXPECT_EQ(y, 1.0 / 3 + 0.5) << "every digit a double needs";
 }
 
-// Every encoder, the three C libraries' among them: the sink's own exception comes out, and the
+// Every encoder, the C libraries' among them: the sink's own exception comes out, and the
 // library is not handed to the sink again once it has thrown.
 TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
     const tk::Bitmap noisy = NoisyBitmap(100, 100);
