@@ -235,4 +235,28 @@ TEST(DrawProjectedLine, RecordsTheEndsBeforeRounding) {
     EXPECT_EQ(engine.Picture(), pixels.Picture()) << "the pixels are the ends' pixels";
 }
 
+TEST(PictureSize, SixteenTo8192PixelsASide) {
+    struct Row {
+        const char *why;
+        TPixelSize size;
+        bool fits;
+        TPixelSize fitted; // the nearest size that fits
+    };
+
+    const Row rows[] = {
+        {"the start-up size",       {750, 500},   true,  {750, 500}  },
+        {"the smallest",            {16, 16},     true,  {16, 16}    },
+        {"the widest",              {8192, 16},   true,  {8192, 16}  },
+        {"one pixel too narrow",    {15, 500},    false, {16, 500}   },
+        {"one pixel too high",      {750, 8193},  false, {750, 8192} },
+        {"a window with no client", {0, -5},      false, {16, 16}    },
+        {"both sides beyond",       {9000, 9000}, false, {8192, 8192}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(PictureSizeFits(row.size), row.fits);
+        EXPECT_EQ(FittedPictureSize(row.size), row.fitted);
+    }
+}
+
 } // namespace
