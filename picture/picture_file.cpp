@@ -102,29 +102,34 @@ template <class Run> void ForEachRun(const std::uint8_t *bgr, int width, Run run
     }
 }
 
-// The colours of a bitmap in the order they first appear (rows top first), when it has few
-// enough for a palette.
-class TPalette {
+// A bitmap of few enough colours for a palette, as one palette index a pixel: the colours in
+// the order they first appear (rows top first), found and indexed in one pass over the pixels.
+class TIndexedPicture {
   public:
     static constexpr std::size_t kMaxColours = 256;
 
     // Nullopt when the bitmap has more than kMaxColours colours.
-    static std::optional<TPalette> Of(const tk::Bitmap &bitmap) {
-        TPalette palette;
+    static std::optional<TIndexedPicture> Of(const tk::Bitmap &bitmap) {
+        TIndexedPicture picture;
+        picture.width_ = static_cast<std::size_t>(std::max(bitmap.Width(), 0));
+        picture.indices_.resize(picture.width_ * static_cast<std::size_t>(bitmap.Height()));
         bool tooMany = false;
         for (int row = 0; row < bitmap.Height() && !tooMany; ++row) {
+            std::uint8_t *indices = picture.indices_.data() + picture.width_ * row;
             ForEachRun(bitmap.ConstScanLine(row), bitmap.Width(),
-                       [&](std::uint32_t colour, int, int) {
-                           if (!tooMany && palette.IndexOf(colour) == kNone) {
-                               tooMany = palette.colours_.size() == kMaxColours;
-                               palette.colours_.push_back(colour);
+                       [&](std::uint32_t colour, int col, int count) {
+                           const std::optional<std::uint8_t> index = picture.IndexOf(colour);
+                           if (!index) {
+                               tooMany = true;
+                               return;
                            }
+                           std::memset(indices + col, *index, static_cast<std::size_t>(count));
                        });
         }
         if (tooMany) {
             return std::nullopt;
         }
-        return palette;
+        return picture;
     }
 
     // The fewest bits a pixel's index needs: 1, 2, 4 or 8.
@@ -142,31 +147,34 @@ class TPalette {
         return entries;
     }
 
-    // A row of the bitmap as one palette index a byte; every colour in it is in the palette.
-    void IndexRow(const std::uint8_t *bgr, int width, std::uint8_t *indices) const {
-        ForEachRun(bgr, width, [&](std::uint32_t colour, int col, int count) {
-            std::memset(indices + col, static_cast<int>(IndexOf(colour)),
-                        static_cast<std::size_t>(count));
-        });
+    const std::uint8_t *Row(int row) const {
+        return indices_.data() + width_ * static_cast<std::size_t>(row);
     }
 
   private:
-    static constexpr std::size_t kNone = kMaxColours + 1;
-
-    std::size_t IndexOf(std::uint32_t colour) const {
+    // The colour's index, a new one for a new colour; nullopt when the palette is full.
+    std::optional<std::uint8_t> IndexOf(std::uint32_t colour) {
         const auto it = std::find(colours_.begin(), colours_.end(), colour);
-        return it == colours_.end() ? kNone : static_cast<std::size_t>(it - colours_.begin());
+        if (it != colours_.end()) {
+            return static_cast<std::uint8_t>(it - colours_.begin());
+        }
+        if (colours_.size() == kMaxColours) {
+            return std::nullopt;
+        }
+        colours_.push_back(colour);
+        return static_cast<std::uint8_t>(colours_.size() - 1);
     }
 
     std::vector<std::uint32_t> colours_; // as ColourAt gives them
+    std::vector<std::uint8_t> indices_;  // rows top first, no padding
+    std::size_t width_ = 0;
 };
 
 // The whole PNG, from the header to IEND: with a palette when one is given (its indices packed
 // to its bit depth), else as RGB. Returns false after an error (the state says which); only plain
-// data lives in this frame, as an error leaves it by longjmp, so the caller owns `indices` and
-// `entries`.
-bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap, const TPalette *palette,
-              const std::vector<png_color> &entries, std::uint8_t *indices) {
+// data lives in this frame, as an error leaves it by longjmp, so the caller owns `entries`.
+bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap,
+              const TIndexedPicture *palette, const std::vector<png_color> &entries) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -188,8 +196,7 @@ bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap, const T
     if (palette != nullptr) {
         png_set_packing(png); // one index a byte in, packed to the bit depth in the file
         for (int row = 0; row < bitmap.Height(); ++row) {
-            palette->IndexRow(bitmap.ConstScanLine(row), bitmap.Width(), indices);
-            png_write_row(png, indices);
+            png_write_row(png, palette->Row(row));
         }
     } else {
         png_set_bgr(png); // the bitmap's rows are B, G, R: libpng writes them as R, G, B
@@ -232,13 +239,11 @@ class PngWriter {
 } // namespace
 
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
-    std::optional<TPalette> palette = TPalette::Of(bitmap);
+    const std::optional<TIndexedPicture> palette = TIndexedPicture::Of(bitmap);
     const std::vector<png_color> entries = palette ? palette->Entries() : std::vector<png_color>();
-    std::vector<std::uint8_t> indices(palette ? static_cast<std::size_t>(bitmap.Width()) : 0);
     PngWriteState state(sink);
     PngWriter writer(state);
-    if (!WritePng(writer.Png(), writer.Info(), bitmap, palette ? &*palette : nullptr, entries,
-                  indices.data())) {
+    if (!WritePng(writer.Png(), writer.Info(), bitmap, palette ? &*palette : nullptr, entries)) {
         state.sink.RethrowFailure();
         throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
     }
