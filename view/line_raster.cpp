@@ -126,12 +126,19 @@ template <class PlotPixel>
 
 void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
                        std::uint8_t B) {
+    DrawProjectedLine(TScreenEnd::AtPixel(P1), TScreenEnd::AtPixel(P2), R, G, B);
+}
+
+void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
+                                std::uint8_t G, std::uint8_t B) {
+    const TScreenPoint P1 = E1.pixel;
+    const TScreenPoint P2 = E2.pixel;
     // The bounds are the picture's, read afresh on every call; no clipping.
     if (!Inside(P1, P2, Image)) {
         return;
     }
     if (Segments != nullptr) {
-        Segments->Add({P1, P2, R, G, B});
+        Segments->Add({P1, P2, R, G, B, E1.exact, E2.exact});
     }
     const Colour colour{B, G, R};
     Rasterise(Image, P1, P2, [colour](std::uint8_t *line, std::int32_t x, std::int32_t) {

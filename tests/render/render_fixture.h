@@ -156,12 +156,13 @@ inline Picture PictureOf(const tk::Bitmap &bitmap) {
     return picture;
 }
 
-// What one Start draws for `texts` (and a typed function) on a view as start-up leaves it; a
-// fault leaves the picture as it stood.
-inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *function = nullptr) {
+// What one Start draws for `texts` (and a typed function) on a view as start-up leaves it, or of
+// another size; a fault leaves the picture as it stood.
+inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *function = nullptr,
+                             TPixelSize size = kDefaultPictureSize) {
     TDraw3D view;
     TFunctionLimits limits;
-    PrepareView(view);
+    PrepareView(view, size);
     try {
         CheckParameterTexts(texts);
         RunDrawing(texts, view, limits, {}, BorrowedSurface(function));
