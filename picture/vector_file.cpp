@@ -13,6 +13,7 @@
 #include <string>
 
 #include "callback_sink.h"
+#include "picture_text.h"
 
 namespace {
 
@@ -51,6 +52,20 @@ void DrawSegments(cairo_t *cr, std::span<const TSegment> segments) {
             cairo_line_to(cr, Centre(segments[i].to.x), Centre(segments[i].to.y));
         }
         cairo_stroke(cr);
+    }
+}
+
+// The labels over the lines; the face is opened only when there are labels.
+void DrawLabels(cairo_t *cr, std::span<const TLabel> labels) {
+    if (labels.empty()) {
+        return;
+    }
+    const TPictureText text;
+    text.SetFont(cr);
+    for (const TLabel &label : labels) {
+        cairo_set_source_rgb(cr, label.r / 255.0, label.g / 255.0, label.b / 255.0);
+        cairo_move_to(cr, label.origin.x, label.origin.y);
+        cairo_show_text(cr, label.text.c_str());
     }
 }
 
@@ -104,8 +119,8 @@ std::optional<std::string> SourceDate() {
 }
 
 // The file as cairo writes it: an SVG, or a PDF when `pdf` is set.
-void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height, bool pdf,
-                      const ByteSink &sink) {
+void EncodeVectorAsIs(std::span<const TSegment> segments, std::span<const TLabel> labels, int width,
+                      int height, bool pdf, const ByteSink &sink) {
     TCallbackSink state(sink);
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         pdf ? cairo_pdf_surface_create_for_stream(CairoWriteToSink, &state, width, height)
@@ -119,6 +134,7 @@ void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height,
         cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
         cairo_paint(cr.get());
         DrawSegments(cr.get(), segments);
+        DrawLabels(cr.get(), labels);
         if (const cairo_status_t status = cairo_status(cr.get()); status != CAIRO_STATUS_SUCCESS) {
             throw std::runtime_error(std::string("cairo could not draw the picture: ") +
                                      cairo_status_to_string(status));
@@ -135,16 +151,19 @@ void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height,
 
 } // namespace
 
-void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink) {
+void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink,
+               std::span<const TLabel> labels) {
     // Kept whole until its surface numbers are made the file's own.
     std::string svg;
-    EncodeVectorAsIs(segments, width, height, false, [&svg](std::span<const std::uint8_t> b) {
-        svg.append(reinterpret_cast<const char *>(b.data()), b.size());
-    });
+    EncodeVectorAsIs(segments, labels, width, height, false,
+                     [&svg](std::span<const std::uint8_t> b) {
+                         svg.append(reinterpret_cast<const char *>(b.data()), b.size());
+                     });
     const std::string renumbered = RenumberSurfaces(svg);
     sink({reinterpret_cast<const std::uint8_t *>(renumbered.data()), renumbered.size()});
 }
 
-void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink) {
-    EncodeVectorAsIs(segments, width, height, true, sink);
+void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink,
+               std::span<const TLabel> labels) {
+    EncodeVectorAsIs(segments, labels, width, height, true, sink);
 }

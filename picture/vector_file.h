@@ -7,6 +7,10 @@
 //   750 x 500, no segments                 -> a white 750 x 500 pt page
 //   {0, 0} -> {10, 0}, red                 -> a red line from (0.5, 0.5) to (10.5, 0.5)
 //
+// Labels (text in pictures) follow the lines, in the face, size and colour the bitmap has them,
+// their baselines starting at their origins; a PDF holds them as text, an SVG as the glyphs'
+// shapes. Without labels the file is byte for byte what it was before labels existed.
+//
 // In the SVG each line is a subpath "M x y L x y" of a path element; lines of one colour that
 // follow each other share one path.
 //
@@ -22,6 +26,8 @@
 
 // Each hands the whole file, an SVG or a PDF, to `sink` piece by piece. Throws what the sink
 // throws, or std::runtime_error when cairo fails.
-void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
+void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink,
+               std::span<const TLabel> labels = {});
 
-void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
+void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink,
+               std::span<const TLabel> labels = {});
