@@ -12,6 +12,7 @@
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
+#include "axes_box.h"
 #include "hidden_lines.h"
 #include "picture_format.h"
 
@@ -80,6 +81,46 @@ void BM_DefaultStart(benchmark::State &state) {
 }
 
 BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
+
+// The same Start with the box, its ticks and its labels drawn over the mesh: the heights' range
+// taken from the samples as they are drawn, the face opened once beforehand (as a program would
+// keep it). Side by side with BM_DefaultStart, the difference is the box's cost.
+void BM_DefaultStartWithAxes(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const TPictureText text;
+    for (auto _ : state) {
+        TBoxLimits limits{-2.5, 2.5, -2.5, 2.5, view.Points[0].z, view.Points[0].z};
+        bool first = true;
+        RunDrawing(kDefaultParameterTexts, view, [&](int pointCount) {
+            for (int i = 0; i < pointCount; ++i) {
+                const double z = view.Points[static_cast<std::size_t>(i)].z;
+                limits.z1 = first || z < limits.z1 ? z : limits.z1;
+                limits.z2 = first || z > limits.z2 ? z : limits.z2;
+                first = false;
+            }
+        });
+        DrawAxesBox(view, limits, text);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultStartWithAxes)->Unit(benchmark::kMicrosecond);
+
+// The box alone on the default picture: its lines and its labels, laid out and drawn.
+void BM_AxesBoxOnDefaultPicture(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    RunDrawing(kDefaultParameterTexts, view, {});
+    const TPictureText text;
+    const TBoxLimits limits{-2.5, 2.5, -2.5, 2.5, -0.444211, 1.0};
+    for (auto _ : state) {
+        DrawAxesBox(view, limits, text);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_AxesBoxOnDefaultPicture)->Unit(benchmark::kMicrosecond);
 
 // The same Start with the built-in function typed as a formula: the same mesh, sampled through
 // muParser's compiled code.
