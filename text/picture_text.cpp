@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -27,28 +29,40 @@ struct ContextRelease {
 
 constexpr int kFullCoverage = 255;
 
-// The file of the family's regular face, as fontconfig matches it. A match of another family (a
-// system without the font substitutes one) is refused, so no other face is ever used.
-Pattern FaceFile() {
+// Where Debian's fonts-dejavu-core puts the face: used when fontconfig cannot be asked (no
+// configuration, an empty cache), so the labels look the same either way.
+constexpr const char *kDebianFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The file of the family's regular face as fontconfig matches it, or Debian's file when
+// fontconfig has no match of that family. A match of another family (fontconfig substitutes one
+// for a missing font) is never used.
+std::pair<std::string, int> FaceFileAndIndex() {
     const Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8 *>("DejaVu Sans:style=Book")));
-    if (!wanted || !FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern)) {
-        throw std::runtime_error("fontconfig could not look for DejaVu Sans");
+    if (wanted && FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern)) {
+        FcDefaultSubstitute(wanted.get());
+        FcResult result = FcResultNoMatch;
+        const Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
+        FcChar8 *family = nullptr;
+        FcChar8 *file = nullptr;
+        int index = 0;
+        if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &family) == FcResultMatch &&
+            strcasecmp(reinterpret_cast<const char *>(family), TPictureText::kFamily) == 0 &&
+            FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+            return {reinterpret_cast<const char *>(file), index};
+        }
     }
-    FcDefaultSubstitute(wanted.get());
-    FcResult result = FcResultNoMatch;
-    const Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
-    FcChar8 *family = nullptr;
-    FcChar8 *file = nullptr;
-    int index = 0;
-    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
-        strcasecmp(reinterpret_cast<const char *>(family), TPictureText::kFamily) != 0 ||
-        FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-        throw std::runtime_error("the font DejaVu Sans is not installed (fonts-dejavu-core)");
+    if (::access(kDebianFile, R_OK) == 0) {
+        return {kDebianFile, 0};
     }
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    // The face by its file alone, rendered the same whatever the user's settings say.
+    throw std::runtime_error("the font DejaVu Sans is not installed (fonts-dejavu-core)");
+}
+
+// The face by its file alone, rendered the same whatever the user's settings say.
+Pattern FaceFile() {
+    const auto [file, index] = FaceFileAndIndex();
     Pattern face(FcPatternCreate());
-    FcPatternAddString(face.get(), FC_FILE, file);
+    FcPatternAddString(face.get(), FC_FILE, reinterpret_cast<const FcChar8 *>(file.c_str()));
     FcPatternAddInteger(face.get(), FC_INDEX, index);
     FcPatternAddBool(face.get(), FC_HINTING, FcFalse);
     FcPatternAddBool(face.get(), FC_AUTOHINT, FcFalse);

@@ -3,9 +3,10 @@
 // bitmap in DejaVu Sans at a fixed 12-pixel size, the same face and size in both programs and in
 // the vector files.
 //
-// Fontconfig finds the face by its family name; the face is then opened by its file alone, with
-// no hinting, no embedded bitmaps and grey anti-aliasing, so nothing in a user's font settings
-// changes a pixel: the same text at the same origin gives the same pixels in every run.
+// Fontconfig finds the face by its family name (where it cannot, Debian's file of it serves);
+// the face is then opened by its file alone, with no hinting, no embedded bitmaps and grey
+// anti-aliasing, so nothing in a user's font settings changes a pixel: the same text at the same
+// origin gives the same pixels in every run.
 //
 // Positions are whole pixels. The origin is the start of the text's baseline; the text's box is
 // the pixels its ink can touch (right and bottom exclusive):
@@ -18,8 +19,8 @@
 //                                                blended by its coverage; nothing outside it and
 //                                                nothing outside the bitmap is written
 //
-// Costs: a fontconfig match when made (tens of milliseconds on a cold font cache, well under one
-// on a warm one), then one small cairo image per label drawn.
+// Costs: one fontconfig match when made (keep one for a whole program), then one small cairo
+// image per label drawn.
 
 #include <cstdint>
 #include <string_view>
@@ -66,7 +67,7 @@ class TPictureText {
     static constexpr double kPixelSize = 12.0;
     static constexpr const char *kFamily = "DejaVu Sans";
 
-    // Throws std::runtime_error when fontconfig finds no DejaVu Sans (fonts-dejavu-core).
+    // Throws std::runtime_error when DejaVu Sans (fonts-dejavu-core) is not installed.
     TPictureText();
     ~TPictureText();
     TPictureText(const TPictureText &) = delete;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -240,6 +242,42 @@ TEST(DrawAxesBox, EyeInsideTheBoxThrowsNothing) {
         TDraw3D view;
         ASSERT_TRUE(SetUpView(view, 45.0, 0.5, dist, -3.8, 3.2, -3.0, 1.67));
         EXPECT_NO_THROW(DrawAxesBox(view, kLimits, text)) << dist;
+    }
+}
+
+// Boxes of no width in one or more directions: a flat surface, equal function limits, heights
+// that are not numbers. What can be drawn is drawn, labels stay in the picture, nothing throws.
+struct FlatRow {
+    const char *why;
+    TBoxLimits limits;
+    bool oneHeight; // the z scale has one tick, 0.5
+};
+
+TEST(DrawAxesBox, BoxesOfNoWidth) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const FlatRow rows[] = {
+        {"flat surface: one z tick", {-2.5, 2.5, -2.5, 2.5, 0.5, 0.5}, true },
+        {"equal x limits",           {1.0, 1.0, -2.5, 2.5, -1.0, 1.0}, false},
+        {"a point",                  {1.0, 1.0, 1.0, 1.0, 0.0, 0.0},   false},
+        {"heights not numbers",      {-2.5, 2.5, -2.5, 2.5, nan, nan}, false},
+    };
+    const TPictureText text;
+    for (const FlatRow &row : rows) {
+        SCOPED_TRACE(row.why);
+        TDraw3D view;
+        ASSERT_TRUE(SetUpView(view, 30.0, 30.0, 40.0, -10.0, 10.0, -6.67, 6.67));
+        TBoxPicture picture;
+        ASSERT_NO_THROW(picture = LayOutBox(row.limits, view, text));
+        for (const TPlacedLabel &label : picture.labels) {
+            EXPECT_TRUE(label.box.Inside(kViewWidth, kViewHeight)) << label.text;
+        }
+        if (row.oneHeight) {
+            // Its one tick stands at the corner of the x and y scales and may give way to theirs.
+            const auto isHalf = [](const TPlacedLabel &label) { return label.text == "0.5"; };
+            EXPECT_LE(std::count_if(picture.labels.begin(), picture.labels.end(), isHalf), 1);
+            EXPECT_EQ(picture.labels.size(), 3u + 2 * 5) << "the names, five ticks on x and y";
+        }
+        EXPECT_NO_THROW(DrawAxesBox(view, row.limits, text));
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,39 @@ TEST(PictureText, ClippedAtTheBitmapsEdges) {
             }
         }
     }
+}
+
+// Where fontconfig knows no fonts (no configuration, an empty cache), Debian's file of the face
+// serves, and the labels look the same.
+TEST(PictureText, SamePixelsWhenFontconfigKnowsNoFonts) {
+    const std::string label = kMinus + "0.5 xyz";
+    tk::Bitmap usual = WhiteBitmap(80, 30);
+    TPictureText().Draw(usual, label, {5, 20}, 0, 0, 0);
+
+    const char *before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before == nullptr ? "" : before;
+    ::setenv("FONTCONFIG_FILE", SURFACE3D_NO_FONTS_CONF, 1);
+    ASSERT_TRUE(FcInitReinitialize());
+    FcResult result = FcResultNoMatch;
+    FcPattern *anything = FcNameParse(reinterpret_cast<const FcChar8 *>("sans"));
+    FcConfigSubstitute(nullptr, anything, FcMatchPattern);
+    FcDefaultSubstitute(anything);
+    FcPattern *match = FcFontMatch(nullptr, anything, &result);
+    EXPECT_EQ(match, nullptr) << "the configuration knows no fonts";
+    if (match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(anything);
+    tk::Bitmap fallback = WhiteBitmap(80, 30);
+    TPictureText().Draw(fallback, label, {5, 20}, 0, 0, 0);
+
+    if (before == nullptr) {
+        ::unsetenv("FONTCONFIG_FILE");
+    } else {
+        ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    }
+    FcInitReinitialize();
+    EXPECT_EQ(PixelsOf(fallback), PixelsOf(usual));
 }
 
 struct SideRow {
