@@ -246,7 +246,10 @@ TBoxPicture LayOutBox(const TBoxLimits &limits, const TDraw3D &view, const TPict
         const std::optional<TScreenPoint> name =
             ProjectedPixel(view, Along(middle, scale.outward, kNameFraction * size));
         if (base && name) {
-            names.push_back(candidate({kAxisNames[a]}, *base, *name));
+            // Where there is no room beyond the edge, the name stands by the edge's middle.
+            TLabelCandidate named = candidate({kAxisNames[a]}, *base, *name);
+            named.fallback = *base;
+            names.push_back(std::move(named));
         }
         const TTicks ticks = TicksFor(LowEnd(scale), HighEnd(scale));
         for (std::size_t t = 0; t < ticks.values.size(); ++t) {

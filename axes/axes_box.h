@@ -18,8 +18,9 @@
 //     screen, so its numbers stand outside the box.
 // Ticks point away from the box, horizontally, kTickFraction of the larger of the x and y ranges
 // long; their values are TicksFor's, the axis names stand further out by kNameFraction at the
-// middle of their edge. Labels are placed by PlaceLabels, most needed first: the three axis
-// names, then per axis the two end ticks, then the ticks between.
+// middle of their edge (by the middle itself where there is no room out there). Labels are placed
+// by PlaceLabels, most needed first: the three axis names, then per axis the two end ticks, then
+// the ticks between.
 //
 //   default limits -2.5..2.5 twice, z -0.62..1, eye (5.25, 3.03, 3.5):
 //     x scale on y = 2.5, z = -0.62; y scale on x = 2.5, z = -0.62; z scale on the vertical edge

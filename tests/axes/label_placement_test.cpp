@@ -74,7 +74,9 @@ TEST(PlaceLabels, SideShorterTextOrLeftOut) {
             EXPECT_EQ(label.candidate, i);
             EXPECT_EQ(label.text, shown);
             // The side, from where the box lies against the point.
-            const TScreenPoint p = row.candidates[i].point;
+            // (the rows with a second point place their label there)
+            const TLabelCandidate &c = row.candidates[i];
+            const TScreenPoint p = c.fallback ? *c.fallback : c.point;
             switch (side) {
             case TSide::Right:
                 EXPECT_GT(label.box.left, p.x);
