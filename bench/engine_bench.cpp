@@ -82,38 +82,13 @@ void BM_DefaultStart(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
 
-// The same Start with the box, its ticks and its labels drawn over the mesh: the heights' range
-// taken from the samples as they are drawn, the face opened once beforehand (as a program would
-// keep it). Side by side with BM_DefaultStart, the difference is the box's cost.
-void BM_DefaultStartWithAxes(benchmark::State &state) {
-    TDraw3D view;
-    PrepareView(view);
-    const TPictureText text;
-    for (auto _ : state) {
-        TBoxLimits limits{-2.5, 2.5, -2.5, 2.5, view.Points[0].z, view.Points[0].z};
-        bool first = true;
-        RunDrawing(kDefaultParameterTexts, view, [&](int pointCount) {
-            for (int i = 0; i < pointCount; ++i) {
-                const double z = view.Points[static_cast<std::size_t>(i)].z;
-                limits.z1 = first || z < limits.z1 ? z : limits.z1;
-                limits.z2 = first || z > limits.z2 ? z : limits.z2;
-                first = false;
-            }
-        });
-        DrawAxesBox(view, limits, text);
-        benchmark::ClobberMemory();
-    }
-}
-
-BENCHMARK(BM_DefaultStartWithAxes)->Unit(benchmark::kMicrosecond);
-
 // The box alone on the default picture: its lines and its labels, laid out and drawn.
 void BM_AxesBoxOnDefaultPicture(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);
-    RunDrawing(kDefaultParameterTexts, view, {});
+    DrawFrame(kDefaultParameterTexts, {}, {}, view);
     const TPictureText text;
-    const TBoxLimits limits{-2.5, 2.5, -2.5, 2.5, -0.444211, 1.0};
+    const TBoxLimits limits{-2.5, 2.5, -2.5, 2.5, -0.444211, 1.0}; // the default samples' heights
     for (auto _ : state) {
         DrawAxesBox(view, limits, text);
         benchmark::ClobberMemory();
@@ -149,6 +124,21 @@ void BM_DefaultFrame(benchmark::State &state) {
 }
 
 BENCHMARK(BM_DefaultFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the box, its ticks and its labels over the mesh (--axes), the face opened
+// once beforehand as a program keeps it. Beside BM_DefaultFrame, the difference is the box's cost.
+void BM_DefaultFrameWithAxes(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const TPictureText text;
+    const TFrameOptions options{.axes = true, .text = &text};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, {}, options, view));
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultFrameWithAxes)->Unit(benchmark::kMicrosecond);
 
 // The same, but every Start samples other doubles than the one before (the lower x limit
 // alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the

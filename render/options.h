@@ -41,6 +41,7 @@ struct RenderOptions {
     int delay = kDefaultGifDelay;       // hundredths of a second per frame
     std::shared_ptr<TFormula> function; // --function, compiled; null: the built-in function
     bool quiet = false;                 // --quiet: no progress on standard error
+    bool axes = false;                  // --axes: the box with axes round the surface
 };
 
 // The limits of --frames and --delay.

@@ -158,6 +158,10 @@ const ErrorRow kErrorRows[] = {
     {"--version with an argument",                       Args({"--version", "extra"}),                          "option --version stands alone"},
     {"--help after an option",                           Args({"--x1=2", "-h", "--bogus"}),                     "option --help stands alone"   },
     {"--quiet takes no value",                           Args({"--quiet=yes", "o.png"}),                        "option --quiet takes no value"},
+    {"--axes takes no value",                            Args({"--axes=yes", "o.png"}),                         "option --axes takes no value" },
+    {"--axes in a GIF",                                  Args({"--axes", "o.gif"}),
+     "option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only white and the line "
+     "colour"                                                                                                                                  },
     {"-h after -- is a file name",                       Args({"--", "-h"}),
      "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                                             },
 };
@@ -218,6 +222,12 @@ TEST(ParseCommandLine, HelpAndVersionStandAlone) {
 TEST(ParseCommandLine, QuietSilencesTheProgress) {
     EXPECT_FALSE(ParseCommandLine(Args({"--turn=5", "--frames=2", "t.gif"})).quiet);
     EXPECT_TRUE(ParseCommandLine(Args({"--turn=5", "--quiet", "--frames=2", "t.gif"})).quiet);
+}
+
+TEST(ParseCommandLine, AxesOnlyWhenAsked) {
+    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--axes", "o.png"})).axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--format=pdf", "--axes", "-"})).axes);
 }
 
 } // namespace
