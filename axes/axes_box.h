@@ -13,18 +13,21 @@
 //     edge parallel to y on the side nearer the eye in x. Where the side face they bound faces
 //     the eye, these are the lower edges of the box's outline.
 //   - The z scale runs along a vertical edge of the outline: one where exactly one of its two
-//     side faces faces the eye (all four when none is: the eye above or below the footprint).
-//     Of those, the one with more of its ends inside the picture, then the leftmost on the
-//     screen, so its numbers stand outside the box.
+//     side faces faces the eye. Of those, the one with the most ticks drawn whole on the picture,
+//     then the leftmost on the screen, so its numbers stand outside the box. When no outline edge
+//     has a tick on the picture (or none is on the outline: the eye above or below the
+//     footprint), all four vertical edges are ranked so.
 // Ticks point away from the box, horizontally, kTickFraction of the larger of the x and y ranges
 // long; their values are TicksFor's, the axis names stand further out by kNameFraction at the
 // middle of their edge (by the middle itself where there is no room out there). Labels are placed
 // by PlaceLabels, most needed first: the three axis names, then per axis the two end ticks, then
 // the ticks between.
 //
-//   default limits -2.5..2.5 twice, z -0.62..1, eye (5.25, 3.03, 3.5):
-//     x scale on y = 2.5, z = -0.62; y scale on x = 2.5, z = -0.62; z scale on the vertical edge
-//     at (-2.5, 2.5) or (2.5, -2.5), whichever has more of itself in the picture
+//   limits -2.5..2.5 twice, z -1..1, the eye at 30 and 30 degrees, a window showing it all:
+//     x scale on y = 2.5, z = -1; y scale on x = 2.5, z = -1; z scale on the vertical edge at
+//     (2.5, -2.5), the left one of the outline's two, its ticks pointing to (1, -1, 0) / sqrt 2
+//   the default picture: the same x and y scales; the z scale at (-2.5, 2.5), as the left one
+//     runs off the picture
 //
 // The projection is the view's (ProjectedPixel, the one place the box meets it). A point whose
 // projection faults (on the eye's plane, off the 32-bit pixel range) is left out with every
