@@ -11,6 +11,9 @@
 //   EditAlfa "90" (the default Beta)   -> FloatFault(InvalidOperation); the picture cleared white
 //   EditBoundX1 "1e39"                 -> FloatFault(Overflow) while the texts are read
 //   EditX1 "-3,8"                      -> throws TInvalidNumber; the view untouched
+//   default texts, TSurface(), {.axes = true}
+//                                      -> nullopt; the default picture with the box over
+//                                         -2.5..2.5 twice and the samples' heights
 
 #include <optional>
 
@@ -19,9 +22,17 @@
 #include "Surface.h"
 #include "fault.h"
 
+class TPictureText;
+
 // The drawing options of a frame. With every option at its default the frame is the picture
 // Start draws from the same texts, byte for byte.
-struct TFrameOptions {};
+struct TFrameOptions {
+    // The box with axes round the surface (axes_box.h), drawn after the mesh over the function
+    // limits and the lowest to the highest sample, when the mesh is drawn without a fault.
+    bool axes = false;
+    // The face its labels are drawn in; null: the frame opens one for itself.
+    const TPictureText *text = nullptr;
+};
 
 // Checks the texts (CheckParameterTexts: throws TInvalidNumber before anything is drawn), reads
 // them and draws the surface into `view`, whose picture and record of lines (if it holds one)

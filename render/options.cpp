@@ -206,12 +206,16 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             shortHelp ? "help" : arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         const bool inlineValue = equals != arg.npos;
 
-        if (name == "help" || name == "version" || name == "quiet") {
+        if (name == "help" || name == "version" || name == "quiet" || name == "axes") {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
             }
             if (name == "quiet") {
                 options.quiet = true;
+                continue;
+            }
+            if (name == "axes") {
+                options.axes = true;
                 continue;
             }
             if (args.size() != 1) {
@@ -258,6 +262,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
+    if (options.axes && options.format == PictureFormat::Gif) {
+        throw UsageError("option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only "
+                         "white and the line colour");
+    }
     return options;
 }
 
@@ -289,6 +297,8 @@ std::string UsageText() {
     text += "  " + std::string(kFunctionUsage) + "\n";
     text += "  " + std::string(kSizeUsage) + "\n";
     text += "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
+            "  --axes            a box round the surface with ticks at round numbers, their\n"
+            "                    values and the axis names x, y and z (not in a GIF)\n"
             "  --quiet           no progress on standard error\n"
             "  -h, --help        show this text\n"
             "  --version         show the version\n"

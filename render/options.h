@@ -45,6 +45,7 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
     bool quiet = false;                    // --quiet: no progress on standard error
     TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
+    bool axes = false;                     // --axes: the box with axes round the surface
 };
 
 // The limits of --frames and --delay.
