@@ -1,8 +1,8 @@
 #pragma once
 // A face cut down to the characters of some texts, for embedding into a file that shows those
-// texts (a PDF's TrueType font program): the subset holds the glyphs the texts need and nothing
-// else, with each glyph's advance unchanged, so text set in the subset advances exactly as in
-// the whole face.
+// texts (a PDF's TrueType font program): the subset holds the glyphs the texts need (with the
+// parts a composite glyph such as "é" is built of) and nothing else, with each glyph's advance
+// unchanged, so text set in the subset advances exactly as in the whole face.
 //
 //   DejaVu Sans, {"x", "−0.25"}    -> a TrueType file of 7 glyphs (.notdef, x, −, 0, ., 2, 5)
 //                                    of a few kilobytes instead of the face's 750;

@@ -70,13 +70,13 @@ double ShareNear(const Picture &a, const Picture &b) {
     return marked == 0 ? 0.0 : static_cast<double>(near) / marked;
 }
 
-void WriteBytes(const std::string &path, bool pdf) {
+void WriteBytes(const std::string &path, bool pdf, const std::vector<TLabel> &labels = Labels()) {
     std::ofstream out(path, std::ios::binary);
     const ByteSink sink = [&out](std::span<const std::uint8_t> bytes) {
         out.write(reinterpret_cast<const char *>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     };
-    (pdf ? EncodePdf : EncodeSvg)({}, kWidth, kHeight, sink, Labels());
+    (pdf ? EncodePdf : EncodeSvg)({}, kWidth, kHeight, sink, labels);
 }
 
 TEST(VectorLabels, PdfHoldsTheLabelsAsText) {
@@ -88,6 +88,46 @@ TEST(VectorLabels, PdfHoldsTheLabelsAsText) {
     for (const TLabel &label : Labels()) {
         EXPECT_NE(text.out.find(label.text), std::string::npos) << label.text << " in " << text.out;
     }
+}
+
+// The face travels with the file, cut down to the labels' glyphs; the same labels give the same
+// bytes.
+TEST(VectorLabels, PdfEmbedsItsFaceCutDown) {
+    ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "1700000000", 1), 0);
+    ScratchFolder folder;
+    const std::string file = folder / "labels.pdf";
+    WriteBytes(file, true);
+    const std::string first = ReadFile(file);
+    WriteBytes(file, true);
+    EXPECT_EQ(ReadFile(file), first);
+    const Outcome fonts = RunCommand({"pdffonts", file});
+    ASSERT_EQ(fonts.exitCode, 0) << "pdffonts (poppler-utils): " << fonts.err;
+    // name, type, encoding, then embedded, subset and with a map to Unicode.
+    EXPECT_NE(fonts.out.find("+DejaVuSans"), std::string::npos) << fonts.out;
+    EXPECT_NE(fonts.out.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos)
+        << fonts.out;
+    EXPECT_LT(first.size(), 20000U) << "a few glyphs, not the whole face";
+}
+
+// Characters that are markup in XML stay text: the SVG still parses and shows them.
+TEST(VectorLabels, SvgEscapesMarkupInLabels) {
+    ScratchFolder folder;
+    const std::string file = folder / "markup.svg";
+    WriteBytes(file, false,
+               {
+                   {"a<b&c>&amp;", {10, 40}, 0, 0, 0}
+    });
+    const Outcome rendered = RunCommand(
+        {"rsvg-convert", "--background-color=white", "--output", folder / "m.png", file});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    const Picture picture = DecodePng(folder / "m.png");
+    int dark = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kHeight; ++y) {
+            dark += Dark(picture, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 50) << "the label's ink";
 }
 
 struct RasterRow {
