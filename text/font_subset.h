@@ -31,45 +31,51 @@ struct TFontBox {
 
 class TFontSubset {
   public:
-    // Throws std::runtime_error when the file cannot be read as a face or cut down.
+    // All the subset is, as the text module computes it.
+    struct TParts {
+        std::string file;
+        std::string name;
+        std::vector<std::vector<std::uint16_t>> glyphs;
+        std::vector<int> advances;
+        std::vector<std::pair<std::uint16_t, char32_t>> characters;
+        int unitsPerEm = 0;
+        int ascender = 0;
+        int descender = 0;
+        int capHeight = 0;
+        TFontBox box;
+    };
+
+    // Throws std::runtime_error when the file cannot be read as a face or cut down, or the text
+    // module cannot be loaded (text_module.h).
     TFontSubset(const std::string &faceFile, int faceIndex, std::span<const std::string> texts);
 
     // The subset as a TrueType file.
-    const std::string &File() const { return file_; }
+    const std::string &File() const { return parts_.file; }
 
-    const std::string &Name() const { return name_; }
+    const std::string &Name() const { return parts_.name; }
 
     // The subset's glyphs of texts[i], one per character.
-    const std::vector<std::uint16_t> &Glyphs(std::size_t i) const { return glyphs_[i]; }
+    const std::vector<std::uint16_t> &Glyphs(std::size_t i) const { return parts_.glyphs[i]; }
 
     // Each glyph's advance in font units, glyph by glyph of the subset.
-    const std::vector<int> &Advances() const { return advances_; }
+    const std::vector<int> &Advances() const { return parts_.advances; }
 
     // The character each glyph shows, for the glyphs a text uses (not .notdef), by glyph.
     const std::vector<std::pair<std::uint16_t, char32_t>> &Characters() const {
-        return characters_;
+        return parts_.characters;
     }
 
-    int UnitsPerEm() const { return unitsPerEm_; }
+    int UnitsPerEm() const { return parts_.unitsPerEm; }
 
-    int Ascender() const { return ascender_; }
+    int Ascender() const { return parts_.ascender; }
 
-    int Descender() const { return descender_; } // below the baseline: negative
+    int Descender() const { return parts_.descender; } // below the baseline: negative
 
-    int CapHeight() const { return capHeight_; }
+    int CapHeight() const { return parts_.capHeight; }
 
     // The box that holds every glyph of the subset.
-    const TFontBox &Box() const { return box_; }
+    const TFontBox &Box() const { return parts_.box; }
 
   private:
-    std::string file_;
-    std::string name_;
-    std::vector<std::vector<std::uint16_t>> glyphs_;
-    std::vector<int> advances_;
-    std::vector<std::pair<std::uint16_t, char32_t>> characters_;
-    int unitsPerEm_ = 0;
-    int ascender_ = 0;
-    int descender_ = 0;
-    int capHeight_ = 0;
-    TFontBox box_;
+    TParts parts_;
 };

@@ -19,18 +19,19 @@
 //                                                blended by its coverage; nothing outside it and
 //                                                nothing outside the bitmap is written
 //
-// Costs: one fontconfig match when made (keep one for a whole program), then one small cairo
-// image per label drawn.
+// Costs: the text module loaded (text_module.h) and one fontconfig match when made (keep one for
+// a whole program), then one small cairo image per label drawn.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "bitmap.h"
 #include "screen_point.h"
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_font_face cairo_font_face_t;
+class TTextFace;
+class TTextModule;
 
 // A box of pixels: columns left..right-1, rows top..bottom-1.
 struct TTextBox {
@@ -87,16 +88,10 @@ class TPictureText {
 
     // The file that holds the face, and the face's index in it (for copying the face into a
     // vector file).
-    const std::string &FaceFile() const { return file_; }
-
-    int FaceIndex() const { return index_; }
-
-    // Gives `cr` this face, size and rendering, for drawing the same text into another surface.
-    void SetFont(cairo_t *cr) const;
+    const std::string &FaceFile() const;
+    int FaceIndex() const;
 
   private:
-    std::string file_;
-    int index_ = 0;
-    cairo_font_face_t *face_ = nullptr;
-    cairo_t *measure_ = nullptr; // a context on a one-pixel surface, for measuring only
+    std::unique_ptr<TTextModule> module_; // outlives the face it made
+    std::unique_ptr<TTextFace> face_;
 };
