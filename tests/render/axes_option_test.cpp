@@ -63,6 +63,37 @@ TEST(RenderAxes, VectorFilesHoldTheBoxAndItsLabels) {
     EXPECT_NE(axes.find("stroke=\"rgb(96,96,96)\""), std::string::npos) << "the box's grey lines";
 }
 
+// The text libraries load with the first label, never for a picture without one: the dynamic
+// loader's own account (LD_DEBUG) of what the process opened.
+TEST(RenderAxes, TextLibrariesLoadOnlyForLabels) {
+    struct Row {
+        const char *why;
+        std::vector<std::string> args;
+        const char *file;
+        bool text;
+    };
+
+    const Row rows[] = {
+        {"the default picture",        {},         "p.png", false},
+        {"a vector file without text", {},         "p.pdf", false},
+        {"the box with labels",        {"--axes"}, "p.png", true },
+        {"labels in a vector file",    {"--axes"}, "p.pdf", true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        std::vector<std::string> argv{"env", "LD_DEBUG=files", SURFACE3D_RENDER_PATH};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        argv.push_back(folder / row.file);
+        const Outcome outcome = RunCommand(argv);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        for (const char *library :
+             {"libsurface3d-text.so", "libcairo.so", "libfontconfig.so", "libharfbuzz-subset.so"}) {
+            EXPECT_EQ(outcome.err.find(library) != std::string::npos, row.text) << library;
+        }
+    }
+}
+
 // A GIF holds two colours: the box is refused before anything is drawn or written.
 TEST(RenderAxes, NotInAGif) {
     ScratchFolder folder;
