@@ -132,7 +132,7 @@ std::string Deflated(const std::string &data) {
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
                   reinterpret_cast<const Bytef *>(data.data()), static_cast<uLong>(data.size()),
                   Z_BEST_SPEED) != Z_OK) {
-        throw std::runtime_error("cannot compress the PDF's page");
+        throw std::runtime_error("cannot compress a stream of the PDF");
     }
     out.resize(size);
     return out;

@@ -38,7 +38,8 @@
 #include "segment_record.h"
 
 // Each hands the whole file, an SVG or a PDF, to `sink`. Throws what the sink throws, or
-// std::runtime_error when the PDF's page cannot be compressed or the labels' face cannot be read.
+// std::runtime_error when a stream of the PDF cannot be compressed or the labels' face cannot be
+// read.
 void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink,
                std::span<const TLabel> labels = {});
 
