@@ -18,6 +18,9 @@
 #include "screen_point.h"
 #include "segment_record.h"
 
+class THiddenLines;
+class THiddenSegment;
+
 // Coordinates in the picture plane: u to the right, v upwards, in the units of the window limits.
 struct TPlanePoint {
     double u = 0.0;
@@ -82,6 +85,9 @@ class TDraw3D {
     // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap.
     // A line drawn is added to Segments, if the view has a record.
     void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+    // The same pixels, less those `visible` hides (hidden_lines.h). Not added to Segments.
+    void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                  const THiddenSegment &visible);
 
     // Projection set-up --------------------------------------------------------------------------
     // Stores ProjectionOf(alfa, beta, dist) into Center, PlaneNormal and ProjMatrix, each part as
@@ -99,6 +105,12 @@ class TDraw3D {
     // ever read.
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B);
+    // The same with the pixels that `hidden`'s surface hides left out: the same ends, the same
+    // faults, only pixels removed.
+    void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                     const THiddenLines &hidden);
+    void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
+                      std::uint8_t B, const THiddenLines &hidden);
 };
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x

@@ -8,6 +8,7 @@
 
 #include "Draw3D.h"
 #include "extended.h"
+#include "hidden_lines.h"
 
 namespace {
 
@@ -64,6 +65,29 @@ void PixelsOf(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D 
     end2 = {view.ScreenX(uv2.u), view.ScreenY(uv2.v)};
 }
 
+// Draws segment after segment exactly as DrawSegment would: the first segment in DrawSegment's
+// own order of steps; from the second on, the shared end's pixel is the one the segment before
+// computed from the same point with the same state, so only the new end is computed. Each segment
+// goes to join(first point, second point, first pixel, second pixel). A fault leaves the segments
+// before it drawn. A count beyond the array's capacity draws the whole array and nothing past it.
+template <class Join>
+void WalkPolyline(const TDraw3D &view, const TPointArray &Pts, std::uint16_t N, Join join) {
+    const std::size_t count = N < Pts.size() ? N : Pts.size();
+    if (count < 2) {
+        return;
+    }
+    const double k = EyeTerm(view);
+    TScreenPoint previous;
+    TScreenPoint next;
+    PixelsOf(view, k, Pts[0], Pts[1], previous, next);
+    join(Pts[0], Pts[1], previous, next);
+    for (std::size_t i = 2; i < count; ++i) {
+        previous = next;
+        next = PixelOf(view, k, Pts[i]);
+        join(Pts[i - 1], Pts[i], previous, next);
+    }
+}
+
 } // namespace
 
 void TDraw3D::CentralProject(TPoint3D P, TPoint3D &Q) const {
@@ -87,25 +111,27 @@ void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t
     DrawLine(end1, end2, R, G, B);
 }
 
-// Draws segment after segment exactly as DrawSegment would: the first segment in DrawSegment's
-// own order of steps; from the second on, the shared end's pixel is the one the segment before
-// computed from the same point with the same state, so only the new end is computed. A fault
-// leaves the segments before it drawn. A count beyond the array's capacity draws the whole array
-// and nothing past it.
+// The ends come first, so a fault surfaces exactly where it would without hidden lines.
+void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                          const THiddenLines &hidden) {
+    TScreenPoint end1;
+    TScreenPoint end2;
+    PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2);
+    DrawLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+}
+
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B) {
-    const std::size_t count = N < Pts.size() ? N : Pts.size();
-    if (count < 2) {
-        return;
-    }
-    const double k = EyeTerm(*this);
-    TScreenPoint previous;
-    TScreenPoint next;
-    PixelsOf(*this, k, Pts[0], Pts[1], previous, next);
-    DrawLine(previous, next, R, G, B);
-    for (std::size_t i = 2; i < count; ++i) {
-        previous = next;
-        next = PixelOf(*this, k, Pts[i]);
-        DrawLine(previous, next, R, G, B);
-    }
+    WalkPolyline(*this, Pts, N,
+                 [&](const TPoint3D &, const TPoint3D &, TScreenPoint end1, TScreenPoint end2) {
+                     DrawLine(end1, end2, R, G, B);
+                 });
+}
+
+void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
+                           std::uint8_t B, const THiddenLines &hidden) {
+    WalkPolyline(*this, Pts, N,
+                 [&](const TPoint3D &P1, const TPoint3D &P2, TScreenPoint end1, TScreenPoint end2) {
+                     DrawLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+                 });
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "Draw3D.h"
+#include "hidden_lines.h"
 
 namespace {
 
@@ -29,21 +30,15 @@ inline bool Inside(TScreenPoint p, std::int32_t width, std::int32_t height) {
     return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
 }
 
-} // namespace
+inline bool Inside(TScreenPoint P1, TScreenPoint P2, const tk::Bitmap &bitmap) {
+    return Inside(P1, bitmap.Width(), bitmap.Height()) &&
+           Inside(P2, bitmap.Width(), bitmap.Height());
+}
 
-void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
-                       std::uint8_t B) {
-    // The bounds are the picture's, read afresh on every call; no clipping.
-    tk::Bitmap &bitmap = Image;
-    if (!Inside(P1, bitmap.Width(), bitmap.Height()) ||
-        !Inside(P2, bitmap.Width(), bitmap.Height())) {
-        return;
-    }
-    if (Segments != nullptr) {
-        Segments->Add({P1, P2, R, G, B});
-    }
-    const Colour colour{B, G, R};
-
+// The pixels of the line between two pixels on the bitmap, handed to plot(row address, column,
+// row) one by one. A plot that writes every pixel inlines to the plain rasteriser.
+template <class PlotPixel>
+void Rasterise(tk::Bitmap &bitmap, TScreenPoint P1, TScreenPoint P2, PlotPixel plot) {
     // From the left endpoint; a vertical line keeps its direction.
     std::int32_t x = P1.x;
     std::int32_t y = P1.y;
@@ -60,30 +55,30 @@ void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::ui
     const std::int32_t dy = y2 - y;
 
     std::uint8_t *line = bitmap.ScanLine(y);
-    Plot(line, x, colour);
+    plot(line, x, y);
 
     if (dx == 0 && dy > 0) { // vertical, downwards
         while (y < y2) {
             ++y;
-            Plot(bitmap.ScanLine(y), x, colour);
+            plot(bitmap.ScanLine(y), x, y);
         }
     } else if (dx == 0) { // vertical, upwards, or a single pixel
         while (y > y2) {
             --y;
-            Plot(bitmap.ScanLine(y), x, colour);
+            plot(bitmap.ScanLine(y), x, y);
         }
     } else if (dy == 0) { // horizontal: one row for the whole run
         line = bitmap.ScanLine(y);
         while (x < x2) {
             ++x;
-            Plot(line, x, colour);
+            plot(line, x, y);
         }
     } else if (dy == dx || dy == -dx) { // diagonal
         const std::int32_t s = dy > 0 ? 1 : -1;
         while (x < x2) {
             ++x;
             y += s;
-            Plot(bitmap.ScanLine(y), x, colour);
+            plot(bitmap.ScanLine(y), x, y);
         }
     } else {
         // General cases. The decision value and its increments are 64-bit: twice a difference of
@@ -103,7 +98,7 @@ void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::ui
                 } else {
                     e += stay;
                 }
-                Plot(bitmap.ScanLine(y), x, colour);
+                plot(bitmap.ScanLine(y), x, y);
             }
         } else { // shallow: one column per step, the row advances when e > 0
             std::int64_t e = 2 * a - run;
@@ -119,8 +114,39 @@ void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::ui
                 } else {
                     e += stay;
                 }
-                Plot(line, x, colour);
+                plot(line, x, y);
             }
         }
     }
+}
+
+} // namespace
+
+void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
+                       std::uint8_t B) {
+    // The bounds are the picture's, read afresh on every call; no clipping.
+    if (!Inside(P1, P2, Image)) {
+        return;
+    }
+    if (Segments != nullptr) {
+        Segments->Add({P1, P2, R, G, B});
+    }
+    const Colour colour{B, G, R};
+    Rasterise(Image, P1, P2, [colour](std::uint8_t *line, std::int32_t x, std::int32_t) {
+        Plot(line, x, colour);
+    });
+}
+
+void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
+                       std::uint8_t B, const THiddenSegment &visible) {
+    if (!Inside(P1, P2, Image)) {
+        return;
+    }
+    const Colour colour{B, G, R};
+    Rasterise(Image, P1, P2,
+              [colour, &visible](std::uint8_t *line, std::int32_t x, std::int32_t y) {
+                  if (visible.Visible({x, y})) {
+                      Plot(line, x, colour);
+                  }
+              });
 }

@@ -1,0 +1,295 @@
+// Hidden lines: the mesh's triangles rasterised into a depth buffer in the view's central
+// projection, and the per-pixel test of a line against it. Plain doubles throughout: nothing here
+// raises a fault; values that are not finite simply cover no pixel.
+
+#include "hidden_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Draw3D.h"
+
+namespace {
+
+constexpr double kNothing = -std::numeric_limits<double>::infinity();
+
+// A pixel centre on an edge of a triangle counts as inside it, within this many pixels.
+constexpr double kEdgeSlack = 1e-9;
+
+// Twice the signed screen area below which a triangle covers no pixel centre (edge-on).
+constexpr double kMinArea = 1e-12;
+
+double Dot(const TPoint3D &a, const TPoint3D &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+TPoint3D Minus(const TPoint3D &a, const TPoint3D &b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// The point a fraction `f` of the way from a to b.
+bool Finite(const TPoint3D &p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+TPoint3D Between(const TPoint3D &a, const TPoint3D &b, double f) {
+    return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+}
+
+} // namespace
+
+THiddenViewSetup HiddenViewSetupOf(const TDraw3D &view) {
+    return {view.ProjCenter,    view.PlaneNormal,   view.ProjMatrix, view.Dist,
+            view.ScaleX,        view.ScaleY,        view.OffsetX,    view.OffsetY,
+            view.Image.Width(), view.Image.Height()};
+}
+
+double THiddenLines::InverseDepth(const TPoint3D &P) const {
+    if (!Finite(P)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return Dot(setup_.PlaneNormal, Minus(setup_.ProjCenter, P)) / eyeTerm_;
+}
+
+// The central projection of P: Q = S + t (P - S), then its plane coordinates and pixel position.
+THiddenLines::TScreenVertex THiddenLines::ToScreen(const TPoint3D &P, double inverseDepth) const {
+    const double t = 1.0 / inverseDepth;
+    const TPoint3D &s = setup_.ProjCenter;
+    const TPoint3D q{s.x + (P.x - s.x) * t, s.y + (P.y - s.y) * t, s.z + (P.z - s.z) * t};
+    const auto &m = setup_.ProjMatrix;
+    const double u = m[0][0] * q.x + m[1][0] * q.y + m[2][0] * q.z;
+    const double v = m[0][1] * q.x + m[1][1] * q.y + m[2][1] * q.z;
+    return {setup_.ScaleX * u + setup_.OffsetX, setup_.OffsetY - setup_.ScaleY * v, t};
+}
+
+void THiddenLines::ClearWritten() {
+    const auto width = static_cast<std::size_t>(setup_.Width);
+    for (int row = firstRow_; row <= lastRow_; ++row) {
+        double *line = depth_.data() + static_cast<std::size_t>(row) * width;
+        std::fill(line + firstColumn_, line + lastColumn_ + 1, kNothing);
+    }
+    firstRow_ = 0;
+    lastRow_ = -1;
+    firstColumn_ = 0;
+    lastColumn_ = -1;
+}
+
+void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx,
+                         int ny) {
+    const bool resized = setup.Width != setup_.Width || setup.Height != setup_.Height;
+    if (!resized) {
+        ClearWritten();
+    }
+    setup_ = setup;
+    if (resized) {
+        const auto pixels = static_cast<std::size_t>(std::max(setup.Width, 0)) *
+                            static_cast<std::size_t>(std::max(setup.Height, 0));
+        depth_.assign(pixels, kNothing);
+        lastRow_ = -1;
+    }
+    eyeTerm_ = Dot(setup.PlaneNormal, setup.ProjCenter);
+    hides_ = std::isfinite(eyeTerm_) && eyeTerm_ != 0.0 && nx >= 2 && ny >= 2 &&
+             samples.size() >= static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) &&
+             !depth_.empty();
+    if (!hides_) {
+        return;
+    }
+
+    // Each sample projected once: its 1/t, and its screen vertex when it is before the near plane.
+    const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    inverseDepth_.resize(count);
+    screen_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        inverseDepth_[k] = InverseDepth(samples[k]);
+        if (inverseDepth_[k] >= kNearDepth) {
+            screen_[k] = ToScreen(samples[k], inverseDepth_[k]);
+        }
+    }
+
+    const auto index = [ny](int i, int j) {
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(ny) +
+               static_cast<std::size_t>(j);
+    };
+    for (int i = 0; i + 1 < nx; ++i) {
+        for (int j = 0; j + 1 < ny; ++j) {
+            // The cell's two triangles, split along the diagonal (i, j) - (i + 1, j + 1).
+            const std::size_t corners[2][3] = {
+                {index(i, j), index(i + 1, j),     index(i + 1, j + 1)},
+                {index(i, j), index(i + 1, j + 1), index(i,     j + 1)},
+            };
+            for (const auto &corner : corners) {
+                const double g[3] = {inverseDepth_[corner[0]], inverseDepth_[corner[1]],
+                                     inverseDepth_[corner[2]]};
+                if (g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth) {
+                    FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]]);
+                } else {
+                    const TPoint3D *world[3] = {&samples[corner[0]], &samples[corner[1]],
+                                                &samples[corner[2]]};
+                    FillClipped(world, g);
+                }
+            }
+        }
+    }
+}
+
+// Sutherland-Hodgman against the plane 1/t = kNearDepth, in world space (1/t is affine there):
+// a triangle gives at most a quadrilateral, filled as two triangles. A triangle with a vertex
+// that is not finite compares false everywhere and is dropped.
+void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDepth[3]) {
+    TScreenVertex kept[4];
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int next = (k + 1) % 3;
+        const double g0 = inverseDepth[k];
+        const double g1 = inverseDepth[next];
+        const bool in0 = g0 >= kNearDepth;
+        const bool in1 = g1 >= kNearDepth;
+        if (in0) {
+            kept[n++] = ToScreen(*world[k], g0);
+        }
+        if (in0 != in1 && std::isfinite(g0) && std::isfinite(g1)) {
+            const double f = (g0 - kNearDepth) / (g0 - g1);
+            kept[n++] = ToScreen(Between(*world[k], *world[next], f), kNearDepth);
+        }
+    }
+    if (n >= 3) {
+        FillTriangle(kept[0], kept[1], kept[2]);
+    }
+    if (n == 4) {
+        FillTriangle(kept[0], kept[2], kept[3]);
+    }
+}
+
+// Every pixel centre inside the triangle (edges included) gets the nearer of its stored depth
+// and the triangle's depth there, pushed back by the triangle's slope-scaled bias.
+void THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b,
+                                const TScreenVertex &c) {
+    const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (!(std::abs(area) > kMinArea) || !std::isfinite(area)) {
+        return;
+    }
+    // Depth plane t = a.t + gx (x - a.x) + gy (y - a.y) through the three vertices.
+    const double gx = ((b.t - a.t) * (c.y - a.y) - (c.t - a.t) * (b.y - a.y)) / area;
+    const double gy = ((c.t - a.t) * (b.x - a.x) - (b.t - a.t) * (c.x - a.x)) / area;
+    const double bias = kPixelSlack * (std::abs(gx) + std::abs(gy));
+    if (!std::isfinite(bias)) {
+        return;
+    }
+
+    const double minX = std::min({a.x, b.x, c.x});
+    const double maxX = std::max({a.x, b.x, c.x});
+    const double minY = std::min({a.y, b.y, c.y});
+    const double maxY = std::max({a.y, b.y, c.y});
+    const int lastColumn = setup_.Width - 1;
+    const int lastRow = setup_.Height - 1;
+    if (!(maxX >= -kEdgeSlack && minX <= lastColumn + kEdgeSlack && maxY >= -kEdgeSlack &&
+          minY <= lastRow + kEdgeSlack)) {
+        return;
+    }
+    const int row0 = std::max(0, static_cast<int>(std::ceil(minY - kEdgeSlack)));
+    const int row1 = std::min(lastRow, static_cast<int>(std::floor(maxY + kEdgeSlack)));
+    const double left = std::max(0.0, minX);
+    const double right = std::min(static_cast<double>(lastColumn), maxX);
+
+    // Edge p -> q: a point (x, y) is on the triangle's side when
+    // sign ((q.x - p.x) (y - p.y) - (q.y - p.y) (x - p.x)) >= 0, sign that of the area.
+    const double sign = area > 0.0 ? 1.0 : -1.0;
+    const TScreenVertex *edges[3][2] = {
+        {&a, &b},
+        {&b, &c},
+        {&c, &a}
+    };
+    const auto width = static_cast<std::size_t>(setup_.Width);
+    int writtenFirst = setup_.Width;
+    int writtenLast = -1;
+    int rowsFirst = setup_.Height;
+    int rowsLast = -1;
+    for (int row = row0; row <= row1; ++row) {
+        double from = left;
+        double to = right;
+        for (const auto &edge : edges) {
+            const TScreenVertex &p = *edge[0];
+            const TScreenVertex &q = *edge[1];
+            // e(x) = e0 + ex x >= 0
+            const double ex = -sign * (q.y - p.y);
+            const double e0 = sign * ((q.x - p.x) * (row - p.y) + (q.y - p.y) * p.x);
+            const double slack = kEdgeSlack * (std::abs(q.x - p.x) + std::abs(q.y - p.y));
+            if (ex > 0.0) {
+                from = std::max(from, -(e0 + slack) / ex);
+            } else if (ex < 0.0) {
+                to = std::min(to, -(e0 + slack) / ex);
+            } else if (e0 + slack < 0.0) {
+                to = -1.0;
+            }
+        }
+        if (!(from <= to)) {
+            continue;
+        }
+        const int column0 = static_cast<int>(std::ceil(from));
+        const int column1 = static_cast<int>(std::floor(to));
+        if (column0 > column1) {
+            continue;
+        }
+        double *line = depth_.data() + static_cast<std::size_t>(row) * width;
+        const double rowDepth = a.t + gy * (row - a.y) - gx * a.x;
+        for (int column = column0; column <= column1; ++column) {
+            const double t = rowDepth + gx * column;
+            const double stored = t - bias - kRelativeSlack * std::abs(t);
+            double &cell = line[column];
+            cell = std::max(cell, stored);
+        }
+        writtenFirst = std::min(writtenFirst, column0);
+        writtenLast = std::max(writtenLast, column1);
+        rowsFirst = std::min(rowsFirst, row);
+        rowsLast = row;
+    }
+    if (rowsLast < rowsFirst) {
+        return;
+    }
+    if (lastRow_ < firstRow_) {
+        firstRow_ = rowsFirst;
+        lastRow_ = rowsLast;
+        firstColumn_ = writtenFirst;
+        lastColumn_ = writtenLast;
+    } else {
+        firstRow_ = std::min(firstRow_, rowsFirst);
+        lastRow_ = std::max(lastRow_, rowsLast);
+        firstColumn_ = std::min(firstColumn_, writtenFirst);
+        lastColumn_ = std::max(lastColumn_, writtenLast);
+    }
+}
+
+THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) const {
+    THiddenSegment segment;
+    if (!hides_) {
+        return segment;
+    }
+    const double g1 = InverseDepth(P1);
+    const double g2 = InverseDepth(P2);
+    if (!(g1 >= kNearDepth && g2 >= kNearDepth)) {
+        return segment;
+    }
+    const TScreenVertex s1 = ToScreen(P1, g1);
+    const TScreenVertex s2 = ToScreen(P2, g2);
+    const double dx = s2.x - s1.x;
+    const double dy = s2.y - s1.y;
+    const double length2 = dx * dx + dy * dy;
+    if (!std::isfinite(length2) || !std::isfinite(s1.t) || !std::isfinite(s2.t)) {
+        return segment;
+    }
+    segment.depth_ = depth_.data();
+    segment.width_ = setup_.Width;
+    segment.height_ = setup_.Height;
+    segment.x1_ = s1.x;
+    segment.y1_ = s1.y;
+    segment.t1_ = s1.t;
+    segment.dt_ = s2.t - s1.t;
+    const double towardsNearer = segment.dt_ >= 0.0 ? 1.0 : -1.0;
+    if (length2 > kMinArea) {
+        segment.dx_ = dx;
+        segment.dy_ = dy;
+        segment.invLength2_ = 1.0 / length2;
+        segment.slack_ = towardsNearer * kPixelSlack / std::sqrt(length2);
+    } else {
+        // A line of one pixel: its nearer end stands for it.
+        segment.slack_ = towardsNearer;
+    }
+    return segment;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// Hidden lines: which pixels of the mesh's lines the surface itself hides, seen from the eye.
+//
+// The surface is the mesh of a grid of samples: the cell between the samples (i, j), (i + 1, j),
+// (i + 1, j + 1) and (i, j + 1) is the two triangles (i, j) (i + 1, j) (i + 1, j + 1) and
+// (i, j) (i + 1, j + 1) (i, j + 1), split along the diagonal from (x_i, y_j) to (x_i+1, y_j+1).
+// Both sides of every triangle hide (no back faces are dropped). A pixel of a line is visible
+// when the straight segment from the eye to the line's point there meets no triangle first.
+//
+// Build() rasterises every triangle in the view's own central projection into a depth buffer of
+// the picture's size, one value per pixel centre; Segment() then prepares one line of the mesh
+// and its Visible() answers for each pixel the rasteriser draws for that line.
+//
+// Spaces:
+//   - world: x, y, z of the samples (TPoint3D);
+//   - screen: x = ScaleX u + OffsetX, y = OffsetY - ScaleY v in pixels, unrounded; the centre of
+//     the pixel (column c, row r) is (c, r), as ScreenX and ScreenY round to the nearest integer;
+//   - depth: t = (n . S) / (n . (S - P)), the factor by which the central projection scales P - S
+//     to reach the picture plane. t is 1 on the picture plane, grows towards the eye and is
+//     negative behind it; it is affine in screen space over a flat triangle, so interpolating it
+//     linearly across a triangle's pixels is exact (perspective-correct). Nearer means larger t.
+//
+// Eye space: a triangle is clipped against the near plane 1/t = kNearDepth (a millionth of the
+// way from the eye to the picture plane) before it is projected, so nothing on or behind the eye
+// plane, and nothing closer to the eye than that, hides anything. Triangles partly off the
+// picture are rasterised where they cover it; triangles of zero area on the screen (degenerate,
+// or seen edge-on) cover no pixel centre and hide nothing. A sample that is not finite drops the
+// triangles it belongs to. Build() never faults: a projection that would fault for a sample
+// faults in the drawing itself, as it would without hidden lines.
+//
+// Tolerance. A line's pixels are not exactly its points: the ends are rounded to pixels and the
+// rasteriser steps within half a pixel of the line, so a pixel centre lies within about 1.2
+// pixels of the line's true image. The triangles that border a line would hide it there by
+// their slope times that distance. So every triangle is stored pushed back by its own slope over
+// kPixelSlack pixels (slope-scaled bias: kPixelSlack (|dt/dx| + |dt/dy|)), and a relative
+// kRelativeSlack of t for rounding; and a line's depth at a pixel is the nearest it reaches
+// within kPixelSlack pixels along itself. A line is then never hidden by the triangles it
+// borders, steep folds included; near a silhouette a pixel or two may go either way.
+//
+// Segments that are not fully in front of the near plane are not tested: their pixels are not
+// the image of their points (central projection carries a point behind the eye through to the
+// far side), and they stay drawn as without hidden lines.
+//
+// Cost: Build() is O(pixels + cells): the buffer is cleared where the previous build wrote it
+// and each triangle visits the pixel centres of its bounding rows' spans once; one Visible() is a
+// handful of multiplications. The buffer (8 bytes per pixel, 3 MB for 750 x 500) is allocated at
+// the first build and on a change of picture size only.
+//
+// Examples (the default view, 750 x 500):
+//   a plane z = 0 sampled 50 x 50, seen from above     -> every pixel of every line visible
+//   a tall ridge across that plane                      -> the plane's pixels behind the ridge
+//                                                          hidden, all others visible
+//   a bowl seen from below                              -> its inner walls hidden by its outside
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "point3d.h"
+#include "screen_point.h"
+
+class TDraw3D;
+
+// The projection and viewport as the view holds them (fields of TDraw3D of the same names), and
+// the picture's size in pixels.
+struct THiddenViewSetup {
+    TPoint3D ProjCenter;  // the eye S
+    TPoint3D PlaneNormal; // unit normal n of the picture plane n . X = 0
+    std::array<std::array<double, 2>, 3> ProjMatrix{}; // rows x, y, z; columns u, v
+    double Dist = 0.0;                                 // centre distance; S = Dist n
+    double ScaleX = 0.0;
+    double ScaleY = 0.0;
+    double OffsetX = 0.0;
+    double OffsetY = 0.0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The setup of `view` as it stands: its projection, viewport and picture size.
+THiddenViewSetup HiddenViewSetupOf(const TDraw3D &view);
+
+// One line of the mesh, prepared for the pixel test.
+class THiddenSegment {
+  public:
+    // Whether the pixel (column, row) of this line is visible. Pixels off the picture are.
+    bool Visible(TScreenPoint pixel) const {
+        if (depth_ == nullptr || pixel.x < 0 || pixel.x >= width_ || pixel.y < 0 ||
+            pixel.y >= height_) {
+            return true;
+        }
+        // Screen parameter of the pixel centre along the line, moved by the slack towards the
+        // line's nearer end and kept on the line.
+        double s = ((pixel.x - x1_) * dx_ + (pixel.y - y1_) * dy_) * invLength2_ + slack_;
+        s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+        const double t = t1_ + s * dt_;
+        return t >= depth_[static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(pixel.x)];
+    }
+
+  private:
+    friend class THiddenLines;
+
+    const double *depth_ = nullptr; // null: every pixel visible
+    int width_ = 0;
+    int height_ = 0;
+    double x1_ = 0.0; // screen position of the first end
+    double y1_ = 0.0;
+    double dx_ = 0.0; // screen vector from the first end to the second
+    double dy_ = 0.0;
+    double invLength2_ = 0.0; // 1 / |(dx, dy)|^2, 0 for a line of one point
+    double slack_ = 0.0; // kPixelSlack in units of the parameter, signed towards the nearer end
+    double t1_ = 0.0;    // depth at the first end
+    double dt_ = 0.0;    // depth at the second end minus t1_
+};
+
+class THiddenLines {
+  public:
+    // The fraction of the way from the eye to the picture plane nearer than which nothing hides.
+    static constexpr double kNearDepth = 1e-6;
+    // Pixels of slack between a line's pixels and its true image (see the tolerance above).
+    static constexpr double kPixelSlack = 1.5;
+    // Relative slack of a depth for rounding.
+    static constexpr double kRelativeSlack = 1e-9;
+
+    // Rasterises the mesh of nx x ny samples, samples[i * ny + j] being the sample (x_i, y_j, z),
+    // into the depth buffer for `setup`. Fewer than 2 x 2 samples, or an eye on the picture plane
+    // (n . S = 0), hide nothing.
+    void Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx, int ny);
+
+    // The line from P1 to P2 (world space) for the pixel test against the last build. Before any
+    // build every pixel is visible.
+    THiddenSegment Segment(const TPoint3D &P1, const TPoint3D &P2) const;
+
+  private:
+    // A vertex on the screen with its depth.
+    struct TScreenVertex {
+        double x = 0.0;
+        double y = 0.0;
+        double t = 0.0;
+    };
+
+    // 1/t of a world point: 0 on the eye plane, 1 on the picture plane, negative behind the eye;
+    // NaN for a point that is not finite.
+    double InverseDepth(const TPoint3D &P) const;
+    // The screen position and depth of a point in front of the near plane.
+    TScreenVertex ToScreen(const TPoint3D &P, double inverseDepth) const;
+    // Clips the triangle against the near plane, then fills what is left.
+    void FillClipped(const TPoint3D *world[3], const double inverseDepth[3]);
+    void FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c);
+    void ClearWritten();
+
+    THiddenViewSetup setup_;
+    double eyeTerm_ = 0.0;      // n . S
+    bool hides_ = false;        // false: every pixel visible
+    std::vector<double> depth_; // row by row; -infinity where no triangle covers the pixel centre
+    // The rectangle of pixels the last build wrote (empty when lastRow_ < firstRow_).
+    int firstRow_ = 0;
+    int lastRow_ = -1;
+    int firstColumn_ = 0;
+    int lastColumn_ = -1;
+    // Per-sample projection of the current build, kept to avoid an allocation per frame.
+    std::vector<double> inverseDepth_;
+    std::vector<TScreenVertex> screen_;
+};
