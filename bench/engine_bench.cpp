@@ -12,6 +12,7 @@
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
+#include "hidden_lines.h"
 #include "picture_format.h"
 
 namespace {
@@ -30,6 +31,25 @@ Mesh DefaultMesh(TDraw3D &view) {
         mesh.curves.emplace_back(view.Points.begin(), view.Points.begin() + pointCount);
     });
     return mesh;
+}
+
+// The samples of the default mesh as a grid: the first family's curve i holds (x_i, y_j) for
+// j = 0, 1, ...; the default mesh has as many curves in each family.
+struct Grid {
+    std::vector<TPoint3D> samples;
+    int nx = 0;
+    int ny = 0;
+};
+
+Grid GridOf(const Mesh &mesh) {
+    Grid grid;
+    grid.nx = static_cast<int>(mesh.curves.size() / 2);
+    grid.ny = static_cast<int>(mesh.curves.front().size());
+    for (int i = 0; i < grid.nx; ++i) {
+        const auto &curve = mesh.curves[static_cast<std::size_t>(i)];
+        grid.samples.insert(grid.samples.end(), curve.begin(), curve.end());
+    }
+    return grid;
 }
 
 // Every segment end of the mesh, mapped to a pixel, two per segment.
@@ -174,6 +194,54 @@ void BM_RasteriseDefaultMesh(benchmark::State &state) {
 }
 
 BENCHMARK(BM_RasteriseDefaultMesh)->Unit(benchmark::kMicrosecond);
+
+// The default mesh drawn as one Start draws it, into a picture cleared white: with an argument
+// of 0 plainly, with 1 with hidden lines removed, the stage built from the 50 x 50 samples first
+// (its buffer reused from frame to frame, as a view would keep it).
+void BM_DrawDefaultMesh(benchmark::State &state) {
+    const bool hiddenLines = state.range(0) == 1;
+    TDraw3D view;
+    PrepareView(view);
+    const Mesh mesh = DefaultMesh(view);
+    const Grid grid = GridOf(mesh);
+    std::vector<TPointArray> curves(mesh.curves.size());
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        std::copy(mesh.curves[c].begin(), mesh.curves[c].end(), curves[c].begin());
+    }
+    THiddenLines hidden;
+    for (auto _ : state) {
+        view.ClearImage(kWhite, kWhite, kWhite);
+        if (hiddenLines) {
+            hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.nx, grid.ny);
+        }
+        for (std::size_t c = 0; c < curves.size(); ++c) {
+            const auto n = static_cast<std::uint16_t>(mesh.curves[c].size());
+            if (hiddenLines) {
+                view.DrawPolyline(curves[c], n, 255, 0, 0, hidden);
+            } else {
+                view.DrawPolyline(curves[c], n, 255, 0, 0);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(hiddenLines ? "hidden lines" : "plain");
+}
+
+BENCHMARK(BM_DrawDefaultMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Building the stage alone: the default mesh's triangles into the depth buffer.
+void BM_BuildHiddenLines(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const Grid grid = GridOf(DefaultMesh(view));
+    THiddenLines hidden;
+    for (auto _ : state) {
+        hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.nx, grid.ny);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_BuildHiddenLines)->Unit(benchmark::kMicrosecond);
 
 void BM_ClearImage(benchmark::State &state) {
     TDraw3D view;

@@ -172,6 +172,8 @@ void THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b,
     if (!std::isfinite(bias)) {
         return;
     }
+    constexpr double kKept = 1.0 - kRelativeSlack;
+    const double columnStep = gx * kKept;
 
     const double minX = std::min({a.x, b.x, c.x});
     const double maxX = std::max({a.x, b.x, c.x});
@@ -183,19 +185,55 @@ void THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b,
           minY <= lastRow + kEdgeSlack)) {
         return;
     }
-    const int row0 = std::max(0, static_cast<int>(std::ceil(minY - kEdgeSlack)));
-    const int row1 = std::min(lastRow, static_cast<int>(std::floor(maxY + kEdgeSlack)));
+    // Rows and columns are clamped to the picture before they become integers: a vertex near the
+    // near plane lies far off it.
+    int row0 = static_cast<int>(std::ceil(std::max(0.0, minY - kEdgeSlack)));
+    int row1 = static_cast<int>(std::floor(std::min<double>(lastRow, maxY + kEdgeSlack)));
     const double left = std::max(0.0, minX);
     const double right = std::min(static_cast<double>(lastColumn), maxX);
+    const int boxFirst = static_cast<int>(std::ceil(left));
+    const int boxLast = static_cast<int>(std::floor(right));
 
     // Edge p -> q: a point (x, y) is on the triangle's side when
-    // sign ((q.x - p.x) (y - p.y) - (q.y - p.y) (x - p.x)) >= 0, sign that of the area.
+    // sign ((q.x - p.x) (y - p.y) - (q.y - p.y) (x - p.x)) >= -slack, sign that of the area. On
+    // row y that bounds x from one side by start + perRow y, formed once per edge: an edge whose
+    // x coefficient is positive bounds from the left, a negative one from the right, and a
+    // horizontal edge bounds the rows instead.
     const double sign = area > 0.0 ? 1.0 : -1.0;
     const TScreenVertex *edges[3][2] = {
         {&a, &b},
         {&b, &c},
         {&c, &a}
     };
+
+    struct TBound {
+        double start;
+        double perRow;
+    };
+
+    TBound lefts[3];
+    TBound rights[3];
+    int leftCount = 0;
+    int rightCount = 0;
+    for (const auto &edge : edges) {
+        const TScreenVertex &p = *edge[0];
+        const TScreenVertex &q = *edge[1];
+        // ex (x - p.x) + ey (y - p.y) + slack >= 0
+        const double ex = -sign * (q.y - p.y);
+        const double ey = sign * (q.x - p.x);
+        const double slack = kEdgeSlack * (std::abs(q.x - p.x) + std::abs(q.y - p.y));
+        if (ex == 0.0) {
+            const double limit = std::clamp(p.y - slack / ey, -1.0, lastRow + 1.0);
+            if (ey > 0.0) {
+                row0 = std::max(row0, static_cast<int>(std::ceil(limit)));
+            } else {
+                row1 = std::min(row1, static_cast<int>(std::floor(limit)));
+            }
+            continue;
+        }
+        const TBound bound{p.x + (ey * p.y - slack) / ex, -ey / ex};
+        (ex > 0.0 ? lefts[leftCount++] : rights[rightCount++]) = bound;
+    }
     const auto width = static_cast<std::size_t>(setup_.Width);
     int writtenFirst = setup_.Width;
     int writtenLast = -1;
@@ -204,36 +242,32 @@ void THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b,
     for (int row = row0; row <= row1; ++row) {
         double from = left;
         double to = right;
-        for (const auto &edge : edges) {
-            const TScreenVertex &p = *edge[0];
-            const TScreenVertex &q = *edge[1];
-            // e(x) = e0 + ex x >= 0
-            const double ex = -sign * (q.y - p.y);
-            const double e0 = sign * ((q.x - p.x) * (row - p.y) + (q.y - p.y) * p.x);
-            const double slack = kEdgeSlack * (std::abs(q.x - p.x) + std::abs(q.y - p.y));
-            if (ex > 0.0) {
-                from = std::max(from, -(e0 + slack) / ex);
-            } else if (ex < 0.0) {
-                to = std::min(to, -(e0 + slack) / ex);
-            } else if (e0 + slack < 0.0) {
-                to = -1.0;
-            }
+        for (int k = 0; k < leftCount; ++k) {
+            from = std::max(from, lefts[k].start + lefts[k].perRow * row);
+        }
+        for (int k = 0; k < rightCount; ++k) {
+            to = std::min(to, rights[k].start + rights[k].perRow * row);
         }
         if (!(from <= to)) {
             continue;
         }
-        const int column0 = static_cast<int>(std::ceil(from));
-        const int column1 = static_cast<int>(std::floor(to));
+        // 0 <= left <= from <= to <= right here: truncation rounds down.
+        const int truncated = static_cast<int>(from);
+        const int column0 = truncated + (truncated < from ? 1 : 0);
+        const int column1 = static_cast<int>(to);
         if (column0 > column1) {
             continue;
         }
         double *line = depth_.data() + static_cast<std::size_t>(row) * width;
-        const double rowDepth = a.t + gy * (row - a.y) - gx * a.x;
-        for (int column = column0; column <= column1; ++column) {
-            const double t = rowDepth + gx * column;
-            const double stored = t - bias - kRelativeSlack * std::abs(t);
+        // t (1 - kRelativeSlack) - bias along the row; t > 0 all over a triangle before the near
+        // plane, so this is the relative slack of |t|.
+        const double rowStored = (a.t + gy * (row - a.y) - gx * a.x) * kKept - bias;
+        // Over the triangle's whole column range, the same count on every row, the columns
+        // outside the span kept: cheaper than a loop whose length changes from row to row.
+        for (int column = boxFirst; column <= boxLast; ++column) {
             double &cell = line[column];
-            cell = std::max(cell, stored);
+            const double stored = std::max(cell, rowStored + columnStep * column);
+            cell = column >= column0 && column <= column1 ? stored : cell;
         }
         writtenFirst = std::min(writtenFirst, column0);
         writtenLast = std::max(writtenLast, column1);

@@ -41,10 +41,13 @@
 // the image of their points (central projection carries a point behind the eye through to the
 // far side), and they stay drawn as without hidden lines.
 //
-// Cost: Build() is O(pixels + cells): the buffer is cleared where the previous build wrote it
-// and each triangle visits the pixel centres of its bounding rows' spans once; one Visible() is a
-// handful of multiplications. The buffer (8 bytes per pixel, 3 MB for 750 x 500) is allocated at
-// the first build and on a change of picture size only.
+// Cost: Build() is O(pixels + cells): the buffer is cleared where the previous build wrote it,
+// each sample is projected once and each triangle visits the rows of its bounding box, on each
+// the columns of the box; one Visible() is a handful of multiplications. The buffer (8 bytes per
+// pixel, 3 MB for 750 x 500) is allocated at the first build and on a change of picture size
+// only; the per-sample arrays at the first build and when the grid grows. On the default
+// 50 x 50 mesh: Build() 0.6 ms, and the mesh drawn with hidden lines 1.2 ms against 0.45 ms
+// drawn plainly (bench/engine_bench, BM_BuildHiddenLines and BM_DrawDefaultMesh).
 //
 // Examples (the default view, 750 x 500):
 //   a plane z = 0 sampled 50 x 50, seen from above     -> every pixel of every line visible

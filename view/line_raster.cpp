@@ -36,9 +36,11 @@ inline bool Inside(TScreenPoint P1, TScreenPoint P2, const tk::Bitmap &bitmap) {
 }
 
 // The pixels of the line between two pixels on the bitmap, handed to plot(row address, column,
-// row) one by one. A plot that writes every pixel inlines to the plain rasteriser.
+// row) one by one. Always inlined, so that the plain DrawLine is the loop it was: called, it cost
+// the default mesh's lines 63 us instead of 58.
 template <class PlotPixel>
-void Rasterise(tk::Bitmap &bitmap, TScreenPoint P1, TScreenPoint P2, PlotPixel plot) {
+[[gnu::always_inline]] inline void Rasterise(tk::Bitmap &bitmap, TScreenPoint P1, TScreenPoint P2,
+                                             PlotPixel plot) {
     // From the left endpoint; a vertical line keeps its direction.
     std::int32_t x = P1.x;
     std::int32_t y = P1.y;
