@@ -131,8 +131,8 @@ class THiddenLines {
     // (n . S = 0), hide nothing.
     void Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx, int ny);
 
-    // The line from P1 to P2 (world space) for the pixel test against the last build. Before any
-    // build every pixel is visible.
+    // The line from P1 to P2 (world space) for the pixel test against the last build; it reads
+    // the buffer, so it serves until the next build. Before any build every pixel is visible.
     THiddenSegment Segment(const TPoint3D &P1, const TPoint3D &P2) const;
 
   private:

@@ -541,6 +541,9 @@ TEST(HiddenLines, AProjectionThatFaultsFaultsTheSameWithHiddenLines) {
     viewtest::ExpectFault(FaultKind::DivisionByZero,
                           [&] { scene.draw.DrawPolyline(points, 11, 255, 0, 0, hidden); });
     EXPECT_GE(RemovedPixels(plain, scene.Bytes()), 0);
+    viewtest::ExpectFault(FaultKind::DivisionByZero, [&] {
+        scene.draw.DrawSegment(grid.At(5, 4), grid.At(5, 5), 255, 0, 0, hidden);
+    });
 }
 
 // --- The sweep's pictures ----------------------------------------------------------------------
