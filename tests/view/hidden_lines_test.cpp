@@ -1,6 +1,6 @@
 // The hidden-line stage: what a mesh hides of its own lines in the view's central projection,
-// against visibility worked out here by rays cast through pixel centres onto the surface in
-// closed form, and the picture it leaves against the plain one.
+// against visibility worked out here by rays from the eye meeting the surface in closed form,
+// and the picture it leaves against the plain one.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -521,13 +523,14 @@ TEST(HiddenLines, NothingBehindTheEyeHides) {
 
 // --- Faults ------------------------------------------------------------------------------------
 
-// A sample on the plane of the eye: building never faults; drawing faults as it would without
-// hidden lines, after the same segments.
+// A sample on the plane of the eye (and one that is not a number): building never faults;
+// drawing faults as it would without hidden lines, after the same segments.
 TEST(HiddenLines, AProjectionThatFaultsFaultsTheSameWithHiddenLines) {
     Scene scene(kDefaultView);
     Grid grid = MakeGrid(Steps(-2.5, 2.5, 10), Steps(-2.5, 2.5, 10),
                          [](double x, double y) { return 0.1 * x * y; });
     grid.samples[5 * 11 + 5] = scene.draw.ProjCenter;
+    grid.samples[2 * 11 + 3].z = std::numeric_limits<double>::quiet_NaN();
     THiddenLines hidden;
     EXPECT_NO_THROW(Build(hidden, scene.draw, grid));
     TPointArray points{};
