@@ -4,7 +4,7 @@
 #include "Sweep.h"
 
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
-                                    const TFrameOptions & /*options*/, TDraw3D &view) {
+                                    const TFrameOptions &options, TDraw3D &view) {
     CheckParameterTexts(texts);
     TFunctionLimits limits;
     double sweepX = 0.0;
@@ -16,7 +16,7 @@ std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface
         Real6 Beta;
         std::int32_t errorPos = 0;
         ReadParameters(texts, view, limits, Alfa, Beta, errorPos);
-        DrawSurface(view, {sweepX, sweepY, stepX, stepY, limits}, Alfa, Beta, {}, surface);
+        DrawSurface(view, {sweepX, sweepY, stepX, stepY, limits}, Alfa, Beta, {}, surface, options);
     } catch (const FloatFault &fault) {
         return fault;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Draw3D.h"
+#include "FrameOptions.h"
 #include "Parameters.h"
 #include "Surface.h"
 #include "real6.h"
@@ -34,10 +35,18 @@ struct TSweepState {
 // colour to red, then draws the curves of constant x and those of constant y, 2 % of each range
 // apart. With the default parameters: 100 polylines of 50 points. A variable whose limits are
 // equal is sampled once, so every run ends. Faults propagate as FloatFault; what is drawn stays.
+//
+// With hidden lines (options.hidden) the whole grid is sampled first, the same samples the
+// curves then draw, and the view's hidden-line stage (TDraw3D::Hidden) is built from it; then
+// the curves are drawn one by one as above, each less the pixels the surface hides. A sample
+// whose z faults ends the grid before its curve: the curves before it are drawn against the
+// rows complete, and the drawing faults at that sample as it would without hidden lines.
 void DrawSurface(TDraw3D &view, const TSweepState &sweep, Real6 Alfa, Real6 Beta,
-                 const TAfterCurve &afterCurve, const TSurface &surface = {});
+                 const TAfterCurve &afterCurve, const TSurface &surface = {},
+                 const TFrameOptions &options = {});
 
 // The whole run of the Start button after its texts were checked: ReadParameters into the view
 // and `limits`, then DrawSurface over the view's sweep values.
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
-                const TAfterCurve &afterCurve, const TSurface &surface = {});
+                const TAfterCurve &afterCurve, const TSurface &surface = {},
+                const TFrameOptions &options = {});

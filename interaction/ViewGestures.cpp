@@ -19,11 +19,12 @@
 
 namespace {
 
-constexpr int kNotchAngle = 120;       // eighths of a degree in one wheel notch
-constexpr double kShiftKeyTurn = 10.0; // degrees a Shift+arrow turns; an arrow alone turns 1
-constexpr int kPanKeyParts = 10;       // Ctrl+arrow moves the picture by a tenth of it
-constexpr int kWheelBurstMs = 500;     // notches closer than this are one step of the history
-constexpr double kCentre = 0.5;        // + and - zoom about the picture's centre
+constexpr int kNotchAngle = 120;           // eighths of a degree in one wheel notch
+constexpr double kShiftKeyTurn = 10.0;     // degrees a Shift+arrow turns; an arrow alone turns 1
+constexpr int kPanKeyParts = 10;           // Ctrl+arrow moves the picture by a tenth of it
+constexpr int kWheelBurstMs = 500;         // notches closer than this are one step of the history
+constexpr double kCentre = 0.5;            // + and - zoom about the picture's centre
+constexpr int kHiddenLinesKey = Qt::Key_H; // switches hidden lines on and off
 
 // The keys of the view and the step each takes: degrees turned to the right and upwards, or
 // notches in (zoom, or with Ctrl towards the surface); Ctrl+arrows move the picture that way.
@@ -233,7 +234,7 @@ void TViewGestures::DrawPending() {
     const TParameterTexts &texts = frame->texts;
     bool drawn = false;
     try {
-        drawn = !DrawFrame(texts, panel_.Surface(), {}, offscreen_);
+        drawn = !DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_);
     } catch (const std::exception &) {
     }
     if (!drawn) {
@@ -241,7 +242,7 @@ void TViewGestures::DrawPending() {
         return;
     }
     ShowOffscreenPicture();
-    DescribeFinishedPicture(*image_, texts, panel_.Surface().Typed());
+    DescribeFinishedPicture(*image_, texts, panel_.Surface().Typed(), panel_.DrawingOptions());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -267,6 +268,10 @@ void TViewGestures::ShowOffscreenPicture() {
 bool TViewGestures::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Home) {
         ResetView();
+        return true;
+    }
+    if (key == kHiddenLinesKey && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ToggleHiddenLines();
         return true;
     }
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
@@ -428,9 +433,38 @@ void TViewGestures::ShowMenu(const QPoint &globalPos) {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu.addAction(QStringLiteral("&Function\u2026"), this, [this] { ChooseFunction(panel_); })
         ->setShortcut(kFunctionShortcut);
+    AddHiddenLinesEntry(menu);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Show Control Panel"), this, [this] { ShowPanel(); });
     menu.exec(globalPos);
+}
+
+// Hidden lines -------------------------------------------------------------------------------
+// The option is the panel's (Start draws with it too); switching it redraws the picture from the
+// fields at once, as a frame: a waiting frame is drawn with the new option anyway. The texts do
+// not change, so it is no step of the undo history; like every gesture it does nothing during a
+// Start run, and a field that is not a number is reported and leaves the option as it was.
+
+void TViewGestures::ToggleHiddenLines() {
+    BeginGesture();
+    if (!BeginStep({})) {
+        return;
+    }
+    TFrameOptions options = panel_.DrawingOptions();
+    options.hidden = !options.hidden;
+    panel_.SetDrawingOptions(options);
+    if (!queue_.Waiting()) {
+        Post({panel_.FieldTexts(), false});
+    }
+}
+
+void TViewGestures::AddHiddenLinesEntry(QMenu &menu) {
+    QAction *entry =
+        menu.addAction(QStringLiteral("Hidden Lines"), this, [this] { ToggleHiddenLines(); });
+    entry->setObjectName(QStringLiteral("HiddenLines"));
+    entry->setShortcut(QKeySequence(kHiddenLinesKey));
+    entry->setCheckable(true);
+    entry->setChecked(panel_.DrawingOptions().hidden);
 }
 
 void TViewGestures::Save() { SavePictureAs(viewWindow_, view_.Image, view_.Segments.get()); }

@@ -21,7 +21,9 @@
 // Ctrl+Q in either window does what Exit does. The view's context menu (right button or the
 // Menu key) lists its commands with their shortcuts: Save Picture As... (Ctrl+S, also in the
 // panel), Copy Picture (Ctrl+C), Reset View (Home) and Show Control Panel, which brings back a
-// panel that was closed. Zoom In (+), Zoom Out (-), Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) follow.
+// panel that was closed. Zoom In (+), Zoom Out (-), Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) follow,
+// then Function... and Hidden Lines (H), checked while the picture leaves out what the surface
+// hides; switching it redraws the picture at once, and Start draws with it too.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,6 +37,8 @@
 #include "Gestures.h"
 #include "UndoHistory.h"
 #include "WindowSteps.h"
+
+class QMenu;
 
 namespace tk {
 class ImageWindow;
@@ -95,6 +99,8 @@ class TViewGestures : public QObject {
     void Drag(QPoint moved);
     void Wheel(const QWheelEvent &wheel);
     void ShowMenu(const QPoint &globalPos);
+    void ToggleHiddenLines();
+    void AddHiddenLinesEntry(QMenu &menu);
     void Save();
     void Copy();
     TPictureSize PictureSize() const;

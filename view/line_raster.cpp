@@ -145,10 +145,35 @@ void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::ui
         return;
     }
     const Colour colour{B, G, R};
-    Rasterise(Image, P1, P2,
-              [colour, &visible](std::uint8_t *line, std::int32_t x, std::int32_t y) {
-                  if (visible.Visible({x, y})) {
-                      Plot(line, x, colour);
-                  }
-              });
+    // The run of visible pixels in progress, from `first` to `last`; a hidden pixel ends it.
+    bool inRun = false;
+    bool anyHidden = false;
+    TScreenPoint first;
+    TScreenPoint last;
+    const auto endRun = [&] {
+        if (inRun && Segments != nullptr) {
+            Segments->Add({first, last, R, G, B});
+        }
+        inRun = false;
+    };
+    Rasterise(Image, P1, P2, [&](std::uint8_t *line, std::int32_t x, std::int32_t y) {
+        if (!visible.Visible({x, y})) {
+            anyHidden = true;
+            endRun();
+            return;
+        }
+        Plot(line, x, colour);
+        if (!inRun) {
+            first = {x, y};
+            inRun = true;
+        }
+        last = {x, y};
+    });
+    if (!anyHidden) {
+        inRun = false; // the whole line, recorded as the plain DrawLine records it
+        if (Segments != nullptr) {
+            Segments->Add({P1, P2, R, G, B});
+        }
+    }
+    endRun();
 }

@@ -526,6 +526,7 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
                                             "Undo Ctrl+Z",
                                             "Redo Ctrl+Shift+Z",
                                             "&Function\u2026 Ctrl+F",
+                                            "Hidden Lines H",
                                             " ",
                                             "Show Control Panel "};
     EXPECT_EQ(entries, expected);

@@ -557,8 +557,9 @@ TEST(HiddenLines, AProjectionThatFaultsFaultsTheSameWithHiddenLines) {
 std::optional<long> RemovedFromStart(const TParameterTexts &texts) {
     Engine engine(kViewWidth, kViewHeight);
     std::vector<std::vector<TPoint3D>> curves;
+    TFunctionLimits limits;
     try {
-        RunDrawing(texts, engine.draw, [&](int n) {
+        RunDrawing(texts, engine.draw, limits, [&](int n) {
             curves.emplace_back(engine.draw.Points.begin(), engine.draw.Points.begin() + n);
         });
     } catch (const FloatFault &) {
