@@ -93,56 +93,57 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrorRows[] = {
-    {"unknown option",                   Args({"--colour=red", "o.png"}),                       "unknown option --colour"      },
-    {"single dash",                      Args({"-x1", "-4", "o.png"}),                          "unknown option -x1"           },
-    {"missing value at the end",         Args({"o.png", "--x1"}),                               "option --x1 needs a value"    },
-    {"value swallows the file name",     Args({"--x1", "o.png"}),                               "no output file given"         },
-    {"no arguments",                     Args({}),                                              "no output file given"         },
+    {"unknown option",                   Args({"--colour=red", "o.png"}),                       "unknown option --colour"       },
+    {"single dash",                      Args({"-x1", "-4", "o.png"}),                          "unknown option -x1"            },
+    {"missing value at the end",         Args({"o.png", "--x1"}),                               "option --x1 needs a value"     },
+    {"value swallows the file name",     Args({"--x1", "o.png"}),                               "no output file given"          },
+    {"no arguments",                     Args({}),                                              "no output file given"          },
     {"two output files",                 Args({"a.png", "b.png"}),
-     "more than one output file: \"a.png\" and \"b.png\""                                                                      },
-    {"option given twice",               Args({"--x1=1", "--x1=2", "o.png"}),                   "option --x1 given twice"      },
+     "more than one output file: \"a.png\" and \"b.png\""                                                                       },
+    {"option given twice",               Args({"--x1=1", "--x1=2", "o.png"}),                   "option --x1 given twice"       },
     {"unknown extension",                Args({"o.jpg"}),
      "cannot tell the image format of \"o.jpg\": the name must end in .png, .ppm, .svg, .pdf or "
-     ".gif"                                                                                                                    },
+     ".gif"                                                                                                                     },
     {"no extension",                     Args({"png"}),
      "cannot tell the image format of \"png\": the name must end in .png, .ppm, .svg, .pdf or "
-     ".gif"                                                                                                                    },
-    {"help takes no value",              Args({"--help=yes"}),                                  "option --help takes no value" },
+     ".gif"                                                                                                                     },
+    {"help takes no value",              Args({"--help=yes"}),                                  "option --help takes no value"  },
     {"a turn into a bitmap file",        Args({"--turn=5", "--frames=3", "o.png"}),
-     "options --turn, --frames and --delay need a file name ending in .gif"                                                    },
+     "options --turn, --frames and --delay need a file name ending in .gif"                                                     },
     {"a turn into a vector file",        Args({"--delay=5", "o.svg"}),
-     "options --turn, --frames and --delay need a file name ending in .gif"                                                    },
+     "options --turn, --frames and --delay need a file name ending in .gif"                                                     },
     {"a turn without frames",            Args({"--turn=5", "o.gif"}),
-     "options --turn and --frames go together"                                                                                 },
+     "options --turn and --frames go together"                                                                                  },
     {"frames without a turn",            Args({"--frames=5", "o.gif"}),
-     "options --turn and --frames go together"                                                                                 },
+     "options --turn and --frames go together"                                                                                  },
     {"a turn that is not a number",      Args({"--turn=5,5", "--frames=2", "o.gif"}),
-     "option --turn needs a number of degrees, not \"5,5\""                                                                    },
+     "option --turn needs a number of degrees, not \"5,5\""                                                                     },
     {"no frame at all",                  Args({"--turn=5", "--frames=0", "o.gif"}),
-     "option --frames needs a whole number of frames from 1 to 3600, not \"0\""                                                },
+     "option --frames needs a whole number of frames from 1 to 3600, not \"0\""                                                 },
     {"one frame too many",               Args({"--turn=5", "--frames=3601", "o.gif"}),
-     "option --frames needs a whole number of frames from 1 to 3600, not \"3601\""                                             },
+     "option --frames needs a whole number of frames from 1 to 3600, not \"3601\""                                              },
     {"a delay below what browsers show", Args({"--delay=1", "o.gif"}),
-     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"1\""                                },
+     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"1\""                                 },
     {"a signed delay",                   Args({"--delay=+12", "o.gif"}),
-     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"+12\""                              },
+     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"+12\""                               },
     {"turn given twice",                 Args({"--turn=5", "--turn=6", "--frames=2", "o.gif"}),
-     "option --turn given twice"                                                                                               },
+     "option --turn given twice"                                                                                                },
     {"standard output without --format", Args({"-"}),
-     "writing to standard output (-) needs --format png, ppm, svg, pdf or gif"                                                 },
+     "writing to standard output (-) needs --format png, ppm, svg, pdf or gif"                                                  },
     {"--format for a named file",        Args({"--format=png", "o.png"}),
-     "option --format is for standard output (-): the name \"o.png\" tells its own format"                                     },
+     "option --format is for standard output (-): the name \"o.png\" tells its own format"                                      },
     {"--format of no known format",      Args({"--format=jpg", "-"}),
-     "option --format needs png, ppm, svg, pdf or gif, not \"jpg\""                                                            },
+     "option --format needs png, ppm, svg, pdf or gif, not \"jpg\""                                                             },
     {"--format in capitals",             Args({"--format=PNG", "-"}),
-     "option --format needs png, ppm, svg, pdf or gif, not \"PNG\""                                                            },
+     "option --format needs png, ppm, svg, pdf or gif, not \"PNG\""                                                             },
     {"a delay for one picture",          Args({"--delay=5", "o.gif"}),
-     "option --delay needs --turn and --frames: one picture has no frame time"                                                 },
-    {"--version with an argument",       Args({"--version", "extra"}),                          "option --version stands alone"},
-    {"--help after an option",           Args({"--x1=2", "-h", "--bogus"}),                     "option --help stands alone"   },
-    {"--quiet takes no value",           Args({"--quiet=yes", "o.png"}),                        "option --quiet takes no value"},
+     "option --delay needs --turn and --frames: one picture has no frame time"                                                  },
+    {"--version with an argument",       Args({"--version", "extra"}),                          "option --version stands alone" },
+    {"--help after an option",           Args({"--x1=2", "-h", "--bogus"}),                     "option --help stands alone"    },
+    {"--quiet takes no value",           Args({"--quiet=yes", "o.png"}),                        "option --quiet takes no value" },
+    {"--hidden takes no value",          Args({"--hidden=yes", "o.png"}),                       "option --hidden takes no value"},
     {"-h after -- is a file name",       Args({"--", "-h"}),
-     "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                             },
+     "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                              },
 };
 
 // The same with --function.
@@ -196,6 +197,16 @@ TEST(ParseCommandLine, HelpAndVersionStandAlone) {
     EXPECT_EQ(ParseCommandLine(Args({"--help"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"-h"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"--version"})).command, Command::Version);
+}
+
+TEST(ParseCommandLine, HiddenRemovesHiddenLinesInEveryOutput) {
+    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).drawing.hidden);
+    for (const char *name : {"o.png", "o.ppm", "o.svg", "o.pdf", "o.gif"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ParseCommandLine(Args({"--hidden", name})).drawing.hidden);
+    }
+    EXPECT_TRUE(
+        ParseCommandLine(Args({"--turn=5", "--frames=2", "--hidden", "t.gif"})).drawing.hidden);
 }
 
 TEST(ParseCommandLine, QuietSilencesTheProgress) {

@@ -128,13 +128,14 @@ inline Picture PictureOf(const tk::Bitmap &bitmap) {
 
 // What one Start draws for `texts` (and a typed function) on a view as start-up leaves it; a
 // fault leaves the picture as it stood.
-inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *function = nullptr) {
+inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *function = nullptr,
+                             const TFrameOptions &options = {}) {
     TDraw3D view;
     TFunctionLimits limits;
     PrepareView(view);
     try {
         CheckParameterTexts(texts);
-        RunDrawing(texts, view, limits, {}, BorrowedSurface(function));
+        RunDrawing(texts, view, limits, {}, BorrowedSurface(function), options);
     } catch (const FloatFault &) {
     }
     return PictureOf(view.Image);
