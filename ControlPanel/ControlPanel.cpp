@@ -1,5 +1,6 @@
 #include "ControlPanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -147,6 +148,14 @@ TControl_Panel::TControl_Panel() : tk::Window("Control_Panel") {
 
     // The creation event; an error there is shown, and the panel appears all the same.
     tk::App().Guard([this] { SetDraw3D(this); });
+    // Ctrl+Q in either window does what Exit does.
+    auto *quit = new QAction(QStringLiteral("Exit"), this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QObject::connect(quit, &QAction::triggered, this, [this] { Exit(Exit_Button); });
+    addAction(quit);
+    if (viewWindow_) {
+        viewWindow_->addAction(quit);
+    }
     show();
 }
 

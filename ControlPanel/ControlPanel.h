@@ -20,6 +20,8 @@ class ImageWindow;
 } // namespace tk
 
 class TControl_Panel : public tk::Window {
+    Q_OBJECT
+
   public:
     TControl_Panel();
     ~TControl_Panel() override;
@@ -69,7 +71,8 @@ class TControl_Panel : public tk::Window {
     // number before has missed a run.
     int RunsEnded() const { return runsEnded_; }
 
-    // Exit: hides the view window and ends the program at once.
+    // Exit (the button, or Ctrl+Q in either window): hides the view window and ends the
+    // program at once.
     [[noreturn]] void Exit(QObject *Sender);
     // Focus left EditX1, EditX2 or EditY1: derives EditY2 from them and the view's proportions.
     void SetY2(QObject *Sender);

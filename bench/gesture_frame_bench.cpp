@@ -4,10 +4,10 @@
 // the view's real event handling. Run it under the platform to be measured: Xvfb (xvfb-run), or
 // QT_QPA_PLATFORM=offscreen for the program's own share without an X server.
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "ControlPanel.h"
 #include "Draw3D.h"
 #include "Formula.h"
+#include "FrameScheduler.h"
 #include "ViewGestures.h"
 #include "application.h"
 #include "image_window.h"
@@ -28,14 +29,14 @@ class Program {
   public:
     Program() {
         application_.SetErrorHandler([this](const std::string &text) { message_ = text; });
-        gestures_ = InstallViewGestures(panel_, *panel_.Draw3D());
+        TViewGestures *gestures = InstallViewGestures(panel_, *panel_.Draw3D());
+        QObject::connect(gestures->findChild<TFrameScheduler *>(), &TFrameScheduler::FrameShown,
+                         [this] { ++framesShown_; });
         application_.ProcessMessages(); // both windows shown and painted
     }
 
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
-
-    TViewGestures &Gestures() const { return *gestures_; }
 
     static QWidget *Image() { return &ThePanel()->ViewWindow().Picture(); }
 
@@ -50,12 +51,12 @@ class Program {
         QApplication::sendEvent(&ThePanel()->ViewWindow(), &event);
     }
 
-    // The view's shortcut for `keys`, as if pressed (a key event sent to the window would not
-    // pass through Qt's shortcut map).
+    // The view's command for `keys`, as if they were pressed (a key event sent to the window
+    // would not pass through Qt's shortcut map).
     static void Shortcut(const QKeySequence &keys) {
-        for (QShortcut *shortcut : ThePanel()->ViewWindow().findChildren<QShortcut *>()) {
-            if (shortcut->keys().contains(keys)) {
-                emit shortcut->activated();
+        for (QAction *action : ThePanel()->ViewWindow().actions()) {
+            if (action->shortcuts().contains(keys)) {
+                action->trigger();
                 return;
             }
         }
@@ -72,16 +73,16 @@ class Program {
     void Check(benchmark::State &state, int framesWanted) const {
         if (!message_.empty()) {
             state.SkipWithError(message_.c_str());
-        } else if (gestures_->FramesShown() != framesWanted) {
+        } else if (framesShown_ != framesWanted) {
             state.SkipWithError("a frame was not shown");
         }
-        state.counters["frames"] = gestures_->FramesShown();
+        state.counters["frames"] = framesShown_;
     }
 
   private:
     tk::Application application_;
     TControl_Panel panel_;
-    TViewGestures *gestures_ = nullptr;
+    int framesShown_ = 0; // frames drawn and shown so far
     std::string message_;
 };
 

@@ -22,6 +22,8 @@
 namespace {
 
 class ImageWidget : public QWidget {
+    Q_OBJECT
+
   public:
     explicit ImageWidget(QWidget *parent) : QWidget(parent) { image_.fill(Qt::white); }
 
@@ -83,3 +85,5 @@ int main(int argc, char **argv) {
     window.show();
     return QApplication::exec();
 }
+
+#include "minimal_window.moc"

@@ -1,9 +1,8 @@
 #include "Parameters.h"
 
-#include <utf8.h>
-
 #include "TextConversion.h"
 #include "extended.h"
+#include "quoted_text.h"
 
 namespace {
 
@@ -13,40 +12,15 @@ constexpr int kY2Decimals = 2;
 // A limit: extended, rounded to 40 significant bits, widened to double.
 double LimitOf(long double value) { return Real6::FromExtended(value).ToDouble(); }
 
-// The text as the message shows it: a NUL byte (which a paste can bring) would end the message
-// early, so it is shown as the replacement character.
+// The text as the panel's message box shows it: a NUL byte (which a paste can bring) would end
+// the message early, so it is shown as the replacement character; a pasted page of text is
+// shortened, so that the box keeps a readable width.
 std::string Printable(const std::string &text) {
     std::string shown;
     for (const char c : text) {
         shown += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
     }
     return shown;
-}
-
-// A text longer than this many characters is quoted by its start and an ellipsis, so that a
-// pasted page of text still gives a message box of a readable width.
-constexpr std::size_t kQuotedCharacters = 40;
-
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// The first kQuotedCharacters characters and "…", or the whole text when it is not longer. A
-// character is a well-formed UTF-8 sequence (as the edits hold them), or one byte of a sequence
-// that is not (which the renderer's command line can bring), so that the start quoted is at most
-// 4 * kQuotedCharacters bytes whatever the text, and no well-formed sequence is cut:
-//   41 x "\xC3\xA9" -> 40 x "\xC3\xA9" "…"     30000 x "\x94" -> 40 x "\x94" "…"
-std::string Shortened(const std::string &text) {
-    std::size_t characters = 0;
-    auto wellFormedEnd = text.begin(); // from the last check on, the text is well-formed up to it
-    for (auto at = text.begin(); at != text.end(); ++at) {
-        if (at >= wellFormedEnd) {
-            wellFormedEnd = utf8::find_invalid(at, text.end());
-        }
-        const bool illFormedByte = at == wellFormedEnd;
-        if ((illFormedByte || !IsContinuationByte(*at)) && characters++ == kQuotedCharacters) {
-            return std::string(text.begin(), at) + "\xE2\x80\xA6";
-        }
-    }
-    return text;
 }
 
 std::string InvalidNumberMessage(const std::string &text) {
@@ -59,7 +33,7 @@ std::string InvalidNumberMessage(const std::string &text) {
 } // namespace
 
 TInvalidNumber::TInvalidNumber(TParameter field, const std::string &text)
-    : std::runtime_error(InvalidNumberMessage(text)), field_(field) {}
+    : std::runtime_error(InvalidNumberMessage(text)), field_(field), text_(text) {}
 
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');

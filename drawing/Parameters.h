@@ -29,8 +29,12 @@ class TInvalidNumber : public std::runtime_error {
 
     TParameter Field() const { return field_; }
 
+    // The text as it was given, for a message worded elsewhere.
+    const std::string &Text() const { return text_; }
+
   private:
     TParameter field_;
+    std::string text_;
 };
 
 // The text without the blanks (spaces) before and after it: "  2.5 " -> "2.5", "   " -> "".

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <muParserBase.h>
 #include <numbers>
+#include <vector>
 
 #include "TextConversion.h"
+#include "quoted_text.h"
 
 namespace {
 
@@ -40,34 +42,69 @@ double Sqrt(double v) { return std::sqrt(v); }
 
 double Abs(double v) { return std::fabs(v); }
 
+// sgn(v): -1, 0 or 1 by the sign of v (0 for -0 too); not a number stays one.
+double Sgn(double v) {
+    if (v > 0) {
+        return 1.0;
+    }
+    if (v < 0) {
+        return -1.0;
+    }
+    return v == 0 ? 0.0 : v;
+}
+
+double Floor(double v) { return std::floor(v); }
+
+double Ceil(double v) { return std::ceil(v); }
+
+double Atan2(double y, double x) { return std::atan2(y, x); }
+
+double Min(double a, double b) { return std::fmin(a, b); }
+
+double Max(double a, double b) { return std::fmax(a, b); }
+
+double Hypot(double a, double b) { return std::hypot(a, b); }
+
+// The remainder with the sign of a, as C's fmod: mod(7, 3) = 1, mod(-7, 3) = -1.
+double Mod(double a, double b) { return std::fmod(a, b); }
+
 double Minus(double v) { return -v; }
 
 double Plus(double v) { return v; }
 
+// One row per function: its name, how it is written (for the messages) and its routine, of one
+// argument or of two.
 struct TFunctionRow {
     const char *name;
-    double (*function)(double);
+    const char *usage;
+    double (*one)(double);
+    double (*two)(double, double);
 };
 
 constexpr TFunctionRow kFunctions[] = {
-    {"sin",  Sin },
-    {"cos",  Cos },
-    {"tan",  Tan },
-    {"asin", Asin},
-    {"acos", Acos},
-    {"atan", Atan},
-    {"sinh", Sinh},
-    {"cosh", Cosh},
-    {"tanh", Tanh},
-    {"exp",  Exp },
-    {"ln",   Ln  },
-    {"log",  Log },
-    {"sqrt", Sqrt},
-    {"abs",  Abs },
+    {"sin",   "sin(x)",      Sin,     nullptr},
+    {"cos",   "cos(x)",      Cos,     nullptr},
+    {"tan",   "tan(x)",      Tan,     nullptr},
+    {"asin",  "asin(x)",     Asin,    nullptr},
+    {"acos",  "acos(x)",     Acos,    nullptr},
+    {"atan",  "atan(x)",     Atan,    nullptr},
+    {"sinh",  "sinh(x)",     Sinh,    nullptr},
+    {"cosh",  "cosh(x)",     Cosh,    nullptr},
+    {"tanh",  "tanh(x)",     Tanh,    nullptr},
+    {"exp",   "exp(x)",      Exp,     nullptr},
+    {"ln",    "ln(x)",       Ln,      nullptr},
+    {"log",   "log(x)",      Log,     nullptr},
+    {"sqrt",  "sqrt(x)",     Sqrt,    nullptr},
+    {"abs",   "abs(x)",      Abs,     nullptr},
+    {"atan2", "atan2(y, x)", nullptr, Atan2  },
+    {"min",   "min(a, b)",   nullptr, Min    },
+    {"max",   "max(a, b)",   nullptr, Max    },
+    {"floor", "floor(x)",    Floor,   nullptr},
+    {"ceil",  "ceil(x)",     Ceil,    nullptr},
+    {"sgn",   "sgn(x)",      Sgn,     nullptr},
+    {"hypot", "hypot(a, b)", nullptr, Hypot  },
+    {"mod",   "mod(a, b)",   nullptr, Mod    },
 };
-
-constexpr const char *kNames = "x, y, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, "
-                               "exp, ln, log, sqrt, abs";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -80,33 +117,14 @@ bool IsFormulaCharacter(char c) {
            std::string_view(" +-*/^(),._").find(c) != std::string_view::npos;
 }
 
-// A number where the formula stands: digits with an optional point, at least one digit, then an
-// optional exponent that has digits ("2e" is 2 followed by the constant e). Its value is what
-// TextToReal reads, stored as double, as the fields' numbers are; one beyond the range is
-// infinite, so that a sample using it faults with an overflow as such a field does.
+// A number where the formula stands, as long as the fields' scanner reads one (NumberLength:
+// "2e" is 2 followed by the constant e). Its value is what TextToReal reads, stored as double,
+// as the fields' numbers are; one beyond the range is infinite, so that a sample using it faults
+// with an overflow as such a field does.
 int ReadNumber(const char *text, int *position, double *value) {
-    std::size_t n = 0;
-    std::size_t digits = 0;
-    for (; IsDigit(text[n]); ++n) {
-        ++digits;
-    }
-    if (text[n] == '.') {
-        for (++n; IsDigit(text[n]); ++n) {
-            ++digits;
-        }
-    }
-    if (digits == 0) {
+    const std::size_t n = NumberLength(text);
+    if (n == 0) {
         return 0;
-    }
-    if (text[n] == 'e' || text[n] == 'E') {
-        std::size_t m = n + 1;
-        if (text[m] == '+' || text[m] == '-') {
-            ++m;
-        }
-        if (IsDigit(text[m])) {
-            for (n = m; IsDigit(text[n]); ++n) {
-            }
-        }
     }
     try {
         *value = static_cast<double>(TextToReal(std::string_view(text, n)).Value);
@@ -117,14 +135,95 @@ int ReadNumber(const char *text, int *position, double *value) {
     return 1;
 }
 
-// A token in a message: at most 40 characters, longer ones by their start and "...".
-std::string Shortened(const std::string &token) {
-    constexpr std::size_t kShown = 40;
-    return token.size() <= kShown ? token : token.substr(0, kShown) + "\u2026";
+const TFunctionRow *FunctionNamed(std::string_view name) {
+    const auto *row =
+        std::find_if(std::begin(kFunctions), std::end(kFunctions),
+                     [name](const TFunctionRow &function) { return name == function.name; });
+    return row == std::end(kFunctions) ? nullptr : row;
+}
+
+// The names of the language as the "Unknown name" message lists them.
+std::string NamesOfTheLanguage() {
+    std::string names = "x, y, pi, e";
+    for (const TFunctionRow &row : kFunctions) {
+        names += std::string(", ") + row.name;
+    }
+    return names;
+}
+
+// "**" is the power operator "^" written as other plotting tools write it. muParser is handed
+// "^ " in its place: the very operator, so x**3 and x^3 compile to the same code, and the same
+// length, so every position muParser names is the user's character.
+std::string WithCaretPowers(std::string text) {
+    for (std::size_t at = text.find("**"); at != std::string::npos; at = text.find("**", at)) {
+        text.replace(at, 2, "^ ");
+    }
+    return text;
+}
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
+}
+
+// The 0-based index just after the last character before at that is not a blank.
+std::size_t BlanksBefore(std::string_view text, std::size_t at) {
+    while (at > 0 && text[at - 1] == ' ') {
+        --at;
+    }
+    return at;
+}
+
+// The last character before 0-based index at that is not a blank, or '\0' at the start.
+char CharacterBefore(std::string_view text, std::size_t at) {
+    at = BlanksBefore(text, at);
+    return at == 0 ? '\0' : text[at - 1];
+}
+
+// Whether the "(" at 0-based index at opens a function's arguments: a function's name stands
+// right before it, blanks between allowed.
+bool OpensArguments(std::string_view text, std::size_t at) {
+    at = BlanksBefore(text, at);
+    std::size_t start = at;
+    while (start > 0 && IsNameCharacter(text[start - 1])) {
+        --start;
+    }
+    return FunctionNamed(text.substr(start, at - start)) != nullptr;
+}
+
+// The parentheses of the text read from the left: the "(" the text leaves open last (the one a
+// ")" at the end would close) and the first "," that stands outside a function's arguments, each
+// as a 1-based character or 0 when there is none.
+struct TParentheses {
+    int unclosed = 0;
+    int looseComma = 0;
+};
+
+TParentheses ParenthesesOf(std::string_view text) {
+    struct TOpen {
+        std::size_t at;
+        bool arguments;
+    };
+
+    std::vector<TOpen> open;
+    TParentheses found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            open.push_back({i, OpensArguments(text, i)});
+        } else if (text[i] == ')' && !open.empty()) {
+            open.pop_back();
+        } else if (text[i] == ',' && found.looseComma == 0 &&
+                   (open.empty() || !open.back().arguments)) {
+            found.looseComma = static_cast<int>(i + 1);
+        }
+    }
+    if (!open.empty()) {
+        found.unclosed = static_cast<int>(open.back().at + 1);
+    }
+    return found;
 }
 
 // The 1-based character an error names, or 0: muParser counts from 0 and names a missing
-// parenthesis beyond the end, which is the character after the last.
+// parenthesis or the end beyond the text, which is the character after the last.
 int PositionOf(const mu::ParserError &error, std::size_t size) {
     if (error.GetPos() < 0) {
         return 0;
@@ -132,46 +231,101 @@ int PositionOf(const mu::ParserError &error, std::size_t size) {
     return static_cast<int>(std::min(static_cast<std::size_t>(error.GetPos()) + 1, size + 1));
 }
 
-// muParser's message with its 0-based "position N" as our 1-based "character N", and a long
-// token shortened.
-std::string MessageOf(const mu::ParserError &error, std::size_t size) {
-    const int position = PositionOf(error, size);
+// What is wrong with the text, in our words, from muParser's error: its code says what it found
+// and its position where; the text itself tells which parenthesis is open, which comma stands
+// alone and which operator the user typed ("**" where muParser saw "^").
+TFormulaError ErrorOf(const mu::ParserError &error, const std::string &text) {
+    const int position = PositionOf(error, text.size());
+    const std::string at = " at character " + std::to_string(position);
+    const std::size_t index = position > 0 ? static_cast<std::size_t>(position - 1) : 0;
+    const auto error_at = [position](const std::string &message) {
+        return TFormulaError(message, position);
+    };
+    const auto unexpected = [&at, &error_at](const char *what, const std::string &token) {
+        return error_at("Unexpected " + std::string(what) + " " + Quoted(token) + at +
+                        ": an operator must stand before it");
+    };
     std::string token = error.GetToken();
-    if (error.GetCode() == mu::ecUNASSIGNABLE_TOKEN) {
-        token.erase(token.find_last_not_of(' ') + 1); // muParser ends the text with a blank
-        const bool function =
-            std::any_of(std::begin(kFunctions), std::end(kFunctions),
-                        [&token](const TFunctionRow &row) { return token == row.name; });
-        if (function) {
-            return "The function \"" + token + "\" at character " + std::to_string(position) +
-                   " needs its argument in parentheses: " + token + "(x)";
+    token.erase(token.find_last_not_of(' ') + 1); // muParser ends the text with a blank
+    const TFunctionRow *function = FunctionNamed(token);
+    const TParentheses parentheses = ParenthesesOf(text);
+
+    switch (error.GetCode()) {
+    case mu::ecEMPTY_EXPRESSION:
+        return TFormulaError("The formula is empty", 0);
+    case mu::ecUNASSIGNABLE_TOKEN:
+        if (function != nullptr) {
+            const std::size_t after = text.find_first_not_of(' ', index + token.size());
+            if (after != std::string::npos && text[after] == '(') { // "sin(x)cos(y)"
+                return unexpected("function", token);
+            }
+            return error_at(
+                "The function \"" + token + "\"" + at +
+                (function->one != nullptr ? " needs its argument" : " needs its arguments") +
+                " in parentheses: " + function->usage);
         }
-        return "Unknown name \"" + Shortened(token) + "\" at character " +
-               std::to_string(position) + " (the names are " + kNames + ")";
-    }
-    if (error.GetCode() == mu::ecEMPTY_EXPRESSION) {
-        return "The formula is empty";
-    }
-    std::string message = error.GetMsg();
-    if (token.size() > 40) {
-        if (const std::size_t at = message.find(token); at != std::string::npos) {
-            message.replace(at, token.size(), Shortened(token));
+        return error_at("Unknown name " + Quoted(token) + at + " (the names are " +
+                        NamesOfTheLanguage() + ")");
+    case mu::ecUNEXPECTED_OPERATOR:
+        return error_at("Unexpected operator \"" +
+                        std::string(text.compare(index, 2, "**") == 0 ? "**" : token) + "\"" + at);
+    case mu::ecUNEXPECTED_EOF:
+        return error_at("Unexpected end of formula" + at);
+    case mu::ecUNEXPECTED_ARG_SEP:
+        if (index == static_cast<std::size_t>(parentheses.looseComma - 1)) {
+            return error_at("\",\"" + at + " is outside a function's arguments");
         }
-    }
-    for (const std::string muPosition : {"expression position ", "position "}) {
-        const std::string named = muPosition + std::to_string(error.GetPos());
-        if (const std::size_t at = message.find(named); at != std::string::npos) {
-            message.replace(at, named.size(), "character " + std::to_string(position));
+        return error_at("Missing argument before the \",\"" + at);
+    case mu::ecUNEXPECTED_ARG: // "(x,y)": muParser names the end of the parentheses
+        if (parentheses.looseComma > 0) {
+            return TFormulaError("\",\" at character " + std::to_string(parentheses.looseComma) +
+                                     " is outside a function's arguments",
+                                 parentheses.looseComma);
+        }
+        break;
+    case mu::ecUNEXPECTED_VAL:
+        return unexpected("value", token);
+    case mu::ecUNEXPECTED_VAR:
+        return error_at("Unexpected variable " + Quoted(token) + at);
+    case mu::ecUNEXPECTED_FUN:
+        return unexpected("function", token);
+    case mu::ecUNEXPECTED_PARENS:
+        if (token == ")") {
+            const char before = CharacterBefore(text, index);
+            if (before == ',') {
+                return error_at("Missing argument before the \")\"" + at);
+            }
+            if (before == '(') {
+                return error_at("Nothing between the parentheses" + at);
+            }
+            if (std::string_view("+-*/^").find(before) != std::string_view::npos) {
+                return error_at("Missing value before the \")\"" + at);
+            }
+        }
+        if (token == "(") { // after a value: "x(2)", "(x)(y)"
+            return unexpected("parenthesis", token);
+        }
+        return error_at("Unexpected parenthesis \"" + token + "\"" + at);
+    case mu::ecMISSING_PARENS:
+        if (parentheses.unclosed == 0) {
             break;
         }
+        return error_at("Missing \")\"" + at + " for the \"(\" at character " +
+                        std::to_string(parentheses.unclosed));
+    case mu::ecTOO_FEW_PARAMS:
+        return error_at("Too few parameters for function \"" + token + "\"" + at);
+    case mu::ecTOO_MANY_PARAMS:
+        return error_at("Too many parameters for function \"" + token + "\"" + at +
+                        ": it is written " + (function != nullptr ? function->usage : token));
+    case mu::ecINTERNAL_ERROR: // a sign with nothing after it, "x+-"
+        if (position == static_cast<int>(text.size()) + 1) {
+            return error_at("Unexpected end of formula" + at);
+        }
+        break;
+    default:
+        break;
     }
-    if (const std::size_t at = message.find(" found at "); at != std::string::npos) {
-        message.erase(at, 6); // one wording for every message: "... at character N"
-    }
-    if (!message.empty() && message.back() == '.') {
-        message.pop_back();
-    }
-    return message;
+    return error_at("The formula cannot be read" + at);
 }
 
 } // namespace
@@ -189,7 +343,7 @@ class TFormula::TParser final : public mu::ParserBase {
         EnableOptimizer(optimise);
         DefineVar("x", x);
         DefineVar("y", y);
-        SetExpr(text);
+        SetExpr(WithCaretPowers(text));
         Eval(); // compiles; syntax errors show here
         if (GetNumResults() != 1) {
             throw TFormulaError("A comma outside a function's parentheses: the formula must give "
@@ -207,7 +361,11 @@ class TFormula::TParser final : public mu::ParserBase {
 
     void InitFun() override {
         for (const TFunctionRow &row : kFunctions) {
-            DefineFun(row.name, row.function);
+            if (row.one != nullptr) {
+                DefineFun(row.name, row.one);
+            } else {
+                DefineFun(row.name, row.two);
+            }
         }
     }
 
@@ -239,7 +397,7 @@ TFormula::TFormula(std::string_view text) : text_(text) {
         parser_ = std::make_unique<TParser>(text_, &x_, &y_, true);
         checker_ = std::make_unique<TParser>(text_, &x_, &y_, false);
     } catch (const mu::ParserError &error) {
-        throw TFormulaError(MessageOf(error, text_.size()), PositionOf(error, text_.size()));
+        throw ErrorOf(error, text_);
     }
 }
 

@@ -3,16 +3,28 @@
 // place of the built-in function.
 //
 // The language: x and y; numbers as the panel's fields read them ("2.5", ".5", "3e1"); the
-// operators + - * / ^ (power, right to left: 2^3^2 = 512), unary minus and plus (below the
-// power: -x^2 = -(x^2)) and parentheses; the constants pi and e; the functions sin cos tan asin
-// acos atan sinh cosh tanh exp ln (natural) log (base 10) sqrt abs, each of one argument.
+// operators + - * / ^ (power, right to left: 2^3^2 = 512) and ** (the same power: 2**3**2 = 512,
+// 2^3**2 = 512), unary minus and plus (below the power: -x^2 = -(x^2) = -x**2) and parentheses;
+// the constants pi and e; the functions of one argument sin cos tan asin acos atan sinh cosh tanh
+// exp ln (natural) log (base 10) sqrt abs floor ceil sgn (-1, 0 or 1 by the sign), and of two,
+// separated by a comma, atan2(y, x) (the angle of the point (x, y)), min(a, b), max(a, b),
+// hypot(a, b) (sqrt(a^2+b^2) without overflow in between) and mod(a, b) (the remainder of a / b
+// with the sign of a, as C's fmod: mod(7, 3) = 1, mod(-7, 3) = -1, mod(7, -3) = 1, mod(7.5, 2) =
+// 1.5, mod(x, 0) is an invalid operation). Each function is the C library's routine for double
+// (sgn aside, which has none): min and max are fmin and fmax, so beside a value that is not a
+// number they give the other.
 //
 //   TFormula("x^2-y^2").Z(3, 1)   -> 8
 //   TFormula("exp(-x^2-y^2)*cos(4*x^2+2*y^2)").Z(x, y) -> FunctionZ(x, y), bit for bit
+//   TFormula("atan2(y, x)").Z(-1, 0) -> pi
 //   TFormula("1/x").Z(0, 1)       -> throws FloatFault(DivisionByZero)
 //   TFormula("sqrt(x)").Z(-1, 0)  -> throws FloatFault(InvalidOperation)
 //   TFormula("exp(x)").Z(1000, 0) -> throws FloatFault(Overflow)
 //   TFormula("foo(x)")            -> throws TFormulaError: Unknown name "foo" at character 1 ...
+//   TFormula("sin(x")             -> throws TFormulaError: Missing ")" at character 6 for the "("
+//                                    at character 4
+//   TFormula("(x,y)")             -> throws TFormulaError: "," at character 3 is outside a
+//                                    function's arguments
 
 #include <memory>
 #include <stdexcept>

@@ -1,7 +1,9 @@
 // A formula typed for the surface, from arbitrary bytes: compiled, then sampled at a few points.
 //
 //  - compiling either succeeds or gives a TFormulaError whose message is one line of at most
-//    kMaxMessage bytes and whose position lies within the text (0 when it names none);
+//    kMaxMessage bytes and whose position lies within the text (0 when it names none), in the
+//    program's words: none of muParser's own ("position", "expression", "token", "Internal")
+//    outside what it quotes of the text;
 //  - the same text compiles to the same outcome twice;
 //  - every sample gives a Real6 or one of the three faults, the same on a second evaluation and
 //    from a second compilation of the text (no state carried from sample to sample).
@@ -56,6 +58,20 @@ Compiled Compile(std::string_view text) {
     return compiled;
 }
 
+// The message without what it quotes: the parts in "..." are the user's text.
+std::string Unquoted(const std::string &message) {
+    std::string words;
+    bool quoted = false;
+    for (const char c : message) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            words += c;
+        }
+    }
+    return words;
+}
+
 constexpr double kPoints[][2] = {
     {0,     0   },
     {1,     -2  },
@@ -78,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!first.message.empty() && first.message.size() <= kMaxMessage &&
                        first.message.find('\n') == std::string::npos,
                    "message of %zu bytes: \"%s\"", first.message.size(), first.message.c_str());
+        const std::string words = Unquoted(first.message); // the user's own text aside
+        for (const char *theirs : {"position", "expression", "token", "Internal"}) {
+            FUZZ_CHECK(words.find(theirs) == std::string::npos, "muParser's wording in \"%s\"",
+                       first.message.c_str());
+        }
         FUZZ_CHECK(first.position >= 0 && static_cast<std::size_t>(first.position) <= size + 1,
                    "position %d in a text of %zu bytes", first.position, size);
         return 0;

@@ -37,8 +37,9 @@ TFunctionDialog::TFunctionDialog(QWidget *parent, const TSurface &current) : QDi
     formula_->setObjectName(QStringLiteral("FormulaEdit"));
     formula_->setText(QString::fromLatin1(std::string(current.FormulaText()).c_str()));
     formula_->setToolTip(
-        QStringLiteral("z as a formula in x and y: + - * / ^, parentheses, pi, e, sin cos tan "
-                       "asin acos atan sinh cosh tanh exp ln (natural) log (base 10) sqrt abs"));
+        QStringLiteral("z as a formula in x and y: + - * / ^ (or **), parentheses, pi, e, sin cos "
+                       "tan asin acos atan sinh cosh tanh exp ln (natural) log (base 10) sqrt abs "
+                       "floor ceil sgn, atan2(y, x) min(a, b) max(a, b) hypot(a, b) mod(a, b)"));
     formula_->setAccessibleName(QStringLiteral("Formula"));
 
     examples_ = new QComboBox(this);

@@ -20,8 +20,6 @@
 #include "Formula.h"
 #include "Surface.h"
 
-#include <QKeySequence>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +27,8 @@ class QLineEdit;
 // The dialog itself: the formula's field (the current surface's formula, or the built-in
 // function's text), the examples, a line for the message, and OK / Cancel / Built-in.
 class TFunctionDialog : public QDialog {
+    Q_OBJECT
+
   public:
     TFunctionDialog(QWidget *parent, const TSurface &current);
 
@@ -47,9 +47,6 @@ class TFunctionDialog : public QDialog {
     std::shared_ptr<TFormula> chosen_;
     bool builtIn_ = false;
 };
-
-// The command's key, in the view.
-inline const QKeySequence kFunctionShortcut{Qt::CTRL | Qt::Key_F};
 
 // Opens the dialog over the view; on OK or Built-in makes the choice the panel's surface (which
 // names it in the view's caption) and draws it as Start does.

@@ -35,6 +35,11 @@ double ClampedBeta(double beta, double delta) {
     return beta;
 }
 
+// The eye's values and a step's axes in one order: alfa, beta, dist.
+std::array<double *, 3> ValuesOf(TEye &eye) { return {&eye.alfa, &eye.beta, &eye.dist}; }
+
+std::array<bool, 3> AxesOf(TEyeAxes axes) { return {axes.alfa, axes.beta, axes.dist}; }
+
 } // namespace
 
 std::string DecimalText(double value, int decimals) {
@@ -119,27 +124,51 @@ std::optional<TEye> TGestureEye::From(const TParameterTexts &texts, TEyeAxes mov
                                             texts[TParameter::EditBeta], texts[TParameter::EditD]};
     TEye from = *shown;
     if (asked_) {
-        // A text typed since the gesture last read the fields replaces the asked value; a value
-        // the step moves (or every value, while a frame waits) goes on from the asked eye.
-        double *const asked[] = {&asked_->alfa, &asked_->beta, &asked_->dist};
-        double *const start[] = {&from.alfa, &from.beta, &from.dist};
-        const bool movedHere[] = {moved.alfa, moved.beta, moved.dist};
+        // A text typed since the gesture last read the fields replaces the asked and drawn
+        // value; a value the step moves goes on from the asked eye, any other from the waiting
+        // frame's eye while one waits.
+        const auto asked = ValuesOf(*asked_);
+        const auto drawn = ValuesOf(drawn_);
+        const auto start = ValuesOf(from);
+        const auto movedHere = AxesOf(moved);
         for (std::size_t i = 0; i < 3; ++i) {
             if (now[i] != read_[i]) {
                 *asked[i] = *start[i];
+                *drawn[i] = *start[i];
             }
-            if (movedHere[i] || waiting_) {
+            if (movedHere[i]) {
                 *start[i] = *asked[i];
+            } else if (waiting_) {
+                *start[i] = *drawn[i];
             }
         }
     }
     read_ = now;
+    moved_ = moved;
     return from;
 }
 
-void TGestureEye::Asked(const TEye &eye) {
-    asked_ = eye;
+void TGestureEye::Asked(TEye eye, TEye drawn) {
+    TEye asked = eye;
+    if (asked_ && !newGesture_) {
+        // Within a gesture, a value the step left as it was drawn keeps the value asked for it,
+        // so that the motion that goes on later starts from there.
+        const auto before = ValuesOf(*asked_);
+        const auto drawnBefore = ValuesOf(drawn_);
+        const auto askedNow = ValuesOf(eye);
+        const auto drawnNow = ValuesOf(drawn);
+        const auto kept = ValuesOf(asked);
+        const auto movedHere = AxesOf(moved_);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!movedHere[i] && *askedNow[i] == *drawnBefore[i] && *drawnNow[i] == *askedNow[i]) {
+                *kept[i] = *before[i];
+            }
+        }
+    }
+    asked_ = asked;
+    drawn_ = drawn;
     waiting_ = true;
+    newGesture_ = false;
 }
 
 void TGestureEye::Shown(const TParameterTexts &texts) {

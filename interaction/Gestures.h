@@ -83,6 +83,14 @@ struct TEyeAxes {
 //   30, 30, 7     29, 30, 7    yes      dist        29, 30, 7   the waiting turn is kept
 //   45*, 30, 7    0, 30, 7     no       alfa        45, 30, 7   * typed: the typed value
 //
+// An angle asked for at a value whose projection faults is drawn a hundredth on (DrawableEye);
+// the step that goes on moving it starts from the value asked, not the one drawn, so the
+// hundredth does not stay in the motion: Right from 1 asks 0 and draws -0.01, the next Right
+// gives -1 and a Left instead 1 again. Steps of the same gesture that leave that angle alone (a
+// drag's vertical motions) keep this; a step of another gesture that moves the eye but leaves
+// that angle alone (Ctrl++, Up) starts from the field, and from then on the drawn value is the
+// angle's. Zooming and panning move no value of the eye and change nothing of this.
+//
 // A Start run draws from the fields alone: afterwards the gesture starts from them again.
 class TGestureEye {
   public:
@@ -90,8 +98,14 @@ class TGestureEye {
     // an angle or the distance text gives no eye (EyeOfTexts).
     std::optional<TEye> From(const TParameterTexts &texts, TEyeAxes moved);
 
-    // The step asked for `eye`; its frame waits to be drawn.
-    void Asked(const TEye &eye);
+    // The step asked for `eye` and draws `drawn` (its faulting angles moved on); its frame
+    // waits to be drawn.
+    void Asked(TEye eye, TEye drawn);
+
+    void Asked(const TEye &eye) { Asked(eye, eye); }
+
+    // A new gesture begins (a press, a key, a burst of wheel notches).
+    void NewGesture() { newGesture_ = true; }
 
     // The waiting frame was shown, and the fields now hold `texts`.
     void Shown(const TParameterTexts &texts);
@@ -103,9 +117,12 @@ class TGestureEye {
     void Forget();
 
   private:
-    std::optional<TEye> asked_;
+    std::optional<TEye> asked_;       // as the last step asked for it
+    TEye drawn_;                      // as its frame draws it
+    TEyeAxes moved_;                  // what the step in progress moves
     std::array<std::string, 3> read_; // the fields' texts when the gesture last read or wrote
     bool waiting_ = false;
+    bool newGesture_ = false; // no step asked for an eye since the gesture began
 };
 
 // Input that comes faster than frames: keeps only the newest frame (an eye, or all the texts a

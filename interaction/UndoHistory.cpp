@@ -4,6 +4,10 @@ void TUndoHistory::Add(const TParameterTexts &texts) {
     entries_.resize(at_ + 1); // a new step drops what was undone
     entries_.push_back(texts);
     ++at_;
+    if (entries_.size() > kUndoSteps + 1) {
+        entries_.pop_front();
+        --at_;
+    }
 }
 
 void TUndoHistory::Begin(const TParameterTexts &shown) {

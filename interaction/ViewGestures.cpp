@@ -1,49 +1,18 @@
 #include "ViewGestures.h"
 
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QShortcut>
-#include <QWheelEvent>
-#include <utility>
-
 #include "DrawableEye.h"
-#include "Frame.h"
-#include "FunctionDialog.h"
-#include "PictureCommands.h"
+#include "FrameScheduler.h"
 #include "ScreenReader.h"
+#include "ViewCommands.h"
+#include "ViewEvents.h"
 #include "application.h"
-#include "fault.h"
 #include "image_window.h"
 
 namespace {
 
-constexpr int kNotchAngle = 120;           // eighths of a degree in one wheel notch
-constexpr double kShiftKeyTurn = 10.0;     // degrees a Shift+arrow turns; an arrow alone turns 1
-constexpr int kPanKeyParts = 10;           // Ctrl+arrow moves the picture by a tenth of it
-constexpr int kWheelBurstMs = 500;         // notches closer than this are one step of the history
-constexpr double kCentre = 0.5;            // + and - zoom about the picture's centre
-constexpr int kHiddenLinesKey = Qt::Key_H; // switches hidden lines on and off
-
-// The keys of the view and the step each takes: degrees turned to the right and upwards, or
-// notches in (zoom, or with Ctrl towards the surface); Ctrl+arrows move the picture that way.
-struct TKeyStep {
-    int key;
-    double right;
-    double up;
-    int notches;
-};
-
-constexpr TKeyStep kKeySteps[] = {
-    {Qt::Key_Left,  -1.0, 0.0,  0 },
-    {Qt::Key_Right, 1.0,  0.0,  0 },
-    {Qt::Key_Up,    0.0,  1.0,  0 },
-    {Qt::Key_Down,  0.0,  -1.0, 0 },
-    {Qt::Key_Plus,  0.0,  0.0,  1 },
-    {Qt::Key_Equal, 0.0,  0.0,  1 }, // + without Shift on most keyboards
-    {Qt::Key_Minus, 0.0,  0.0,  -1},
-};
+constexpr int kNotchAngle = 120;   // eighths of a degree in one wheel notch
+constexpr int kWheelBurstMs = 500; // notches closer than this are one step of the history
+constexpr double kCentre = 0.5;    // + and - zoom about the picture's centre
 
 // A field written by a gesture shows the start of its text, however long.
 void WriteField(tk::Edit &edit, const std::string &text) {
@@ -57,42 +26,15 @@ void WriteField(tk::Edit &edit, const std::string &text) {
 } // namespace
 
 TViewGestures::TViewGestures(TControl_Panel &panel, TDraw3D &view)
-    : QObject(&panel.ViewWindow()), panel_(panel), view_(view), viewWindow_(&panel.ViewWindow()),
-      image_(&viewWindow_->Picture()), history_(panel.FieldTexts()), runsSeen_(panel.RunsEnded()) {
-    PrepareView(offscreen_);
-    // The shown picture's lines, kept for saving it as SVG or PDF.
-    view_.Segments = std::make_unique<TSegmentRecord>();
-    offscreen_.Segments = std::make_unique<TSegmentRecord>();
-    frameTimer_.setSingleShot(true);
-    frameTimer_.setInterval(0);
-    connect(&frameTimer_, &QTimer::timeout, this, [this] { DrawPending(); });
-
-    viewWindow_->installEventFilter(this);
-    image_->installEventFilter(this);
-    for (QWidget *window : {static_cast<QWidget *>(viewWindow_), static_cast<QWidget *>(&panel)}) {
-        auto *save = new QShortcut(QKeySequence::Save, window);
-        connect(save, &QShortcut::activated, this, [this] { Save(); });
-        // What Exit does: the program ends at once with exit code 0.
-        auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
-        connect(quit, &QShortcut::activated, this, [this] { panel_.Exit(panel_.Exit_Button); });
-    }
-    // In the view only: in a field of the panel Ctrl+C copies the field's text.
-    auto *copy = new QShortcut(QKeySequence::Copy, viewWindow_);
-    connect(copy, &QShortcut::activated, this, [this] { Copy(); });
-    // In the view only: in a field Ctrl+Z undoes typing.
-    auto *undo = new QShortcut(QKeySequence::Undo, viewWindow_);
-    connect(undo, &QShortcut::activated, this, [this] { UndoRedo(false); });
-    // Ctrl+Shift+Z everywhere, and the platform's own keys (Ctrl+Y) besides, each once: a key
-    // bound twice would be ambiguous and do nothing.
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))) {
-        redoKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    }
-    auto *redo = new QShortcut(viewWindow_);
-    redo->setKeys(redoKeys);
-    connect(redo, &QShortcut::activated, this, [this] { UndoRedo(true); });
-    auto *function = new QShortcut(kFunctionShortcut, viewWindow_);
-    connect(function, &QShortcut::activated, this, [this] { ChooseFunction(panel_); });
+    : QObject(&panel.ViewWindow()), panel_(panel), view_(view), history_(panel.FieldTexts()),
+      frames_(new TFrameScheduler(
+          panel, view, [this] { return Idle(); }, this)),
+      runsSeen_(panel.RunsEnded()) {
+    connect(frames_, &TFrameScheduler::FrameShown, this, &TViewGestures::FrameShown);
+    connect(frames_, &TFrameScheduler::FrameDropped, this, &TViewGestures::FrameDropped);
+    commands_ = new TViewCommands({*this, panel, view}, this);
+    tk::ImageWindow &window = panel.ViewWindow();
+    new TViewEvents(*this, *commands_, window, window.Picture(), this);
 }
 
 bool TViewGestures::Idle() {
@@ -101,7 +43,7 @@ bool TViewGestures::Idle() {
     }
     if (runsSeen_ != panel_.RunsEnded()) {
         runsSeen_ = panel_.RunsEnded();
-        queue_.Clear();
+        frames_->Clear();
         eye_.Forget();
         dragging_ = DragKind::None;
     }
@@ -113,12 +55,19 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
         return std::nullopt;
     }
     const TParameterTexts texts = panel_.FieldTexts();
+    if (!Checked(texts)) {
+        return std::nullopt;
+    }
+    return eye_.From(texts, moved); // nullopt beyond a double's range: Start reports it
+}
+
+bool TViewGestures::Checked(const TParameterTexts &texts) {
     try {
         CheckParameterTexts(texts);
     } catch (const TInvalidNumber &invalid) {
         // As Start reports it; the gesture ends here, so the message comes once.
         dragging_ = DragKind::None;
-        queue_.Clear();
+        frames_->Clear();
         eye_.Dropped();
         tk::Edit *edit = panel_.EditOf(invalid.Field());
         panel_.show(); // the field must be reachable to be mended
@@ -126,58 +75,54 @@ std::optional<TEye> TViewGestures::BeginStep(TEyeAxes moved) {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
         tk::App().ShowError(invalid.what(), edit);
-        return std::nullopt;
+        return false;
     }
-    return eye_.From(texts, moved); // nullopt beyond a double's range: Start reports it
+    return true;
 }
 
 void TViewGestures::BeginGesture() {
     wheelBurst_ = false;
+    eye_.NewGesture();
     if (Idle()) {
         history_.Begin(panel_.FieldTexts());
     }
 }
 
 TParameterTexts TViewGestures::BaseTexts() const {
-    return queue_.Waiting() ? queue_.Waiting()->texts : panel_.FieldTexts();
-}
-
-void TViewGestures::Post(const TFrame &frame) {
-    lastAsked_ = frame.texts;
-    if (queue_.Post(frame)) {
-        frameTimer_.start();
-    }
+    return frames_->Waiting() ? frames_->Waiting()->texts : panel_.FieldTexts();
 }
 
 void TViewGestures::Step(const TEye &from, const TEye &eye) {
     // An eye whose projection faults is drawn at the nearest that does not, the way it went.
     const TEye drawn = DrawableEye(eye, from);
-    eye_.Asked(drawn);
-    ++stepsTaken_;
-    lastStep_ = drawn;
+    eye_.Asked(eye, drawn);
     TParameterTexts texts = BaseTexts();
     WriteEyeTexts(drawn, texts);
-    Post({texts, true});
+    frames_->Post({texts, true});
 }
 
 void TViewGestures::StepWindow(const std::optional<TWindowTexts> &window) {
     if (!window) {
         return; // a limit not a number, or at the zoom's end: nothing changes
     }
-    ++stepsTaken_;
     TParameterTexts texts = BaseTexts();
     WriteWindowTexts(*window, texts);
-    Post({texts, true});
+    frames_->Post({texts, true});
 }
 
 TPictureSize TViewGestures::PictureSize() const {
-    const QSize client = viewWindow_->viewport()->size();
+    const QSize client = panel_.ViewWindow().viewport()->size();
     return {view_.Image.Width(), view_.Image.Height(), client.width(), client.height()};
 }
 
 void TViewGestures::Zoom(double fx, double fy, int notches) {
     if (BeginStep({})) {
-        StepWindow(Zoomed(WindowTextsOf(BaseTexts()), fx, fy, notches, PictureSize()));
+        const TPictureSize size = PictureSize();
+        StepWindow(zoomTrail_.Zoom(WindowTextsOf(BaseTexts()),
+                                   {fx, fy, size.clientWidth, size.clientHeight}, notches,
+                                   [&](const TWindowTexts &window, int notch) {
+                                       return Zoomed(window, fx, fy, notch, size);
+                                   }));
     }
 }
 
@@ -187,15 +132,53 @@ void TViewGestures::Pan(int dx, int dy) {
     }
 }
 
-void TViewGestures::ResetView() {
+void TViewGestures::ZoomAboutCentre(int notches) {
     BeginGesture();
-    if (const std::optional<TEye> from = BeginStep({true, true, true})) {
-        TParameterTexts texts = BaseTexts();
-        WriteWindowTexts(WindowTextsOf(kDefaultParameterTexts), texts);
-        Post({texts, true});
-        Step(*from, HomeEye());
+    Zoom(kCentre, kCentre, notches);
+}
+
+void TViewGestures::Turn(double right, double up) {
+    if (const std::optional<TEye> from = BeginStep({right != 0.0, up != 0.0, false})) {
+        Step(*from, Turned(*from, right, up));
     }
 }
+
+void TViewGestures::MoveCloser(int notches) {
+    if (const std::optional<TEye> from = BeginStep({false, false, true})) {
+        Step(*from, MovedCloser(*from, notches)); // positive: towards the surface
+    }
+}
+
+void TViewGestures::ResetView() {
+    BeginGesture();
+    if (!Idle()) {
+        return;
+    }
+    // Home writes every text it resets, so only the others must be numbers: a malformed angle,
+    // distance or window limit is simply replaced.
+    TParameterTexts texts = BaseTexts();
+    TWindowTexts window = WindowTextsOf(kDefaultParameterTexts);
+    const TPictureSize size = PictureSize();
+    try {
+        window.y2 = UpperYText(window.x1, window.x2, window.y1, size.clientWidth, size.clientHeight)
+                        .value_or(window.y2);
+    } catch (const FloatFault &) {
+        // a view without a client area: the default upper limit
+    }
+    WriteWindowTexts(window, texts);
+    const TEye home = HomeEye();
+    WriteEyeTexts(home, texts);
+    if (!Checked(texts)) {
+        return;
+    }
+    const TParameterTexts fields = panel_.FieldTexts();
+    frames_->Post({texts, true});
+    Step(eye_.From(fields, {true, true, true}).value_or(home), home);
+}
+
+bool TViewGestures::CanUndo() const { return history_.CanUndo(panel_.FieldTexts()); }
+
+bool TViewGestures::CanRedo() const { return history_.CanRedo(panel_.FieldTexts()); }
 
 void TViewGestures::UndoRedo(bool redo) {
     if (!Idle()) {
@@ -211,38 +194,15 @@ void TViewGestures::UndoRedo(bool redo) {
     for (const TField &row : kFields) {
         WriteField(*panel_.EditOf(row.field), (*texts)[row.field]);
     }
+    commands_->Refresh();
     eye_.Forget();
-    queue_.Clear();
-    Post({*texts, false});
+    frames_->Clear();
+    frames_->Post({*texts, false});
 }
 
-void TViewGestures::ShowPanel() {
-    panel_.showNormal();
-    panel_.raise();
-    panel_.activateWindow();
-}
-
-void TViewGestures::DrawPending() {
-    if (!Idle()) {
-        queue_.Clear();
-        return;
-    }
-    const std::optional<TFrame> frame = queue_.Take();
-    if (!frame) {
-        return;
-    }
-    const TParameterTexts &texts = frame->texts;
-    bool drawn = false;
-    try {
-        drawn = !DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_);
-    } catch (const std::exception &) {
-    }
-    if (!drawn) {
-        eye_.Dropped(); // a fault (or a field made invalid meanwhile): the last good frame stays
-        return;
-    }
-    ShowOffscreenPicture();
-    DescribeFinishedPicture(*image_, texts, panel_.Surface().Typed(), panel_.DrawingOptions());
+void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
+    DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed(),
+                            panel_.DrawingOptions());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -250,57 +210,40 @@ void TViewGestures::DrawPending() {
         }
     }
     eye_.Shown(texts);
-    if (frame->record) {
+    if (record) {
         history_.Shown(texts);
+        commands_->Refresh();
     }
-    ++framesShown_;
 }
 
-void TViewGestures::ShowOffscreenPicture() {
-    // The frame and its lines change places with the shown ones, no copy: the next frame clears
-    // what it draws into. Both views are prepared alike (PrepareView), so the bitmaps have one
-    // size and format.
-    std::swap(view_.Image, offscreen_.Image);
-    std::swap(view_.Segments, offscreen_.Segments);
-    view_.RepaintImage(); // every row changed: one repaint of the whole picture
+void TViewGestures::FrameDropped() {
+    eye_.Dropped(); // a fault (or a field made invalid meanwhile): the last good frame stays
 }
 
-bool TViewGestures::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
-    if (key == Qt::Key_Home) {
-        ResetView();
-        return true;
+// The option is the panel's, so Start draws with it too. Switching it redraws the picture from
+// the fields at once, as a frame; a frame already waiting is drawn with the new option anyway.
+// The texts stay, so it is no step of the undo history; like every gesture it does nothing
+// during a Start run, and a field that is not a number is reported and leaves the option as it
+// was.
+void TViewGestures::ToggleHiddenLines() {
+    BeginGesture();
+    if (BeginStep({})) {
+        TFrameOptions options = panel_.DrawingOptions();
+        options.hidden = !options.hidden;
+        panel_.SetDrawingOptions(options);
+        if (!frames_->Waiting()) {
+            frames_->Post({panel_.FieldTexts(), false});
+        }
     }
-    if (key == kHiddenLinesKey && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        ToggleHiddenLines();
-        return true;
-    }
-    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-    for (const TKeyStep &step : kKeySteps) {
-        if (step.key != key) {
-            continue;
-        }
-        BeginGesture();
-        if (step.notches != 0 && !ctrl) {
-            Zoom(kCentre, kCentre, step.notches);
-            return true;
-        }
-        if (step.notches == 0 && ctrl) {
-            // The picture moves the way the arrow points: right and down in pixels.
-            const TPictureSize size = PictureSize();
-            Pan(static_cast<int>(step.right) * size.width / kPanKeyParts,
-                -static_cast<int>(step.up) * size.height / kPanKeyParts);
-            return true;
-        }
-        const double turn = (modifiers & Qt::ShiftModifier) != 0 ? kShiftKeyTurn : 1.0;
-        const TEyeAxes moved{step.right != 0.0, step.up != 0.0, step.notches != 0};
-        if (const std::optional<TEye> from = BeginStep(moved)) {
-            Step(*from, step.notches != 0 ? MovedCloser(*from, step.notches)
-                                          : Turned(*from, turn * step.right, turn * step.up));
-        }
-        return true;
-    }
-    return false;
+    commands_->Refresh(); // the menu entry ticked as the option stands
 }
+
+void TViewGestures::PressDrag(bool pan) {
+    BeginGesture();
+    dragging_ = BeginStep({}).has_value() ? (pan ? DragKind::Pan : DragKind::Turn) : DragKind::None;
+}
+
+bool TViewGestures::Dragging() { return Idle() && dragging_ != DragKind::None; }
 
 void TViewGestures::Drag(QPoint moved) {
     if (dragging_ == DragKind::Pan) {
@@ -312,13 +255,13 @@ void TViewGestures::Drag(QPoint moved) {
     }
 }
 
-void TViewGestures::Wheel(const QWheelEvent &wheel) {
-    const bool zoom = (wheel.modifiers() & Qt::ControlModifier) == 0;
+void TViewGestures::Wheel(int eighths, bool ctrl, QPointF at) {
+    const bool zoom = !ctrl;
     if (!wheelBurst_ || lastNotchZoomed_ != zoom || !lastNotch_.isValid() ||
         lastNotch_.elapsed() > kWheelBurstMs) {
         BeginGesture();
     }
-    wheelAngle_ += wheel.angleDelta().y();
+    wheelAngle_ += eighths;
     const int notches = wheelAngle_ / kNotchAngle;
     wheelAngle_ -= notches * kNotchAngle;
     if (notches == 0) {
@@ -329,147 +272,12 @@ void TViewGestures::Wheel(const QWheelEvent &wheel) {
     lastNotch_.start();
     if (zoom) {
         // About the pointer: the point under it stays under it.
-        const QPointF at = wheel.position();
         const TPictureSize size = PictureSize();
         Zoom((at.x() + kCentre) / size.width, (at.y() + kCentre) / size.height, notches);
-    } else if (const std::optional<TEye> from = BeginStep({false, false, true})) {
-        Step(*from, MovedCloser(*from, notches)); // away from the user: towards the surface
+    } else {
+        MoveCloser(notches); // away from the user: towards the surface
     }
 }
-
-bool TViewGestures::eventFilter(QObject *watched, QEvent *event) {
-    const bool onImage = watched == image_;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool shift = (mouse->modifiers() & Qt::ShiftModifier) != 0;
-        const bool pan =
-            mouse->button() == Qt::MiddleButton || (mouse->button() == Qt::LeftButton && shift);
-        if (!onImage || (mouse->button() != Qt::LeftButton && !pan)) {
-            return false;
-        }
-        BeginGesture();
-        dragging_ =
-            BeginStep({}).has_value() ? (pan ? DragKind::Pan : DragKind::Turn) : DragKind::None;
-        dragFrom_ = mouse->position().toPoint();
-        return true;
-    }
-    case QEvent::MouseMove: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!onImage || !Idle() || dragging_ == DragKind::None ||
-            !(mouse->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
-            return false;
-        }
-        const QPoint at = mouse->position().toPoint();
-        const QPoint moved = at - dragFrom_;
-        dragFrom_ = at;
-        if (!moved.isNull()) {
-            Drag(moved);
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        if (onImage && (button == Qt::LeftButton || button == Qt::MiddleButton)) {
-            dragging_ = DragKind::None;
-        }
-        return false;
-    }
-    case QEvent::Wheel: {
-        if (!onImage) {
-            return false;
-        }
-        Wheel(*static_cast<QWheelEvent *>(event));
-        return true;
-    }
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        return KeyPressed(key->key(), key->modifiers());
-    }
-    case QEvent::ContextMenu: {
-        // The right button on the picture; the Menu key (or Shift+F10) anywhere in the view,
-        // where the menu opens at the picture's top-left corner.
-        const auto *menu = static_cast<QContextMenuEvent *>(event);
-        if (menu->reason() == QContextMenuEvent::Keyboard) {
-            ShowMenu(image_->mapToGlobal(QPoint(0, 0)));
-            return true;
-        }
-        if (!onImage) {
-            return false;
-        }
-        ShowMenu(menu->globalPos());
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-void TViewGestures::ShowMenu(const QPoint &globalPos) {
-    QMenu menu;
-    menu.setObjectName(QStringLiteral("PictureMenu"));
-    // The shortcuts are shown for what they are: the keys work without the menu too.
-    menu.addAction(QStringLiteral("Save Picture As\u2026"), this, [this] { Save(); })
-        ->setShortcut(QKeySequence::Save);
-    menu.addAction(QStringLiteral("Copy Picture"), this, [this] { Copy(); })
-        ->setShortcut(QKeySequence::Copy);
-    menu.addAction(QStringLiteral("Reset View"), this, [this] { ResetView(); })
-        ->setShortcut(QKeySequence(Qt::Key_Home));
-    menu.addAction(QStringLiteral("Zoom In"), this,
-                   [this] {
-                       BeginGesture();
-                       Zoom(kCentre, kCentre, 1);
-                   })
-        ->setShortcut(QKeySequence(Qt::Key_Plus));
-    menu.addAction(QStringLiteral("Zoom Out"), this,
-                   [this] {
-                       BeginGesture();
-                       Zoom(kCentre, kCentre, -1);
-                   })
-        ->setShortcut(QKeySequence(Qt::Key_Minus));
-    menu.addAction(QStringLiteral("Undo"), this, [this] { UndoRedo(false); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    menu.addAction(QStringLiteral("Redo"), this, [this] { UndoRedo(true); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    menu.addAction(QStringLiteral("&Function\u2026"), this, [this] { ChooseFunction(panel_); })
-        ->setShortcut(kFunctionShortcut);
-    AddHiddenLinesEntry(menu);
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Show Control Panel"), this, [this] { ShowPanel(); });
-    menu.exec(globalPos);
-}
-
-// Hidden lines -------------------------------------------------------------------------------
-// The option is the panel's (Start draws with it too); switching it redraws the picture from the
-// fields at once, as a frame: a waiting frame is drawn with the new option anyway. The texts do
-// not change, so it is no step of the undo history; like every gesture it does nothing during a
-// Start run, and a field that is not a number is reported and leaves the option as it was.
-
-void TViewGestures::ToggleHiddenLines() {
-    BeginGesture();
-    if (!BeginStep({})) {
-        return;
-    }
-    TFrameOptions options = panel_.DrawingOptions();
-    options.hidden = !options.hidden;
-    panel_.SetDrawingOptions(options);
-    if (!queue_.Waiting()) {
-        Post({panel_.FieldTexts(), false});
-    }
-}
-
-void TViewGestures::AddHiddenLinesEntry(QMenu &menu) {
-    QAction *entry =
-        menu.addAction(QStringLiteral("Hidden Lines"), this, [this] { ToggleHiddenLines(); });
-    entry->setObjectName(QStringLiteral("HiddenLines"));
-    entry->setShortcut(QKeySequence(kHiddenLinesKey));
-    entry->setCheckable(true);
-    entry->setChecked(panel_.DrawingOptions().hidden);
-}
-
-void TViewGestures::Save() { SavePictureAs(viewWindow_, view_.Image, view_.Segments.get()); }
-
-void TViewGestures::Copy() { CopyPicture(view_.Image); }
 
 TViewGestures *InstallViewGestures(TControl_Panel &panel, TDraw3D &view) {
     return new TViewGestures(panel, view);

@@ -217,6 +217,22 @@ std::int32_t TextErrorPos(std::string_view text) {
     return s.wellFormed ? 0 : Position(s.stop);
 }
 
+std::size_t NumberLength(std::string_view text) {
+    if (text.empty() || text[0] == ' ' || text[0] == '+' || text[0] == '-') {
+        return 0;
+    }
+    const Scan s = ScanNumber(text);
+    const std::string_view mantissa = text.substr(0, s.mantissaEnd);
+    const std::size_t points = mantissa.find('.') == std::string_view::npos ? 0 : 1;
+    if (mantissa.size() == points) { // no digit: "." or nothing
+        return 0;
+    }
+    // The scan stops after the exponent's last digit, or at the character that an exponent
+    // letter or its sign leaves without a digit.
+    const bool exponentRead = s.stop > s.mantissaEnd && IsDigit(text[s.stop - 1]);
+    return exponentRead ? s.stop : s.mantissaEnd;
+}
+
 std::optional<TDecimal> DecimalOfText(std::string_view text) {
     const Scan s = ScanNumber(text);
     if (!s.wellFormed) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "decimal.h"
+
 struct TTextValue {
     long double Value = 0.0L;  // extended result
     std::int32_t ErrorPos = 0; // 0 when the whole text was used, else the 1-based position of
@@ -25,18 +27,20 @@ TTextValue TextToReal(std::string_view text);
 // faults: "1e5000" -> 0, "-3,8" -> 3, "" -> 1.
 std::int32_t TextErrorPos(std::string_view text);
 
+// The length of the number that `text` begins with, by TextToReal's rules, for a number that
+// stands within a longer text (a formula): digits with an optional point, at least one digit,
+// then an optional exponent that has digits. No blank or sign before it; an exponent letter
+// without digits after it is not part of it.
+//   "2.5*x" -> 3   "5." -> 2   ".5" -> 2   "2e-3+x" -> 4   "2e" -> 1   "2e+x" -> 1
+//   "." -> 0       "e5" -> 0   "-1" -> 0   " 1" -> 0       "1.2.3" -> 3
+std::size_t NumberLength(std::string_view text);
+
 // The exact value of a text TextToReal reads whole: (negative ? -1 : 1) * digits * 10^exponent,
 // the digits as written with the point taken out (leading zeros kept; none for "." or "e5").
 //   "-2.50" -> (true, "250", -2)   "3e1" -> (false, "3", 1)   ".5e-1" -> (false, "5", -2)
 //   "2.5 " -> nullopt (as TextToReal, it takes no trailing blank)
 // An exponent beyond the size of the text plus 10240 is cut to that (a text's value is then an
 // overflow or 0 to TextToReal anyway).
-struct TDecimal {
-    bool negative = false;
-    std::string digits;
-    std::int64_t exponent = 0;
-};
-
 std::optional<TDecimal> DecimalOfText(std::string_view text);
 
 // Formats a value with `decimals` decimals, padded with leading blanks to `width`:

@@ -1,12 +1,13 @@
 #include "gif_file.h"
 
 #include <array>
-#include <exception>
 #include <gif_lib.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "callback_sink.h"
 #include "picture_file.h"
 
 namespace {
@@ -28,27 +29,11 @@ struct Rgb {
 
 constexpr Rgb kWhiteRgb{255, 255, 255};
 
-// The sink's exception, kept while giflib unwinds its own error return.
-struct WriteState {
-    const ByteSink *sink = nullptr;
-    std::exception_ptr failure;
-};
+TCallbackSink &SinkOf(GifFileType *gif) { return *static_cast<TCallbackSink *>(gif->UserData); }
 
 extern "C" int GifWriteToSink(GifFileType *gif, const GifByteType *data, int length) {
-    auto &state = *static_cast<WriteState *>(gif->UserData);
-    if (state.failure) {
-        return 0;
-    }
-    try {
-        (*state.sink)({data, static_cast<std::size_t>(length)});
-    } catch (...) {
-        state.failure = std::current_exception();
-        return 0;
-    }
-    return length;
+    return SinkOf(gif).Write({data, static_cast<std::size_t>(length)}) ? length : 0;
 }
-
-WriteState &StateOf(GifFileType *gif) { return *static_cast<WriteState *>(gif->UserData); }
 
 // The pixels as colour-table indices, rows top first, and the one colour besides white (white
 // when there is none). Bitmap pixels are B, G, R.
@@ -80,7 +65,7 @@ Rgb IndexPixels(const tk::Bitmap &bitmap, std::vector<GifPixelType> &indices) {
 
 GifAnimation::GifAnimation(int width, int height, int delay, const ByteSink &sink)
     : sink_(sink), width_(width), height_(height), delay_(delay) {
-    auto *state = new WriteState{&sink_, nullptr};
+    auto *state = new TCallbackSink(sink_);
     int error = 0;
     gif_ = EGifOpen(state, GifWriteToSink, &error);
     if (gif_ == nullptr) {
@@ -114,15 +99,11 @@ int GifAnimation::Close() {
     if (gif_ == nullptr) {
         return GIF_OK;
     }
-    WriteState *state = &StateOf(gif_);
+    const std::unique_ptr<TCallbackSink> state(&SinkOf(gif_));
     int error = 0;
     const int closed = EGifCloseFile(gif_, &error); // writes the trailer and frees the encoder
     gif_ = nullptr;
-    const std::exception_ptr failure = state->failure;
-    delete state;
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    state->RethrowFailure();
     return closed == GIF_ERROR ? error : GIF_OK;
 }
 
@@ -130,10 +111,7 @@ void GifAnimation::Check(int result) {
     if (result != GIF_ERROR) {
         return;
     }
-    WriteState &state = StateOf(gif_);
-    if (state.failure) {
-        std::rethrow_exception(state.failure);
-    }
+    SinkOf(gif_).RethrowFailure();
     throw std::runtime_error(std::string("the GIF encoder failed: ") + GifErrorString(gif_->Error));
 }
 

@@ -1,18 +1,17 @@
 #include "picture_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <filesystem>
 #include <png.h>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <stdexcept>
+#include <string>
 #include <vector>
 #include <zlib.h>
+
+#include "callback_sink.h"
+#include "quoted_text.h"
 
 namespace {
 
@@ -28,10 +27,6 @@ constexpr std::size_t kPngBufferBytes = std::size_t{1} << 16;
 // PPM pieces handed to the sink are about this large: few writes, few pages touched.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
-constexpr int kTemporaryNameTries = 100;
-// As the kernel does, a chain of more symbolic links than this is taken for a loop.
-constexpr int kMaxLinks = 40;
-
 // One row of the bitmap (B, G, R per pixel) as R, G, B.
 void CopyRowAsRgb(const std::uint8_t *bgr, int width, std::uint8_t *rgb) {
     for (int col = 0; col < width; ++col, bgr += 3, rgb += 3) {
@@ -41,12 +36,13 @@ void CopyRowAsRgb(const std::uint8_t *bgr, int width, std::uint8_t *rgb) {
     }
 }
 
-// What libpng's callbacks report back: an exception from the sink, or libpng's own message.
-// libpng ends an error with a longjmp, so nothing with a destructor may live in the frames it
-// skips: the callbacks keep the exception here and leave their catch blocks before jumping.
+// What libpng's callbacks report back: the sink's failure, or libpng's own message. libpng ends
+// an error with a longjmp, so nothing with a destructor may live in the frames it skips: the
+// write callback has left the sink's catch block before it jumps.
 struct PngWriteState {
-    const ByteSink *sink = nullptr;
-    std::exception_ptr sinkFailure;
+    explicit PngWriteState(const ByteSink &output) : sink(output) {}
+
+    TCallbackSink sink;
     char message[128] = {};
 };
 
@@ -55,13 +51,7 @@ PngWriteState &StateOf(png_structp png) {
 }
 
 extern "C" void PngWriteBytes(png_structp png, png_bytep data, png_size_t size) {
-    PngWriteState &state = StateOf(png);
-    try {
-        (*state.sink)({data, size});
-    } catch (...) {
-        state.sinkFailure = std::current_exception();
-    }
-    if (state.sinkFailure) {
+    if (!StateOf(png).sink.Write({data, size})) {
         png_error(png, "the file could not take the data");
     }
 }
@@ -126,96 +116,13 @@ class PngWriter {
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
 };
-
-// Built piece by piece: GCC 12 warns wrongly (-Wrestrict) about an inlined "\"" + ... sum.
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-bool WriteAll(int fd, const std::uint8_t *data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// A new, hidden file beside `path` ("out/.a.png.k3Zq9x"), so that the rename stays within one
-// file system. open() applies the umask to its mode, as for any new file. Returns the
-// descriptor and fills `name`; -1 with errno set when none could be created.
-int CreateTemporary(std::string_view path, std::string &name) {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device seed;
-    std::mt19937 random(seed());
-    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-    const std::filesystem::path target(path);
-    std::string hidden = "."; // ".a.png.", built up for the same reason as Quoted's text
-    hidden += target.filename().string();
-    hidden += '.';
-    const std::string prefix = (target.parent_path() / hidden).string();
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        name = prefix;
-        for (int i = 0; i < 6; ++i) {
-            name += kLetters[letter(random)];
-        }
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-// The name `path` comes to once its symbolic links are followed: itself when it is no link (or
-// does not exist); a link's target read relative to the link's folder. The last name need not
-// exist (a dangling link). Returns false with errno ELOOP for a chain that does not end.
-bool FollowLinks(std::filesystem::path &path) {
-    for (int links = 0; links < kMaxLinks; ++links) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-            return true;
-        }
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        if (error) {
-            errno = error.value();
-            return false;
-        }
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    errno = ELOOP;
-    return false;
-}
-
-// Whether `path` names something that exists and is not a regular file.
-bool IsSpecialFile(const std::filesystem::path &path) {
-    struct stat status {};
-
-    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
 } // namespace
 
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
-    PngWriteState state;
-    state.sink = &sink;
+    PngWriteState state(sink);
     PngWriter writer(state);
     if (!WritePng(writer.Png(), writer.Info(), bitmap)) {
-        if (state.sinkFailure) {
-            std::rethrow_exception(state.sinkFailure);
-        }
+        state.sink.RethrowFailure();
         throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
     }
 }
@@ -241,80 +148,5 @@ void EncodePpm(const tk::Bitmap &bitmap, const ByteSink &sink) {
     }
     if (used > 0) {
         sink({block.data(), used});
-    }
-}
-
-void WriteToDescriptor(int fd, const std::string &name,
-                       const std::function<void(const ByteSink &)> &encode) {
-    encode([&](std::span<const std::uint8_t> bytes) {
-        if (!WriteAll(fd, bytes.data(), bytes.size())) {
-            throw PictureFileError("cannot write " + name + ": " + std::strerror(errno));
-        }
-    });
-}
-
-namespace {
-
-[[noreturn]] void FailToWrite(const std::string &path, int error) {
-    throw PictureFileError("cannot write " + Quoted(path) + ": " + std::strerror(error));
-}
-
-// Writes what `encode` hands its sink to `fd`, named `path` in messages, and closes it. On any
-// failure the file named `discard` (a temporary one; none when empty) is removed.
-void WriteAndClose(int fd, const std::string &path, const std::string &discard,
-                   const std::function<void(const ByteSink &)> &encode) {
-    const auto removeDiscarded = [&discard] {
-        if (!discard.empty()) {
-            ::unlink(discard.c_str());
-        }
-    };
-    try {
-        WriteToDescriptor(fd, Quoted(path), encode);
-    } catch (...) {
-        ::close(fd);
-        removeDiscarded();
-        throw;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        removeDiscarded();
-        FailToWrite(path, error);
-    }
-}
-
-} // namespace
-
-void WriteFileAtomically(const std::string &path,
-                         const std::function<void(const ByteSink &)> &encode) {
-    std::filesystem::path target(path);
-    if (!FollowLinks(target)) {
-        FailToWrite(path, errno);
-    }
-    if (IsSpecialFile(target)) {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) {
-            FailToWrite(path, errno);
-        }
-        WriteAndClose(fd, path, "", encode);
-        return;
-    }
-    std::string temporary;
-    const int fd = CreateTemporary(target.string(), temporary);
-    if (fd < 0) {
-        FailToWrite(path, errno);
-    }
-    WriteAndClose(fd, path, temporary, encode);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        FailToWrite(path, error);
-    }
-}
-
-void WriteOutput(const std::string &path, const std::function<void(const ByteSink &)> &encode) {
-    if (path == kStandardOutput) {
-        WriteToDescriptor(STDOUT_FILENO, "standard output", encode);
-    } else {
-        WriteFileAtomically(path, encode);
     }
 }

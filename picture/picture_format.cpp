@@ -48,6 +48,19 @@ bool IsVectorFormat(PictureFormat format) {
     return format == PictureFormat::Svg || format == PictureFormat::Pdf;
 }
 
+bool IsBinaryFormat(PictureFormat format) {
+    return kPictureFormats[static_cast<std::size_t>(format)].binary;
+}
+
+std::optional<PictureFormat> PictureFormatOfName(std::string_view name) {
+    for (const PictureFormatRow &row : kPictureFormats) {
+        if (name.size() == row.name.size() && EndsWithNoCase(name, row.name)) {
+            return row.format;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<PictureFormat> PictureFormatOfPath(std::string_view path) {
     for (const PictureFormatRow &row : kPictureFormats) {
         const std::size_t size = row.name.size();

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "atomic_output.h"
 #include "bitmap.h"
 #include "picture_file.h"
 #include "segment_record.h"
@@ -26,15 +27,16 @@ enum class PictureFormat { Png, Ppm, Svg, Pdf, Gif };
 struct PictureFormatRow {
     PictureFormat format;
     std::string_view name; // the extension without its dot, and the word --format takes
+    bool binary;           // bytes a terminal cannot show (all but SVG, which is text)
 };
 
 inline constexpr std::array<PictureFormatRow, 5> kPictureFormats = {
     {
-     {PictureFormat::Png, "png"},
-     {PictureFormat::Ppm, "ppm"},
-     {PictureFormat::Svg, "svg"},
-     {PictureFormat::Pdf, "pdf"},
-     {PictureFormat::Gif, "gif"},
+     {PictureFormat::Png, "png", true},
+     {PictureFormat::Ppm, "ppm", true},
+     {PictureFormat::Svg, "svg", false},
+     {PictureFormat::Pdf, "pdf", true},
+     {PictureFormat::Gif, "gif", true},
      }
 };
 
@@ -43,6 +45,13 @@ std::string_view PictureFormatName(PictureFormat format);
 
 // Whether the format holds the recorded lines rather than the bitmap: SVG and PDF.
 bool IsVectorFormat(PictureFormat format);
+
+// Whether the format's bytes are not text: PNG, PPM, PDF and GIF.
+bool IsBinaryFormat(PictureFormat format);
+
+// The format a name names, in any case: "png" -> Png, "PNG" -> Png, "Gif" -> Gif;
+// "jpg", ".png", "" -> nullopt.
+std::optional<PictureFormat> PictureFormatOfName(std::string_view name);
 
 // The format a file name asks for, by its extension in any case: "a.png" -> Png,
 // "dir.d/OUT.PNG" -> Png, "b.Ppm" -> Ppm, "c.svg" -> Svg, "d.Pdf" -> Pdf, "e.gif" -> Gif;

@@ -6,12 +6,13 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "callback_sink.h"
 
 namespace {
 
@@ -19,24 +20,10 @@ namespace {
 constexpr double kPixelCentre = 0.5;
 constexpr double kLineWidth = 1.0; // one pixel
 
-struct StreamState {
-    const ByteSink *sink = nullptr;
-    std::exception_ptr failure;
-};
-
 extern "C" cairo_status_t CairoWriteToSink(void *closure, const unsigned char *data,
                                            unsigned int length) {
-    auto &state = *static_cast<StreamState *>(closure);
-    if (state.failure) {
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    try {
-        (*state.sink)({data, length});
-    } catch (...) {
-        state.failure = std::current_exception();
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
+    return static_cast<TCallbackSink *>(closure)->Write({data, length}) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
 }
 
 struct SurfaceRelease {
@@ -119,7 +106,7 @@ std::optional<std::string> SourceDate() {
 // The file as cairo writes it: an SVG, or a PDF when `pdf` is set.
 void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height, bool pdf,
                       const ByteSink &sink) {
-    StreamState state{&sink, nullptr};
+    TCallbackSink state(sink);
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         pdf ? cairo_pdf_surface_create_for_stream(CairoWriteToSink, &state, width, height)
             : cairo_svg_surface_create_for_stream(CairoWriteToSink, &state, width, height));
@@ -138,9 +125,7 @@ void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height,
         }
     }
     cairo_surface_finish(surface.get());
-    if (state.failure) {
-        std::rethrow_exception(state.failure);
-    }
+    state.RethrowFailure();
     if (const cairo_status_t status = cairo_surface_status(surface.get());
         status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error(std::string("cairo could not write the picture: ") +

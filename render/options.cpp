@@ -5,6 +5,8 @@
 #include <charconv>
 #include <set>
 
+#include "quoted_text.h"
+
 namespace {
 
 const TField *FindFieldOption(std::string_view name) {
@@ -21,8 +23,6 @@ constexpr TParameter kHelpOrder[] = {
     TParameter::EditBoundY1, TParameter::EditBoundY2, TParameter::EditAlfa,
     TParameter::EditBeta,    TParameter::EditD,
 };
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The options of an animated turn, beside the field options.
 enum class TurnOption { Turn, Frames, Delay };
@@ -111,15 +111,12 @@ void CheckTurn(const RenderOptions &options, bool delayGiven) {
     }
 }
 
-// The format --format names, exactly as the format table writes it.
+// The format --format names, in any case, as a file name's extension does.
 PictureFormat FormatOfName(std::string_view value) {
-    const auto it =
-        std::find_if(kPictureFormats.begin(), kPictureFormats.end(),
-                     [value](const PictureFormatRow &row) { return row.name == value; });
-    if (it == kPictureFormats.end()) {
-        throw UsageError("option --format needs png, ppm, svg, pdf or gif, not " + Quoted(value));
+    if (const std::optional<PictureFormat> format = PictureFormatOfName(value)) {
+        return *format;
     }
-    return it->format;
+    throw UsageError("option --format needs png, ppm, svg, pdf or gif, not " + Quoted(value));
 }
 
 // Standard output has no name to tell the format: --format does, and only there.
@@ -127,12 +124,12 @@ PictureFormat OutputFormat(std::string_view path, const std::optional<std::strin
     if (path != kStandardOutput) {
         if (format) {
             throw UsageError("option --format is for standard output (-): the name " +
-                             Quoted(path) + " tells its own format");
+                             QuotedName(path) + " tells its own format");
         }
         if (const std::optional<PictureFormat> named = PictureFormatOfPath(path)) {
             return *named;
         }
-        throw UsageError("cannot tell the image format of " + Quoted(path) +
+        throw UsageError("cannot tell the image format of " + QuotedName(path) +
                          ": the name must end in .png, .ppm, .svg, .pdf or .gif");
     }
     if (!format) {
@@ -152,8 +149,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
 
     const auto takeOutput = [&](std::string_view path) {
         if (haveOutput) {
-            throw UsageError("more than one output file: " + Quoted(options.outputPath) + " and " +
-                             Quoted(path));
+            throw UsageError("more than one output file: " + QuotedName(options.outputPath) +
+                             " and " + QuotedName(path));
         }
         options.outputPath = path;
         haveOutput = true;
@@ -171,7 +168,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         }
         const bool shortHelp = arg == "-h"; // the one short option, as most programs take it
         if (!arg.starts_with("--") && !shortHelp) {
-            throw UsageError("unknown option " + std::string(arg));
+            throw UsageError("unknown option " + ShownText(arg));
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name =
@@ -198,7 +195,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         if (name == "format") {
             // a value like any other, read below
         } else if (option == nullptr && turnOption == nullptr && !functionOption) {
-            throw UsageError("unknown option --" + std::string(name));
+            throw UsageError("unknown option --" + ShownText(name));
         }
         std::string_view value;
         if (inlineValue) {
@@ -287,12 +284,14 @@ std::string UsageText() {
             "Without --y2 the upper y limit is derived from x1, x2 and y1 so that both axes get\n"
             "the same scale, as the control panel does.\n"
             "\n"
-            "A formula (--function) is written in x and y with + - * / ^ (power), unary\n"
-            "minus, parentheses, numbers as the fields read them, the constants pi and e and\n"
+            "A formula (--function) is written in x and y with + - * / ^ (power, also **),\n"
+            "unary minus, parentheses, numbers as the fields read them, the constants pi and e,\n"
             "the functions sin cos tan asin acos atan sinh cosh tanh exp ln (natural) log\n"
-            "(base 10) sqrt abs; exp(-x^2-y^2)*cos(4*x^2+2*y^2) draws the built-in\n"
-            "function's very pixels. A formula that is not one is a bad command line; a\n"
-            "sample that is not a number, infinite or too large is a floating-point fault.\n"
+            "(base 10) sqrt abs floor ceil sgn and, of two arguments, atan2(y, x) min max hypot\n"
+            "mod (the sign of the first, as C's fmod: mod(-7, 3) is -1);\n"
+            "exp(-x^2-y^2)*cos(4*x^2+2*y^2) draws the built-in function's very pixels. A\n"
+            "formula that is not one is a bad command line; a sample that is not a number,\n"
+            "infinite or too large is a floating-point fault.\n"
             "\n"
             "Exit status: 0 picture written; 1 a floating-point fault (the picture as drawn\n"
             "up to the fault is written) or the file could not be written; 2 a bad command\n"

@@ -1,13 +1,18 @@
 #include "renderer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "drawing.h"
 #include "picture_format.h"
 #include "progress.h"
+#include "quoted_text.h"
 #include "turn.h"
 
 namespace {
@@ -21,6 +26,28 @@ void Report(const char *message) { std::fprintf(stderr, "%s: %s\n", kProgram, me
 int ReportUsage(const UsageError &error) {
     std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, error.what(), kProgram);
     return kBadInput;
+}
+
+// A field's text that is not a number, named by the option it came from:
+// --y2: "abc" is not a valid number
+void ReportInvalidNumber(const TInvalidNumber &invalid) {
+    const std::string message = "--" + std::string(FieldOf(invalid.Field()).option) + ": " +
+                                Quoted(invalid.Text()) + " is not a valid number";
+    Report(message.c_str());
+}
+
+// A binary picture is not written to a terminal, where it would show as garbage and could
+// leave the terminal in a strange state; a file or a pipe takes it.
+void CheckOutputNotTerminal(const RenderOptions &options) {
+    if (options.outputPath == kStandardOutput && IsBinaryFormat(options.format) &&
+        ::isatty(STDOUT_FILENO) == 1) {
+        std::string format(PictureFormatName(options.format));
+        std::transform(format.begin(), format.end(), format.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        throw UsageError("will not write a " + format +
+                         " picture to a terminal: name a file, or send standard output to a file "
+                         "or a pipe");
+    }
 }
 
 // A frame of a turn that faulted and is not in the file.
@@ -71,6 +98,9 @@ int RunRenderer(int argc, const char *const *argv) {
     RenderOptions options;
     try {
         options = ParseCommandLine(args);
+        if (options.command == Command::Render) {
+            CheckOutputNotTerminal(options);
+        }
     } catch (const UsageError &error) {
         return ReportUsage(error);
     }
@@ -105,7 +135,7 @@ int RunRenderer(int argc, const char *const *argv) {
         }
         return WriteOnePicture(options, view) ? kFailed : kWritten;
     } catch (const TInvalidNumber &invalid) {
-        Report(invalid.what());
+        ReportInvalidNumber(invalid);
         return kBadInput;
     } catch (const UsageError &error) { // found only once the frames' angles are formed
         return ReportUsage(error);

@@ -1,20 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those missing), then
-# configures and builds the given CMake preset. Usage: scripts/setup.sh [preset]
+# Installs the Debian packages a CMake preset needs (only those missing), then configures and
+# builds that preset. Usage: scripts/setup.sh [preset]   (default: release)
+#
+#   run                          the two programs alone (build/run, no tests): the compiler, CMake
+#                                and the libraries and fonts the programs use
+#   release, dev, bench, sanitize  the same and everything the tests, the benchmarks, the fuzz
+#                                targets and the formatting check use
+#
+# JOBS sets the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}
+jobs=${JOBS:-$(nproc)}
 
-packages=(
+# What the programs' own CMake files find (Qt 6 Widgets, xcb and xcb-ewmh, fontconfig, cairo,
+# libpng and zlib, giflib, muParser, utfcpp) and what they need at run time: the panel's fonts
+# and, on a Wayland desktop without XWayland, Qt's Wayland plugin.
+program_packages=(
     build-essential cmake pkg-config
-    qt6-base-dev fonts-liberation fonts-dejavu-core libcairo2-dev libgif-dev libmuparser-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libutfcpp-dev
-    xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcb1-dev libxcb-ewmh-dev
-    libfontconfig-dev libxcomposite-dev libxres-dev librsvg2-bin poppler-utils appstream desktop-file-utils
-    openbox fluxbox weston xwayland qt6-wayland
+    qt6-base-dev libxcb1-dev libxcb-ewmh-dev libfontconfig-dev
+    libcairo2-dev libpng-dev zlib1g-dev libgif-dev libmuparser-dev libutfcpp-dev
+    fonts-liberation fonts-dejavu-core qt6-wayland
+)
+# The test suites: GoogleTest; the end-to-end tests' X servers, window managers, Wayland
+# compositor, screenshot and clipboard tools and AT-SPI bus; the SVG and PDF readers of the
+# vector tests; the menu entry's and metainfo's validators. Then Google Benchmark, and clang
+# for the fuzz targets and the formatting check.
+development_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcomposite-dev libxres-dev
+    librsvg2-bin poppler-utils appstream desktop-file-utils
+    openbox fluxbox weston xwayland
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format
 )
+packages=("${program_packages[@]}")
+[ "$preset" = run ] || packages+=("${development_packages[@]}")
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -28,4 +50,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$jobs"

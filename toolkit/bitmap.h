@@ -27,11 +27,10 @@ class Bitmap {
     void SetWidth(int width);
     void SetHeight(int height);
 
-    // Address of the first byte of row `row` (0 = top), to write it. Every call counts as one
-    // lookup, and the row as changed. Throws std::out_of_range for a row outside 0..Height()-1.
-    // Always inline: the rasteriser asks for a row once per pixel on steep lines.
+    // Address of the first byte of row `row` (0 = top), to write it; the row counts as changed.
+    // Throws std::out_of_range for a row outside 0..Height()-1. Always inline: the rasteriser
+    // asks for a row once per pixel on steep lines.
     [[gnu::always_inline]] std::uint8_t *ScanLine(int row) {
-        ++lookups_;
         if (row < 0 || row >= height_) {
             RowOutOfRange();
         }
@@ -57,11 +56,6 @@ class Bitmap {
 
     const std::uint8_t *Bits() const { return pixels_.data(); }
 
-    // How many times ScanLine has been asked for a row (a seam for tests of the rasteriser).
-    std::uint64_t ScanLineLookups() const { return lookups_; }
-
-    void ResetScanLineLookups() { lookups_ = 0; }
-
   private:
     void Reallocate();
     [[noreturn]] static void RowOutOfRange();
@@ -71,7 +65,6 @@ class Bitmap {
     int height_ = 0;
     std::size_t stride_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::uint64_t lookups_ = 0;
     std::vector<std::uint8_t> rowChanged_; // 1 for each row that may have changed
 };
 

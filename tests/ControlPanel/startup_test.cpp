@@ -3,9 +3,12 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 
 #include "fault.h"
@@ -198,6 +201,26 @@ TEST_F(ProgramTest, MinimisingTheViewMinimisesBothAndRestoringBringsBothBack) {
 TEST_F(ProgramTest, ErrorsEscapingAHandlerReachTheErrorHandler) {
     tk::App().Guard([] { throw FloatFault(FaultKind::Overflow); });
     EXPECT_EQ(messages, std::vector<std::string>{"Floating point overflow"});
+}
+
+// A message quotes what was typed; a text that looks like markup is shown as it stands.
+TEST_F(ProgramTest, TheErrorBoxShowsATypedTextAsItStands) {
+    tk::App().SetErrorHandler({});
+    const std::string message = "\"<b>2</b>\" is not a valid number";
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        box->accept();
+    });
+    tk::App().ShowError(message);
+    EXPECT_EQ(shown.toStdString(), message);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 // The program's own end: run in a child process, which must exit with code 0.

@@ -236,7 +236,7 @@ TEST_P(Gestures, AMalformedFieldGivesOneMessageAndNoTurn) {
 }
 
 // Horizontal angle exactly 90 with vertical angle 30 faults; the drag's step onto it draws
-// 89.99, and the next one goes on from there.
+// 89.99, and the next one goes on from 90, taking the hundredth back.
 TEST_P(Gestures, ADragAcrossAFaultingAngleShowsNoMessage) {
     const auto faulting =
         RunCommand({SURFACE3D_RENDER, "--alfa=90", (folder_ / "fault.ppm").string()});
@@ -251,7 +251,7 @@ TEST_P(Gestures, ADragAcrossAFaultingAngleShowsNoMessage) {
              {4, 0}
     },
          "0.5");
-    ExpectGestureAndStartShow({"--alfa=88.99"}, "after the drag");
+    ExpectGestureAndStartShow({"--alfa=89"}, "after the drag");
     EXPECT_TRUE(VisibleWindows(kMessageBoxName).empty()) << "a message during the drag";
 }
 

@@ -52,6 +52,29 @@ const ValueRow kValueRows[] = {
     {"hyperbolic",                     "cosh(x)-sinh(x)-exp(-x)+tanh(0)", 1, 0, 0},
     {"blanks between tokens",          " x * 2 + y ",      1.5, 1,   4},
     {"paraboloid at a Real6 point",    "x^2+y^2",          0.1, 0.2, 0.1L * 0.1L + 0.2L * 0.2L},
+    {"** is the power",                "x**2",             3, 0,     9},
+    {"** right to left",               "2**3**2",          0, 0,     512},
+    {"** and ^ mixed, right to left",  "2^3**2+2**3^2",    0, 0,     1024},
+    {"unary minus below **",           "-x**2",            3, 0,     -9},
+    {"** above * and a signed exponent", "2*x**-1",        4, 0,     0.5},
+    {"** with blanks around it",       "x ** 0.5",         2.25, 0,  1.5},
+    {"x**3 is x^3 to the bit",         "x**3-x^3",         1.1, 0,   0},
+    {"atan2 as the C library's",       "atan2(1, 2)",      0, 0,     std::atan2(1.0, 2.0)},
+    {"atan2 takes y first",            "atan2(y, x)",      -1, 1,    3 * 0.7853981633974483096L},
+    {"min",                            "min(x, y)",        2, -5,    -5},
+    {"max",                            "max(x, y)",        2, -5,    2},
+    {"floor goes down, ceil up",       "floor(-1.5)*10+ceil(-1.5)", 0, 0, -21},
+    {"floor of an integer",            "floor(x)+ceil(x)", 3, 0,     6},
+    {"sgn of a negative",              "sgn(x)",           -1e-30, 0, -1},
+    {"sgn of a positive",              "sgn(x)",           1e30, 0,  1},
+    {"sgn of zero",                    "sgn(x)",           0, 0,     0},
+    {"hypot",                          "hypot(x, y)",      3, -4,    5},
+    {"hypot does not overflow inside", "hypot(1e200, 1e200)/1e200", 0, 0, 1.4142135623730950488L},
+    {"mod has the sign of a",          "mod(-7, 3)",       0, 0,     -1},
+    {"mod ignores the sign of b",      "mod(7, -3)",       0, 0,     1},
+    {"mod of fractions",               "mod(x, 2)",        7.5, 0,   1.5},
+    {"mod as the C library's",         "mod(-5.3, 1.2)",   0, 0,     std::fmod(-5.3, 1.2)},
+    {"functions nest",                 "max(min(x, 1), atan2(0, -1))", 5, 0, 3.141592653589793238463L},
 };
 
 // clang-format on
@@ -94,6 +117,12 @@ const FaultRow kFaultRows[] = {
     {"overflow before invalid",            "exp(1000)*x", 0, 0,   FaultKind::Overflow},
     {"an overflow inside a finite result", "exp(-exp(1000))", 0, 0, std::nullopt},
     {"underflow is no fault",              "exp(-1000)", 0, 0,    std::nullopt},
+    {"mod by zero",                        "mod(x, y)",  1, 0,    FaultKind::InvalidOperation},
+    {"sgn keeps a value that is none",     "sgn(sqrt(x))", -1, 0, FaultKind::InvalidOperation},
+    {"atan2 of the origin is 0",           "atan2(y, x)", 0, 0,   std::nullopt},
+    {"hypot beyond Real6",                 "hypot(2e38, x)", 1e38, 0, FaultKind::Overflow},
+    {"min takes the number beside a NaN, as fmin", "min(sqrt(x), 1)", -1, 0, std::nullopt},
+    {"** overflows as ^",                  "10**x",      400, 0,  FaultKind::Overflow},
 };
 
 // clang-format on
@@ -114,6 +143,10 @@ TEST(Formula, FaultsOfASample) {
     }
 }
 
+// The names as the "Unknown name" message lists them, written out here.
+const std::string kNames = "x, y, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, "
+                           "ln, log, sqrt, abs, atan2, min, max, floor, ceil, sgn, hypot, mod";
+
 struct SyntaxRow {
     const char *why;
     std::string text;
@@ -124,21 +157,53 @@ struct SyntaxRow {
 // clang-format off
 const SyntaxRow kSyntaxRows[] = {
     {"empty", "", "The formula is empty", 0},
-    {"unknown variable", "x+z",
-     "Unknown name \"z\" at character 3 (the names are x, y, pi, e, sin, cos, tan, asin, acos, "
-     "atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs)",
-     3},
-    {"unknown function", "foo(x)",
-     "Unknown name \"foo\" at character 1 (the names are x, y, pi, e, sin, cos, tan, asin, acos, "
-     "atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs)",
-     1},
-    {"unbalanced parenthesis", "(x+1", "Missing parenthesis", 5},
-    {"unbalanced at the end", "sin(x", "Missing parenthesis", 6},
+    {"unknown variable", "x+z", "Unknown name \"z\" at character 3 (the names are " + kNames + ")", 3},
+    {"unknown function", "foo(x)", "Unknown name \"foo\" at character 1 (the names are " + kNames + ")", 1},
+    {"unbalanced parenthesis", "(x+1", "Missing \")\" at character 5 for the \"(\" at character 1", 5},
+    {"unbalanced at the end", "sin(x", "Missing \")\" at character 6 for the \"(\" at character 4", 6},
+    {"the inner parenthesis closed, the outer not", "atan2(1, (x+2)",
+     "Missing \")\" at character 15 for the \"(\" at character 6", 15},
+    {"two left open: the one a \")\" would close", "(x*(y+1",
+     "Missing \")\" at character 8 for the \"(\" at character 4", 8},
     {"closing parenthesis alone", "x+1)", "Unexpected parenthesis \")\" at character 4", 4},
-    {"two operators in a row", "x**2", "Unexpected operator \"*\" at character 3", 3},
+    {"an opening parenthesis after a value", "x(2)",
+     "Unexpected parenthesis \"(\" at character 2: an operator must stand before it", 2},
+    {"an opening parenthesis after parentheses", "(x) (y)",
+     "Unexpected parenthesis \"(\" at character 5: an operator must stand before it", 5},
+    {"empty parentheses", "()", "Nothing between the parentheses at character 2", 2},
+    {"an operator before a closing parenthesis", "(x+)",
+     "Missing value before the \")\" at character 4", 4},
+    {"two operators in a row", "x*/2", "Unexpected operator \"/\" at character 3", 3},
+    {"** after an operator", "x+**2", "Unexpected operator \"**\" at character 3", 3},
+    {"a third star", "x***2", "Unexpected operator \"*\" at character 4", 4},
+    {"an operator at the start", "^x", "Unexpected operator \"^\" at character 1", 1},
+    {"nothing after the power", "x**", "Unexpected end of formula at character 4", 4},
+    {"nothing after an operator", "x^2-", "Unexpected end of formula at character 5", 5},
+    {"nothing after a sign", "x+-", "Unexpected end of formula at character 4", 4},
+    {"a sign alone", "-", "Unexpected end of formula at character 2", 2},
     {"a value after a value", "2x", "Unexpected variable \"x\" at character 2", 2},
+    {"a number after a number", "2 3",
+     "Unexpected value \"3\" at character 3: an operator must stand before it", 3},
+    {"a constant after a number", "2 pi",
+     "Unexpected value \"pi\" at character 3: an operator must stand before it", 3},
+    {"a function after a value", "sin(x)cos(y)",
+     "Unexpected function \"cos\" at character 7: an operator must stand before it", 7},
+    {"a function after a number", "1 sin(x)",
+     "Unexpected function \"sin\" at character 3: an operator must stand before it", 3},
     {"a comma at the top", "1,5",
      "A comma outside a function's parentheses: the formula must give one value", 0},
+    {"a comma in parentheses of no function", "(x,y)",
+     "\",\" at character 3 is outside a function's arguments", 3},
+    {"a comma in parentheses inside a function's", "sin((1,2))",
+     "\",\" at character 7 is outside a function's arguments", 7},
+    {"a comma first", ",x", "\",\" at character 1 is outside a function's arguments", 1},
+    {"a missing first argument", "atan2(,1)", "Missing argument before the \",\" at character 7", 7},
+    {"a missing last argument", "atan2(1,)", "Missing argument before the \")\" at character 9", 9},
+    {"too many arguments", "sin(1,2)",
+     "Too many parameters for function \"sin\" at character 8: it is written sin(x)", 8},
+    {"too many arguments for two", "atan2(1, 2, 3)",
+     "Too many parameters for function \"atan2\" at character 14: it is written atan2(y, x)", 14},
+    {"too few arguments for two", "mod(x)", "Too few parameters for function \"mod\" at character 6", 6},
     {"non-ASCII letter", "x+\xC3\xA9",
      "Character 3 cannot stand in a formula: it may hold only letters, digits, blanks, "
      "+ - * / ^ ( ) , and .",
@@ -157,18 +222,15 @@ const SyntaxRow kSyntaxRows[] = {
      2},
     {"a function without its argument", "2*sin",
      "The function \"sin\" at character 3 needs its argument in parentheses: sin(x)", 3},
+    {"a function without its two arguments", "hypot 3",
+     "The function \"hypot\" at character 1 needs its arguments in parentheses: hypot(a, b)", 1},
     {"a function without enough arguments", "1+sin()",
      "Too few parameters for function \"sin\" at character 7", 7},
-    {"a point alone", "x+.",
-     "Unknown name \".\" at character 3 (the names are x, y, pi, e, sin, cos, tan, asin, acos, "
-     "atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs)",
-     3},
+    {"a point alone", "x+.", "Unknown name \".\" at character 3 (the names are " + kNames + ")", 3},
     {"100 000 characters", std::string(100000, 'x'),
      "The formula is longer than 1000 characters", 0},
     {"a long unknown name is shortened", std::string(900, 'q'),
-     "Unknown name \"" + std::string(40, 'q') +
-         "\u2026\" at character 1 (the names are x, y, pi, e, sin, cos, tan, asin, acos, atan, "
-         "sinh, cosh, tanh, exp, ln, log, sqrt, abs)",
+     "Unknown name \"" + std::string(40, 'q') + "\u2026\" at character 1 (the names are " + kNames + ")",
      1},
 };
 
@@ -193,6 +255,41 @@ TEST(Formula, TheLongestFormulaIsTaken) {
         text += "+x";
     }
     EXPECT_EQ(ZOf(text.c_str(), 1, 0), static_cast<double>((text.size() + 1) / 2));
+}
+
+// The limit on both sides: a sum of x's "x+x+...+x" padded with a blank to the length.
+TEST(Formula, ATextOfAThousandCharactersIsTakenOneMoreIsNot) {
+    struct Row {
+        const char *why;
+        std::size_t length;
+        bool taken;
+    };
+
+    const Row rows[] = {
+        {"exactly a thousand", 1000, true },
+        {"one more",           1001, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::string text = "x";
+        while (text.size() + 2 <= row.length) {
+            text += "+x";
+        }
+        const double terms = static_cast<double>((text.size() + 1) / 2);
+        text.resize(row.length, ' ');
+        ASSERT_EQ(text.size(), row.length);
+        if (row.taken) {
+            EXPECT_EQ(ZOf(text.c_str(), 1, 0), terms);
+            continue;
+        }
+        try {
+            TFormula formula(text);
+            ADD_FAILURE() << "compiled";
+        } catch (const TFormulaError &error) {
+            EXPECT_STREQ(error.what(), "The formula is longer than 1000 characters");
+            EXPECT_EQ(error.Position(), 0);
+        }
+    }
 }
 
 // Random Real6 values over the whole range of magnitudes (2^-128 .. 2^126), either sign.

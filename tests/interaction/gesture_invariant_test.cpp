@@ -33,6 +33,7 @@
 #include "ControlPanel.h"
 #include "Draw3D.h"
 #include "DrawableEye.h"
+#include "FrameScheduler.h"
 #include "Sweep.h"
 #include "ViewGestures.h"
 #include "application.h"
@@ -134,7 +135,15 @@ class Session {
         app_ = std::make_unique<tk::Application>();
         app_->SetErrorHandler([this](const std::string &m) { messages_.push_back(m); });
         panel_ = std::make_unique<TControl_Panel>();
-        gestures_ = InstallViewGestures(*panel_, *TheView());
+        TViewGestures *gestures = InstallViewGestures(*panel_, *TheView());
+        // Every frame a step asks for is either shown or dropped as faulting.
+        auto *frames = gestures->findChild<TFrameScheduler *>();
+        const auto done = [this](const TParameterTexts &texts) {
+            ++framesDone_;
+            lastFrame_ = texts;
+        };
+        QObject::connect(frames, &TFrameScheduler::FrameShown, done);
+        QObject::connect(frames, &TFrameScheduler::FrameDropped, done);
         ThePanel()->ViewWindow().activateWindow();
         Pump();
     }
@@ -148,7 +157,7 @@ class Session {
     std::string Do(const Action &action) {
         const TParameterTexts before = Texts();
         const Pixels shown = Shown();
-        const int steps = gestures_->StepsTaken();
+        const int frames = framesDone_;
         const std::size_t messages = messages_.size();
         // Start moves the focus first: leaving a limit the upper y limit derives from
         // derives it (a message may have left the focus there).
@@ -187,7 +196,11 @@ class Session {
             if (expected && Shown() != *expected) {
                 return "Start shows another picture than it draws";
             }
-            if (expected) { // a text that is not a number leaves the picture as it was
+            // A text that is not a number leaves the picture as it was, and so does a value
+            // that faults before anything is drawn (beyond a double): it is still drawn for
+            // the texts it was drawn for.
+            const bool untouched = Faults(read) && Shown() == shown;
+            if (expected && !untouched) {
                 drawnFor_.reset();
                 if (!Faults(read)) {
                     drawnFor_ = read;
@@ -210,7 +223,7 @@ class Session {
             }
         }
         if (after != before) {
-            if (gestures_->StepsTaken() == steps) {
+            if (framesDone_ == frames) {
                 return "the texts changed without a step";
             }
             if (Shown() != StartOn(shown, after)) {
@@ -227,14 +240,13 @@ class Session {
                 return "the picture changed to another than Start draws for the texts";
             }
             drawnFor_ = after;
-        } else if (gestures_->StepsTaken() != steps) {
-            const TParameterTexts &asked = gestures_->LastAsked();
-            if (asked != before && !Faults(asked)) {
+        } else if (framesDone_ != frames) {
+            if (lastFrame_ != before && !Faults(lastFrame_)) {
                 return "a step whose frame draws was not shown";
             }
         }
         const bool home = action.kind == Kind::Key && action.key == Qt::Key_Home;
-        if (gestures_->StepsTaken() != steps && !home) {
+        if (framesDone_ != frames && !home) {
             return UnmovedFromTheFields(action, before);
         }
         return {};
@@ -266,7 +278,7 @@ class Session {
         const bool movesDist =
             (action.kind == Kind::Wheel && action.ctrl) ||
             (ctrlKey && (action.key == Qt::Key_Plus || action.key == Qt::Key_Minus));
-        const TParameterTexts &asked = gestures_->LastAsked();
+        const TParameterTexts &asked = lastFrame_;
         const bool eyeStep = movesAlfa || movesBeta || movesDist || action.kind == Kind::Drag;
         for (const TField &row : kFields) {
             const bool eyeField = row.field == TParameter::EditAlfa ||
@@ -352,7 +364,8 @@ class Session {
 
     std::unique_ptr<tk::Application> app_;
     std::unique_ptr<TControl_Panel> panel_;
-    TViewGestures *gestures_ = nullptr;
+    int framesDone_ = 0;                      // frames shown or dropped so far
+    TParameterTexts lastFrame_;               // the texts the last of them was drawn from
     std::optional<TParameterTexts> drawnFor_; // the texts the picture shown was drawn for
     std::vector<std::string> messages_;
     std::vector<TParameterTexts> seen_{kDefaultParameterTexts}; // the fields' texts so far

@@ -99,6 +99,33 @@ TEST_F(PictureCommands, SaveWritesThePictureAndReportsWhatCannotBeWritten) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"view.ppm"}) << "nothing else written";
 }
 
+// Saving over a file keeps its permissions; one made read-only is refused with the reason and
+// keeps its content, as in the renderer.
+TEST_F(PictureCommands, SaveKeepsAFilesRightsAndRefusesAReadOnlyFile) {
+    ThePanel()->Start_Button->click();
+    ScratchFolder folder;
+    const std::string kept = (folder / "kept.ppm").string();
+    const std::string readOnly = (folder / "read-only.ppm").string();
+    for (const auto &[path, mode] : {
+             std::pair{kept,     0640},
+             std::pair{readOnly, 0444}
+    }) {
+        std::ofstream(path) << "old";
+        std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));
+    }
+    SaveAs(kept);
+    SaveAsFails(readOnly);
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"cannot write \"" + readOnly + "\": Permission denied"});
+    EXPECT_EQ(std::filesystem::file_size(kept), 15 + 3u * 750 * 500) << "a 750 x 500 PPM";
+    EXPECT_EQ(std::filesystem::status(kept).permissions(),
+              static_cast<std::filesystem::perms>(0640));
+    std::ifstream old(readOnly);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()),
+              "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"kept.ppm", "read-only.ppm"}));
+}
+
 TEST_F(PictureCommands, SaveWritesTheLinesAsSvgOrPdfWhenTheViewKeepsThem) {
     ThePanel()->Start_Button->click();
     ScratchFolder folder;

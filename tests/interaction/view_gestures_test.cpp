@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -18,6 +19,7 @@
 #include <tuple>
 
 #include "Frame.h"
+#include "FrameScheduler.h"
 #include "Sweep.h"
 #include "ViewGestures.h"
 #include "bitmap_pixels.h"
@@ -31,8 +33,20 @@ class ViewGestures : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         gestures_ = InstallViewGestures(*ThePanel(), *TheView());
+        auto *frames = gestures_->findChild<TFrameScheduler *>();
+        shown_ = std::make_unique<QSignalSpy>(frames, &TFrameScheduler::FrameShown);
+        dropped_ = std::make_unique<QSignalSpy>(frames, &TFrameScheduler::FrameDropped);
         ViewWindow().activateWindow();
         Pump();
+    }
+
+    // Frames drawn and shown so far (faulting frames and dropped steps are not shown).
+    int FramesShown() const { return static_cast<int>(shown_->count()); }
+
+    // The texts of the last frame that faulted and was not shown.
+    TParameterTexts LastDropped() const {
+        return dropped_->isEmpty() ? TParameterTexts{}
+                                   : dropped_->last().at(0).value<TParameterTexts>();
     }
 
     static QWidget *ImageWidget() { return (&ViewWindow().Picture()); }
@@ -105,6 +119,8 @@ class ViewGestures : public ProgramTest {
     static void ClickStart() { QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton); }
 
     TViewGestures *gestures_ = nullptr;
+    std::unique_ptr<QSignalSpy> shown_;
+    std::unique_ptr<QSignalSpy> dropped_;
 };
 
 TEST_F(ViewGestures, ADragShowsWhatStartDrawsForTheTextsItLeaves) {
@@ -115,7 +131,7 @@ TEST_F(ViewGestures, ADragShowsWhatStartDrawsForTheTextsItLeaves) {
         {{340, 210}});
     Release({340, 210});
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(FramesShown(), 1);
     EXPECT_EQ(Text(TParameter::EditAlfa), "10");
     EXPECT_EQ(Text(TParameter::EditBeta), "35");
     EXPECT_EQ(Text(TParameter::EditD), "7");
@@ -143,7 +159,7 @@ TEST_F(ViewGestures, TheShownPicturesLinesAreKeptForSavingAsVectors) {
     EXPECT_TRUE(TheView()->Segments->Segments().empty()) << "a white picture";
     Key(Qt::Key_Right);
     Pump();
-    ASSERT_EQ(gestures_->FramesShown(), 1);
+    ASSERT_EQ(FramesShown(), 1);
     EXPECT_EQ(TheView()->Segments->Segments().size(), 2u * 50 * 49);
     EXPECT_TRUE(TheView()->Segments->Segments() == startLines()) << "the frame's lines";
 
@@ -161,9 +177,9 @@ TEST_F(ViewGestures, StepsFasterThanFramesDrawOnlyTheNewest) {
             300, 200
     },
         {{302, 200}, {304, 200}, {306, 200}, {308, 200}});
-    EXPECT_EQ(gestures_->FramesShown(), 0) << "drawn before the input was handled";
+    EXPECT_EQ(FramesShown(), 0) << "drawn before the input was handled";
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(FramesShown(), 1);
     EXPECT_EQ(Text(TParameter::EditAlfa), "26");
     EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
 }
@@ -186,7 +202,7 @@ TEST_F(ViewGestures, CtrlWheelAndKeysStepTheEyeAndHomeReturns) {
     Pump();
     EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
     EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
-    EXPECT_EQ(gestures_->FramesShown(), 5);
+    EXPECT_EQ(FramesShown(), 5);
 }
 
 // Horizontal angle exactly 90 with vertical angle 30 faults in the projection: a step that
@@ -202,7 +218,7 @@ TEST_F(ViewGestures, AFaultingAngleIsDrawnAHundredthFurtherOn) {
 
     Key(Qt::Key_Right);
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 1);
+    EXPECT_EQ(FramesShown(), 1);
     EXPECT_EQ(Text(TParameter::EditAlfa), "89.99") << "on the way down";
     const std::vector<std::uint8_t> at8999 = Shown();
     ClickStart();
@@ -231,7 +247,7 @@ TEST_F(ViewGestures, AMalformedFieldGivesStartsMessageOnceAndNoTurn) {
     Pump();
     EXPECT_TRUE(Refused(ThePanel()->EditX1)); // its text "-3,8"
     EXPECT_EQ(Text(TParameter::EditAlfa), "30");
-    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(FramesShown(), 0);
     EXPECT_EQ(Shown(), before);
 }
 
@@ -262,7 +278,7 @@ TEST_F(ViewGestures, AGestureDuringARunDrawsNothing) {
         SCOPED_TRACE(pressedDuringTheRun ? "pressed during the run" : "its frame pending");
         Key(Qt::Key_Home);
         Pump();
-        const int framesBefore = gestures_->FramesShown();
+        const int framesBefore = FramesShown();
         bool duringTheRun = !pressedDuringTheRun;
         if (pressedDuringTheRun) {
             QTimer::singleShot(0, [&duringTheRun] {
@@ -275,7 +291,7 @@ TEST_F(ViewGestures, AGestureDuringARunDrawsNothing) {
         ClickStart();
         Pump();
         ASSERT_TRUE(duringTheRun) << "the key came after the run";
-        EXPECT_EQ(gestures_->FramesShown(), framesBefore);
+        EXPECT_EQ(FramesShown(), framesBefore);
         EXPECT_EQ(Text(TParameter::EditAlfa), "30");
         EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
     }
@@ -352,7 +368,7 @@ TEST_F(ViewGestures, GesturesDuringAStartRunAreIgnored) {
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier));
     ClickStart();
     Pump();
-    EXPECT_EQ(gestures_->FramesShown(), 0);
+    EXPECT_EQ(FramesShown(), 0);
     EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
     EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
 
@@ -370,11 +386,13 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
     },
         {{302, 200}});
     Pump();
-    ASSERT_EQ(gestures_->StepsTaken(), 1);
+    ASSERT_EQ(FramesShown(), 1);
+    ASSERT_EQ(Text(TParameter::EditAlfa), "29");
     ClickStart();
     SendMouse(QEvent::MouseMove, {320, 200}, Qt::LeftButton); // the button still held
     Pump();
-    EXPECT_EQ(gestures_->StepsTaken(), 1) << "the drag went on across the run";
+    EXPECT_EQ(FramesShown(), 1) << "the drag went on across the run";
+    EXPECT_EQ(Text(TParameter::EditAlfa), "29") << "the drag went on across the run";
     Release({320, 200});
 
     // A distance of 0.5 faults in the drawing, whatever the angles: the frame is not shown.
@@ -384,12 +402,189 @@ TEST_F(ViewGestures, AfterAStartRunTheGesturesStartFromTheFields) {
     Pump();
     ASSERT_EQ(Text(TParameter::EditAlfa), "1");
     ClickStart();
+    const qsizetype dropped = dropped_->count();
     Key(Qt::Key_Right);
     Pump();
-    EXPECT_EQ(gestures_->LastStep().alfa, -0.01) << "went on from the eye asked before the run";
+    ASSERT_EQ(dropped_->count(), dropped + 1) << "the step's frame faults all the same";
+    EXPECT_EQ(LastDropped()[TParameter::EditAlfa], "-0.01")
+        << "went on from the eye asked before the run";
     EXPECT_EQ(Text(TParameter::EditAlfa), "1");
     EXPECT_EQ(messages, std::vector<std::string>{"Invalid floating point operation"})
         << "Start's own message only";
+}
+
+// A gesture during a Start run is ignored before anything else: not even a malformed field,
+// typed during the run, gets a message.
+TEST_F(ViewGestures, AGestureDuringARunGivesNoMessage) {
+    bool duringTheRun = false;
+    QTimer::singleShot(0, [&duringTheRun] {
+        duringTheRun = ThePanel()->Running();
+        SetText(TParameter::EditX1, "-3,8");
+        Key(Qt::Key_Right);
+    });
+    ClickStart();
+    Pump();
+    ASSERT_TRUE(duringTheRun) << "the key came after the run";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(FramesShown(), 0);
+    EXPECT_EQ(Text(TParameter::EditAlfa), "30");
+}
+
+// A step whose frame faults in the drawing leaves the fields; a step of another value then
+// starts from the angle the field shows, not from the one that faulted.
+TEST_F(ViewGestures, AfterAFaultedFrameAnotherValueStartsFromTheFields) {
+    SetText(TParameter::EditAlfa, "1");
+    SetText(TParameter::EditD, "0.5"); // inside the surface: every frame faults
+    Key(Qt::Key_Right);
+    Pump();
+    ASSERT_EQ(dropped_->count(), 1) << "the step was taken and its frame faulted";
+    ASSERT_EQ(FramesShown(), 0);
+    ASSERT_EQ(Text(TParameter::EditAlfa), "1");
+    SetText(TParameter::EditD, "7");
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditD), "6.36");
+    EXPECT_EQ(Text(TParameter::EditAlfa), "1") << "the faulted angle came back";
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Home writes every field it resets, so whatever one of them holds, Home draws the defaults
+// without a message. A malformed field Home leaves alone stops it with Start's message.
+TEST_F(ViewGestures, HomeResetsMalformedFieldsItWrites) {
+    struct Row {
+        const char *why;
+        TParameter field;
+        const char *text;
+    };
+
+    const Row rows[] = {
+        {"a parenthesis for a horizontal angle", TParameter::EditAlfa, "("     },
+        {"an empty vertical angle",              TParameter::EditBeta, ""      },
+        {"a parenthesis for the distance",       TParameter::EditD,    "("     },
+        {"a distance beyond a double",           TParameter::EditD,    "1e5000"},
+        {"a comma in the lower x",               TParameter::EditX1,   "-3,8"  },
+        {"a word for the upper x",               TParameter::EditX2,   "x"     },
+        {"a lower y beyond a double",            TParameter::EditY1,   "1e5000"},
+        {"a malformed upper y",                  TParameter::EditY2,   "1.2.3" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Key(Qt::Key_Left, Qt::ShiftModifier); // away from the defaults first
+        Pump();
+        SetText(row.field, row.text);
+        const int frames = FramesShown();
+        Key(Qt::Key_Home);
+        Pump();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+        EXPECT_EQ(FramesShown(), frames + 1);
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
+
+    Key(Qt::Key_Left);
+    Pump();
+    const TParameterTexts before = PanelTexts();
+    const std::vector<std::uint8_t> picture = Shown();
+    SetText(TParameter::EditBoundX1, "-2,5");
+    Key(Qt::Key_Home);
+    Pump();
+    EXPECT_TRUE(Refused(ThePanel()->EditBoundX1)) << "a function limit is not Home's";
+    EXPECT_EQ(Text(TParameter::EditAlfa), before[TParameter::EditAlfa]);
+    EXPECT_EQ(Shown(), picture);
+}
+
+// Motions out and back by as much end at the texts they started from, exactly: an angle drawn a
+// hundredth past one whose projection faults takes the hundredth back as the motion goes on,
+// and a zoom out takes a zoom in back, whatever the rounding of the texts on the way.
+TEST_F(ViewGestures, OutAndBackByAsMuchGivesTheTextsBack) {
+    {
+        TParameterTexts faulting = kDefaultParameterTexts;
+        faulting[TParameter::EditAlfa] = "0";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "0, 30 no longer faults";
+        faulting = kDefaultParameterTexts;
+        faulting[TParameter::EditBeta] = "0";
+        ASSERT_THROW(StartPicture(faulting), FloatFault) << "30, 0 no longer faults";
+    }
+    // A drag from (300, 200) by the moves, each drawn (Pump) or all before one frame.
+    const auto drag = [](const std::vector<QPoint> &moves, bool eachDrawn = true) {
+        QPoint at(300, 200);
+        SendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (const QPoint move : moves) {
+            at += move;
+            SendMouse(QEvent::MouseMove, at, Qt::LeftButton);
+            if (eachDrawn) {
+                Pump();
+            }
+        }
+        Release(at);
+        Pump();
+    };
+    // `count` motions by `by`: 2 pixels a motion are a degree, and from 30 the 30th reaches 0.
+    const auto motions = [&drag](QPoint by, int count, bool eachDrawn = true) {
+        drag(std::vector<QPoint>(static_cast<std::size_t>(count), by), eachDrawn);
+    };
+    const auto repeated = [](int times, Qt::Key key) {
+        for (int i = 0; i < times; ++i) {
+            Key(key);
+            Pump();
+        }
+    };
+
+    struct Row {
+        const char *why;
+        std::function<void()> out;
+        std::function<void()> back;
+        TParameter passes; // a field that shows another text between out and back
+        const char *between;
+    };
+
+    // clang-format off
+    const Row rows[] = {
+        {"a drag 100 pixels right and back",
+         [&] { motions({2, 0}, 50); }, [&] { motions({-2, 0}, 50); },
+         TParameter::EditAlfa, "-20"},
+        {"the same, faster than frames",
+         [&] { motions({2, 0}, 50, false); }, [&] { motions({-2, 0}, 50, false); },
+         TParameter::EditAlfa, "-20"},
+        {"a drag right onto 0, down and up there, and back",
+         [&] { drag({{60, 0}, {0, 2}, {0, -2}}); }, [&] { motions({-2, 0}, 30); },
+         TParameter::EditAlfa, "-0.01"},
+        {"a drag up past a vertical 0 and back",
+         [&] { motions({0, -2}, 40); }, [&] { motions({0, 2}, 40); },
+         TParameter::EditBeta, "-10"},
+        {"Right onto 0 and one further, Left as often", [&] { repeated(31, Qt::Key_Right); },
+         [&] { repeated(31, Qt::Key_Left); }, TParameter::EditAlfa, "-1"},
+        {"Right onto 0, Left as often",
+         [&] { repeated(30, Qt::Key_Right); }, [&] { repeated(30, Qt::Key_Left); },
+         TParameter::EditAlfa, "-0.01"},
+        {"Zoom In, Zoom Out", [] { Key(Qt::Key_Plus); }, [] { Key(Qt::Key_Minus); },
+         TParameter::EditY1, "-2.533"},
+        {"Zoom Out, Zoom In", [] { Key(Qt::Key_Minus); }, [] { Key(Qt::Key_Plus); },
+         TParameter::EditY1, "-3.5838"},
+        {"three notches in at the pointer, three out",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 Wheel({100, 400}, 1);
+                 Pump();
+             }
+         },
+         [] { Wheel({100, 400}, -3); }, TParameter::EditX2, "0.2418"},
+    };
+    // clang-format on
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Key(Qt::Key_Home);
+        Pump();
+        row.out();
+        Pump();
+        EXPECT_EQ(Text(row.passes), row.between) << "the motion out";
+        row.back();
+        Pump();
+        EXPECT_EQ(PanelTexts(), kDefaultParameterTexts);
+        EXPECT_EQ(Shown(), StartPicture(kDefaultParameterTexts));
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 bool Red(const std::vector<std::uint8_t> &pixels, int column, int row) {

@@ -9,6 +9,7 @@
 #include "DrawableEye.h"
 #include "UndoHistory.h"
 #include "WindowSteps.h"
+#include "ZoomTrail.h"
 
 // The four texts in a failure message (found by gtest beside TWindowTexts).
 void PrintTo(const TWindowTexts &w, std::ostream *out) {
@@ -79,6 +80,72 @@ TEST(ZoomStep, EveryNotchChangesTheTextsUntilItsEnds) {
             EXPECT_LE(width, kWidestWindow);
             EXPECT_GT(width * kZoomFactor, kWidestWindow);
         }
+    }
+}
+
+// Zooms in and out through the trail, each step from the window the one before gave (or from
+// another one, as when a pan or typing came between): steps that cancel about one point end at
+// the very texts they began from.
+struct TrailStep {
+    double fx, fy;
+    int notches;
+    std::optional<TWindowTexts> window = std::nullopt; // given instead of the last step's
+};
+
+struct TrailRow {
+    const char *why;
+    TWindowTexts from;
+    std::vector<TrailStep> steps;
+    TWindowTexts to;
+};
+
+// clang-format off
+const TrailRow kTrailRows[] = {
+    {"in, out",                         kDefaultWindow, {{0.5, 0.5, 1}, {0.5, 0.5, -1}},
+     kDefaultWindow},
+    {"out, in",                         kDefaultWindow, {{0.5, 0.5, -1}, {0.5, 0.5, 1}},
+     kDefaultWindow},
+    {"in twice, out twice",             kDefaultWindow,
+     {{0.5, 0.5, 1}, {0.5, 0.5, 1}, {0.5, 0.5, -1}, {0.5, 0.5, -1}},
+     kDefaultWindow},
+    {"two notches in one step, back one at a time", kDefaultWindow,
+     {{0.5, 0.5, 2}, {0.5, 0.5, -1}, {0.5, 0.5, -1}},
+     kDefaultWindow},
+    {"three out about the pointer, three in", kDefaultWindow, {{0.3, 0.7, -3}, {0.3, 0.7, 3}},
+     kDefaultWindow},
+    {"in, out, out: one notch out",     kDefaultWindow,
+     {{0.5, 0.5, 1}, {0.5, 0.5, -1}, {0.5, 0.5, -1}},
+     TWindowTexts{"-4.675", "4.075", "-3.5838", "2.25"}},
+    {"a notch not taken at the end is not undone", {"0", "0.7", "0", "0.47"},
+     {{0.5, 0.5, 3}, {0.5, 0.5, -1}},
+     TWindowTexts{"0", "0.7", "0", "0.47"}},
+    // About the bottom-right corner from -3.1, 2.5, -2.533, 1.20: x1 = 2.5 - 1.25 * 5.6, y1
+    // stays, y2 = -2.533 + 7 * 500 / 750.
+    {"out about another point: computed", kDefaultWindow, {{0.5, 0.5, 1}, {1.0, 1.0, -1}},
+     TWindowTexts{"-4.5", "2.5", "-2.533", "2.13"}},
+    {"other texts between: computed",   kDefaultWindow,
+     {{0.5, 0.5, 1}, {0.5, 0.5, -1, kDefaultWindow}},
+     TWindowTexts{"-4.675", "4.075", "-3.5838", "2.25"}},
+};
+
+// clang-format on
+
+TEST(ZoomTrail, NotchesThatCancelGiveTheTextsBack) {
+    for (const TrailRow &row : kTrailRows) {
+        SCOPED_TRACE(row.why);
+        TZoomTrail trail;
+        TWindowTexts window = row.from;
+        for (const TrailStep &step : row.steps) {
+            const TZoomNotch notch = [&](const TWindowTexts &from, int notches) {
+                return Zoomed(from, step.fx, step.fy, notches, {});
+            };
+            const std::optional<TWindowTexts> zoomed =
+                trail.Zoom(step.window.value_or(window),
+                           {step.fx, step.fy, kViewWidth, kViewHeight}, step.notches, notch);
+            ASSERT_TRUE(zoomed.has_value());
+            window = *zoomed;
+        }
+        EXPECT_EQ(window, row.to);
     }
 }
 
@@ -161,6 +228,52 @@ TEST(DrawableEye, TheNearestEyeInTheDirectionOfTheMotion) {
             << "the table's faulting eyes";
         EXPECT_EQ(DrawableEye(row.eye, row.from), row.drawn);
         EXPECT_FALSE(ProjectionFaults(drawn[TParameter::EditAlfa], drawn[TParameter::EditBeta]));
+    }
+}
+
+// The history keeps the newest 1 000 steps: after more, the oldest texts are gone, and Redo
+// still reaches the newest.
+TEST(UndoHistory, KeepsTheNewestThousandSteps) {
+    const auto texts = [](int step) {
+        TParameterTexts t = kDefaultParameterTexts;
+        t[TParameter::EditAlfa] = std::to_string(step);
+        return t;
+    };
+
+    struct Row {
+        const char *why;
+        int steps;
+        int oldest; // the step whose texts the last Undo gives (0: the start)
+    };
+
+    const Row rows[] = {
+        {"as many as it keeps: back to the start", 1000, 0  },
+        {"one more: the start is dropped",         1001, 1  },
+        {"more: the oldest are dropped",           1200, 200},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TUndoHistory history(texts(0));
+        for (int step = 1; step <= row.steps; ++step) {
+            history.Begin(texts(step - 1));
+            history.Shown(texts(step));
+        }
+        TParameterTexts shown = texts(row.steps);
+        int undone = 0;
+        while (const std::optional<TParameterTexts> back = history.Undo(shown)) {
+            shown = *back;
+            ++undone;
+            ASSERT_EQ(shown, texts(row.steps - undone));
+        }
+        EXPECT_EQ(undone, row.steps - row.oldest);
+        EXPECT_EQ(shown, texts(row.oldest));
+        int redone = 0;
+        while (const std::optional<TParameterTexts> forward = history.Redo(shown)) {
+            shown = *forward;
+            ++redone;
+        }
+        EXPECT_EQ(redone, undone);
+        EXPECT_EQ(shown, texts(row.steps)) << "the newest step is kept";
     }
 }
 

@@ -208,4 +208,39 @@ TEST(TextToReal, ShortTextsRoundOnce) {
     }
 }
 
+// A number within a longer text (a formula's): where it ends.
+struct LengthRow {
+    const char *why;
+    std::string_view text;
+    std::size_t length;
+};
+
+// clang-format off
+constexpr LengthRow kLengthRows[] = {
+    {"digits, then an operator",               "2.5*x",   3},
+    {"a point with digits on one side",        "5.+1",    2},
+    {"digits after the point only",            ".5",      2},
+    {"an exponent with a sign and digits",     "2e-3+x",  4},
+    {"capital E",                              "1E2",     3},
+    {"an exponent letter without digits",      "2e",      1},
+    {"an exponent sign without digits",        "2e+x",    1},
+    {"a point alone is no number",             ".",       0},
+    {"an exponent alone is no number",         "e5",      0},
+    {"no sign: the formula's minus is its own", "-1",     0},
+    {"no blank before it",                     " 1",      0},
+    {"a second point ends it",                 "1.2.3",   3},
+    {"a blank ends it",                        "12 3",    2},
+    {"the whole text",                         "0.25e+10", 8},
+    {"nothing",                                "",        0},
+};
+
+// clang-format on
+
+TEST(NumberLength, WhereANumberInALongerTextEnds) {
+    for (const LengthRow &row : kLengthRows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(NumberLength(row.text), row.length);
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "picture_format.h"
 #include "png_reader.h"
 #include "scratch_folder.h"
+#include "shown_name.h"
 
 namespace {
 
@@ -100,18 +101,42 @@ TEST(EncodePpm, HeaderThenRgbRowsTopFirst) {
     EXPECT_EQ(Encoded(bitmap, PictureFormat::Ppm), std::string("P6\n2 1\n255\n\3\2\1\6\5\4", 17));
 }
 
+// Every encoder, the three C libraries' among them: the sink's own exception comes out, and the
+// library is not handed to the sink again once it has thrown.
 TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
-    const tk::Bitmap bitmap = NoisyBitmap(100, 100);
-    for (const PictureFormat format : {PictureFormat::Png, PictureFormat::Ppm}) {
+    const tk::Bitmap noisy = NoisyBitmap(100, 100);
+    const tk::Bitmap white = MakeBitmap(100, 100); // a GIF frame holds white and one colour
+    TSegmentRecord lines;
+    lines.Add({
+        {1,  2 },
+        {50, 60},
+        255, 0, 0
+    });
+    for (const PictureFormat format : {PictureFormat::Png, PictureFormat::Ppm, PictureFormat::Svg,
+                                       PictureFormat::Pdf, PictureFormat::Gif}) {
+        SCOPED_TRACE(std::string(PictureFormatName(format)));
         int calls = 0;
-        EXPECT_THROW(EncodePicture(bitmap, format,
-                                   [&calls](std::span<const std::uint8_t>) {
-                                       ++calls;
-                                       throw std::range_error("full");
-                                   }),
+        EXPECT_THROW(EncodePicture(
+                         format == PictureFormat::Gif ? white : noisy, format,
+                         [&calls](std::span<const std::uint8_t>) {
+                             ++calls;
+                             throw std::range_error("full");
+                         },
+                         &lines),
                      std::range_error);
         EXPECT_EQ(calls, 1);
     }
+}
+
+TEST(PictureFormatOfName, InAnyCaseAndWhole) {
+    EXPECT_EQ(PictureFormatOfName("png"), PictureFormat::Png);
+    EXPECT_EQ(PictureFormatOfName("PNG"), PictureFormat::Png);
+    EXPECT_EQ(PictureFormatOfName("Pdf"), PictureFormat::Pdf);
+    EXPECT_EQ(PictureFormatOfName("gIF"), PictureFormat::Gif);
+    EXPECT_EQ(PictureFormatOfName(".png"), std::nullopt) << "a name, not an extension";
+    EXPECT_EQ(PictureFormatOfName("apng"), std::nullopt) << "whole, not its end";
+    EXPECT_EQ(PictureFormatOfName("pn"), std::nullopt);
+    EXPECT_EQ(PictureFormatOfName(""), std::nullopt);
 }
 
 TEST(PictureFormatOfPath, ByTheExtensionInAnyCase) {
@@ -139,11 +164,10 @@ TEST(PictureFormatOfPath, ByTheExtensionInAnyCase) {
     }
 }
 
-TEST(WritePicture, ReplacesTheFileWithTheUmaskAppliedAndLeavesNothingElse) {
+// A replaced file keeps its permissions (atomic_output_test.cpp); a new one gets the umask's.
+TEST(WritePicture, MakesANewFileWithTheUmaskAppliedAndLeavesNothingElse) {
     ScratchFolder folder;
     const std::string target = (folder / "surface.png").string();
-    { std::ofstream(target) << "old"; }
-    ::chmod(target.c_str(), 0600);
     const tk::Bitmap bitmap = NoisyBitmap(40, 30);
     const mode_t previous = ::umask(027);
     WritePicture(bitmap, PictureFormat::Png, target);
@@ -168,7 +192,7 @@ TEST(WritePicture, AMissingFolderIsNamedInTheError) {
         FAIL() << "no error";
     } catch (const PictureFileError &error) {
         EXPECT_EQ(std::string(error.what()),
-                  "cannot write \"" + target + "\": No such file or directory");
+                  "cannot write " + ShownName(target) + ": No such file or directory");
     }
     EXPECT_TRUE(folder.Names().empty());
 }

@@ -70,6 +70,10 @@ const ParseRow kParseRows[] = {
      PictureFormat::Svg},
     {"--format ppm", Args({"--format=ppm", "-"}), kDefaultParameterTexts, false, "-",
      PictureFormat::Ppm},
+    {"--format in capitals, as an extension may be", Args({"--format=PNG", "-"}),
+     kDefaultParameterTexts, false, "-", PictureFormat::Png},
+    {"--format in mixed case", Args({"--format=Svg", "-"}), kDefaultParameterTexts, false, "-",
+     PictureFormat::Svg},
 };
 
 // clang-format on
@@ -93,57 +97,69 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrorRows[] = {
-    {"unknown option",                   Args({"--colour=red", "o.png"}),                       "unknown option --colour"       },
-    {"single dash",                      Args({"-x1", "-4", "o.png"}),                          "unknown option -x1"            },
-    {"missing value at the end",         Args({"o.png", "--x1"}),                               "option --x1 needs a value"     },
-    {"value swallows the file name",     Args({"--x1", "o.png"}),                               "no output file given"          },
-    {"no arguments",                     Args({}),                                              "no output file given"          },
-    {"two output files",                 Args({"a.png", "b.png"}),
-     "more than one output file: \"a.png\" and \"b.png\""                                                                       },
-    {"option given twice",               Args({"--x1=1", "--x1=2", "o.png"}),                   "option --x1 given twice"       },
-    {"unknown extension",                Args({"o.jpg"}),
+    {"unknown option",                                   Args({"--colour=red", "o.png"}),                       "unknown option --colour"      },
+    {"single dash",                                      Args({"-x1", "-4", "o.png"}),                          "unknown option -x1"           },
+    {"missing value at the end",                         Args({"o.png", "--x1"}),                               "option --x1 needs a value"    },
+    {"value swallows the file name",                     Args({"--x1", "o.png"}),                               "no output file given"         },
+    {"no arguments",                                     Args({}),                                              "no output file given"         },
+    {"two output files",                                 Args({"a.png", "b.png"}),
+     "more than one output file: \"a.png\" and \"b.png\""                                                                                      },
+    {"option given twice",                               Args({"--x1=1", "--x1=2", "o.png"}),                   "option --x1 given twice"      },
+    {"unknown extension",                                Args({"o.jpg"}),
      "cannot tell the image format of \"o.jpg\": the name must end in .png, .ppm, .svg, .pdf or "
-     ".gif"                                                                                                                     },
-    {"no extension",                     Args({"png"}),
+     ".gif"                                                                                                                                    },
+    {"no extension",                                     Args({"png"}),
      "cannot tell the image format of \"png\": the name must end in .png, .ppm, .svg, .pdf or "
-     ".gif"                                                                                                                     },
-    {"help takes no value",              Args({"--help=yes"}),                                  "option --help takes no value"  },
-    {"a turn into a bitmap file",        Args({"--turn=5", "--frames=3", "o.png"}),
-     "options --turn, --frames and --delay need a file name ending in .gif"                                                     },
-    {"a turn into a vector file",        Args({"--delay=5", "o.svg"}),
-     "options --turn, --frames and --delay need a file name ending in .gif"                                                     },
-    {"a turn without frames",            Args({"--turn=5", "o.gif"}),
-     "options --turn and --frames go together"                                                                                  },
-    {"frames without a turn",            Args({"--frames=5", "o.gif"}),
-     "options --turn and --frames go together"                                                                                  },
-    {"a turn that is not a number",      Args({"--turn=5,5", "--frames=2", "o.gif"}),
-     "option --turn needs a number of degrees, not \"5,5\""                                                                     },
-    {"no frame at all",                  Args({"--turn=5", "--frames=0", "o.gif"}),
-     "option --frames needs a whole number of frames from 1 to 3600, not \"0\""                                                 },
-    {"one frame too many",               Args({"--turn=5", "--frames=3601", "o.gif"}),
-     "option --frames needs a whole number of frames from 1 to 3600, not \"3601\""                                              },
-    {"a delay below what browsers show", Args({"--delay=1", "o.gif"}),
-     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"1\""                                 },
-    {"a signed delay",                   Args({"--delay=+12", "o.gif"}),
-     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"+12\""                               },
-    {"turn given twice",                 Args({"--turn=5", "--turn=6", "--frames=2", "o.gif"}),
-     "option --turn given twice"                                                                                                },
-    {"standard output without --format", Args({"-"}),
-     "writing to standard output (-) needs --format png, ppm, svg, pdf or gif"                                                  },
-    {"--format for a named file",        Args({"--format=png", "o.png"}),
-     "option --format is for standard output (-): the name \"o.png\" tells its own format"                                      },
-    {"--format of no known format",      Args({"--format=jpg", "-"}),
-     "option --format needs png, ppm, svg, pdf or gif, not \"jpg\""                                                             },
-    {"--format in capitals",             Args({"--format=PNG", "-"}),
-     "option --format needs png, ppm, svg, pdf or gif, not \"PNG\""                                                             },
-    {"a delay for one picture",          Args({"--delay=5", "o.gif"}),
-     "option --delay needs --turn and --frames: one picture has no frame time"                                                  },
-    {"--version with an argument",       Args({"--version", "extra"}),                          "option --version stands alone" },
-    {"--help after an option",           Args({"--x1=2", "-h", "--bogus"}),                     "option --help stands alone"    },
-    {"--quiet takes no value",           Args({"--quiet=yes", "o.png"}),                        "option --quiet takes no value" },
-    {"--hidden takes no value",          Args({"--hidden=yes", "o.png"}),                       "option --hidden takes no value"},
-    {"-h after -- is a file name",       Args({"--", "-h"}),
-     "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                              },
+     ".gif"                                                                                                                                    },
+    {"help takes no value",                              Args({"--help=yes"}),                                  "option --help takes no value" },
+    {"a turn into a bitmap file",                        Args({"--turn=5", "--frames=3", "o.png"}),
+     "options --turn, --frames and --delay need a file name ending in .gif"                                                                    },
+    {"a turn into a vector file",                        Args({"--delay=5", "o.svg"}),
+     "options --turn, --frames and --delay need a file name ending in .gif"                                                                    },
+    {"a turn without frames",                            Args({"--turn=5", "o.gif"}),
+     "options --turn and --frames go together"                                                                                                 },
+    {"frames without a turn",                            Args({"--frames=5", "o.gif"}),
+     "options --turn and --frames go together"                                                                                                 },
+    {"a turn that is not a number",                      Args({"--turn=5,5", "--frames=2", "o.gif"}),
+     "option --turn needs a number of degrees, not \"5,5\""                                                                                    },
+    {"no frame at all",                                  Args({"--turn=5", "--frames=0", "o.gif"}),
+     "option --frames needs a whole number of frames from 1 to 3600, not \"0\""                                                                },
+    {"one frame too many",                               Args({"--turn=5", "--frames=3601", "o.gif"}),
+     "option --frames needs a whole number of frames from 1 to 3600, not \"3601\""                                                             },
+    {"a delay below what browsers show",                 Args({"--delay=1", "o.gif"}),
+     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"1\""                                                },
+    {"a signed delay",                                   Args({"--delay=+12", "o.gif"}),
+     "option --delay needs a whole number of hundredths of a second from 2 to 65535, not \"+12\""                                              },
+    {"turn given twice",                                 Args({"--turn=5", "--turn=6", "--frames=2", "o.gif"}),
+     "option --turn given twice"                                                                                                               },
+    {"standard output without --format",                 Args({"-"}),
+     "writing to standard output (-) needs --format png, ppm, svg, pdf or gif"                                                                 },
+    {"--format for a named file",                        Args({"--format=png", "o.png"}),
+     "option --format is for standard output (-): the name \"o.png\" tells its own format"                                                     },
+    {"--format of no known format",                      Args({"--format=jpg", "-"}),
+     "option --format needs png, ppm, svg, pdf or gif, not \"jpg\""                                                                            },
+    {"a newline in a value, on one line",                Args({"--turn=1\n2", "--frames=2", "o.gif"}),
+     "option --turn needs a number of degrees, not \"1\\n2\""                                                                                  },
+    {"tab, CR, DEL and other control bytes escaped",     Args({"--format=p\tn\rg\x7f\x01\x1b", "-"}),
+     "option --format needs png, ppm, svg, pdf or gif, not \"p\\tn\\rg\\x7f\\x01\\x1b\""                                                       },
+    {"a long value shortened after 40 characters",
+     Args({"--format=123456789012345678901234567890123456789012345", "-"}),
+     "option --format needs png, ppm, svg, pdf or gif, not "
+     "\"1234567890123456789012345678901234567890\xE2\x80\xA6\""                                                                                },
+    {"a newline in an unknown option",                   Args({"--col\nour=red", "o.png"}),
+     "unknown option --col\\nour"                                                                                                              },
+    {"an output name escaped, shortened from its start",
+     Args({"folder/123456789012345678901234567890123456789012345\n.jpg"}),
+     "cannot tell the image format of \"\xE2\x80\xA6"
+     "12345678901234567890123456789012345\\n.jpg\": the name must end in .png, .ppm, .svg, .pdf or "
+     ".gif"                                                                                                                                    },
+    {"a delay for one picture",                          Args({"--delay=5", "o.gif"}),
+     "option --delay needs --turn and --frames: one picture has no frame time"                                                                 },
+    {"--version with an argument",                       Args({"--version", "extra"}),                          "option --version stands alone"},
+    {"--help after an option",                           Args({"--x1=2", "-h", "--bogus"}),                     "option --help stands alone"   },
+    {"--quiet takes no value",                           Args({"--quiet=yes", "o.png"}),                        "option --quiet takes no value"},
+    {"-h after -- is a file name",                       Args({"--", "-h"}),
+     "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                                             },
 };
 
 // The same with --function.
@@ -151,7 +167,7 @@ const ErrorRow kErrorRows[] = {
 const ErrorRow kFormulaErrorRows[] = {
     {"an empty formula", Args({"--function=", "o.png"}), "option --function: The formula is empty"},
     {"a formula that does not parse", Args({"--function", "(x", "o.png"}),
-     "option --function: Missing parenthesis"},
+     "option --function: Missing \")\" at character 3 for the \"(\" at character 1"},
     {"function given twice", Args({"--function=x", "--function=y", "o.png"}),
      "option --function given twice"},
 };
@@ -207,6 +223,12 @@ TEST(ParseCommandLine, HiddenRemovesHiddenLinesInEveryOutput) {
     }
     EXPECT_TRUE(
         ParseCommandLine(Args({"--turn=5", "--frames=2", "--hidden", "t.gif"})).drawing.hidden);
+    try {
+        ParseCommandLine(Args({"--hidden=yes", "o.png"}));
+        ADD_FAILURE() << "no error";
+    } catch (const UsageError &error) {
+        EXPECT_STREQ(error.what(), "option --hidden takes no value");
+    }
 }
 
 TEST(ParseCommandLine, QuietSilencesTheProgress) {

@@ -1,7 +1,9 @@
 // surface3d-render as a process: exit codes, messages and which file is left behind; the
 // pictures it writes decode (PNG through the tests' own reader) to exactly what the engine draws.
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 
 #include "Formula.h"
 #include "render_fixture.h"
+#include "shown_name.h"
 
 namespace {
 
@@ -56,14 +59,21 @@ struct OutcomeRow {
 constexpr const char *kSeeHelp = " (see surface3d-render --help)";
 
 const OutcomeRow kOutcomeRows[] = {
-    {"defaults",                "",                      0, "",                                true },
-    {"unknown option",          "--colour=red",          2, "unknown option --colour",         false},
-    {"missing value",           "--beta",                2, "no output file given",            false},
-    {"as the window says it",   "--x1 -3,8",             2, "\"-3,8\" is not a valid number",  false},
-    {"first bad in read order", "--beta=b --bound-x2=x", 2, "\"x\" is not a valid number",     false},
-    {"equal x limits",          "--x1=2 --x2=2",         1, "Floating point division by zero", true },
-    {"beyond the Real6 range",  "--bound-x2 1e39",       1, "Floating point overflow",         true },
-    {"beyond extended: check",  "--dist=1e5000",         1, "Floating point overflow",         true },
+    {"defaults",                "",                                                    0, "",                                            true },
+    {"unknown option",          "--colour=red",                                        2, "unknown option --colour",                     false},
+    {"missing value",           "--beta",                                              2, "no output file given",                        false},
+    {"named by its option",     "--x1 -3,8",                                           2, "--x1: \"-3,8\" is not a valid number",        false},
+    {"first bad in read order", "--beta=b --bound-x2=x",                               2,
+     "--bound-x2: \"x\" is not a valid number",                                                                                          false},
+    {"--y2 named as well",      "--y2 abc",                                            2, "--y2: \"abc\" is not a valid number",         false},
+    {"a newline, on one line",  "--alfa 1\n2",                                         2, "--alfa: \"1\\n2\" is not a valid number",     false},
+    {"control bytes escaped",   "--dist=7\t\x01",                                      2, "--dist: \"7\\t\\x01\" is not a valid number",
+     false                                                                                                                                    },
+    {"a long text shortened",   "--x1 123456789012345678901234567890123456789012345x", 2,
+     "--x1: \"1234567890123456789012345678901234567890\xE2\x80\xA6\" is not a valid number",                                             false},
+    {"equal x limits",          "--x1=2 --x2=2",                                       1, "Floating point division by zero",             true },
+    {"beyond the Real6 range",  "--bound-x2 1e39",                                     1, "Floating point overflow",                     true },
+    {"beyond extended: check",  "--dist=1e5000",                                       1, "Floating point overflow",                     true },
 };
 
 // The same with --function.
@@ -72,7 +82,8 @@ const OutcomeRow kFormulaOutcomeRows[] = {
     {"a formula", "--function x^2-y^2", 0, "", true},
     {"a formula that is not one", "--function x+z", 2,
      "option --function: Unknown name \"z\" at character 3 (the names are x, y, pi, e, sin, cos, "
-     "tan, asin, acos, atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs)", false},
+     "tan, asin, acos, atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs, atan2, min, max, floor, "
+     "ceil, sgn, hypot, mod)", false},
     {"an empty formula", "--function=", 2, "option --function: The formula is empty", false},
     {"a formula's fault while drawing", "--function sqrt(-x)", 1,
      "Invalid floating point operation", true},
@@ -116,15 +127,23 @@ TEST(RenderProgram, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
     const std::string missing = folder / "no-such-folder" / "a.png";
     const Outcome intoMissing = RunProgram({missing});
     EXPECT_EQ(intoMissing.exitCode, 1);
-    EXPECT_EQ(intoMissing.err, std::string(kProgram) + "cannot write \"" + missing +
-                                   "\": No such file or directory\n");
+    ASSERT_GT(missing.size(), 40u) << "a long name, by its end: the file and its folder";
+    EXPECT_EQ(intoMissing.err, std::string(kProgram) + "cannot write " + ShownName(missing) +
+                                   ": No such file or directory\n");
+
+    const std::string newline = folder / "no\nsuch" / "a.png";
+    const Outcome intoNewline = RunProgram({newline});
+    EXPECT_EQ(intoNewline.exitCode, 1);
+    EXPECT_EQ(intoNewline.err, std::string(kProgram) + "cannot write " + ShownName(newline) +
+                                   ": No such file or directory\n")
+        << "on one line";
 
     const auto folderNamedPng = folder / "taken.png";
     std::filesystem::create_directory(folderNamedPng);
     const Outcome ontoFolder = RunProgram({folderNamedPng});
     EXPECT_EQ(ontoFolder.exitCode, 1);
-    EXPECT_TRUE(ontoFolder.err.starts_with(std::string(kProgram) + "cannot write \"" +
-                                           folderNamedPng.string() + "\": "))
+    EXPECT_TRUE(ontoFolder.err.starts_with(std::string(kProgram) + "cannot write " +
+                                           ShownName(folderNamedPng) + ": "))
         << ontoFolder.err;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken.png"});
     EXPECT_TRUE(std::filesystem::is_empty(folderNamedPng));
@@ -262,6 +281,45 @@ TEST(RenderProgram, MinusWritesStandardOutputInTheFormatNamed) {
               std::string(kProgram) + "cannot write standard output: No space left on device\n");
 }
 
+struct TerminalRow {
+    const char *why;
+    const char *command; // run by sh on a terminal; $0 is the program
+    int exitCode;
+    const char *output; // what the terminal shows starts with this
+};
+
+const TerminalRow kTerminalRows[] = {
+    {"a PNG is refused",                       "exec \"$0\" --format png -",               2,
+     "surface3d-render: will not write a PNG picture to a terminal: name a file, or send standard "
+     "output to a file or a pipe (see surface3d-render --help)\r\n"                                                                           },
+    {"so is every binary format, in any case", "exec \"$0\" --format Gif -",               2,
+     "surface3d-render: will not write a GIF picture to a terminal"                                                                           },
+    {"a PPM",                                  "exec \"$0\" --format ppm -",               2, "surface3d-render: will not write a PPM picture"},
+    {"a PDF",                                  "exec \"$0\" --format pdf -",               2, "surface3d-render: will not write a PDF picture"},
+    {"an SVG is text and shown",               "exec \"$0\" --format svg -",               0, "<?xml"                                         },
+    {"standard output sent to a file",         "exec \"$0\" --format png - >\"$1\"",       0, ""                                              },
+    {"standard output into a pipe",            "exec \"$0\" --format png - | cat >\"$1\"", 0, ""                                              },
+};
+
+// A pseudo-terminal (through script) on standard output: what gzip does with compressed data,
+// the renderer does with a binary picture. Standard error is the terminal too.
+TEST(RenderProgram, ABinaryPictureIsNotWrittenToATerminal) {
+    for (const TerminalRow &row : kTerminalRows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        const std::string file = folder / "p.png";
+        const std::string command =
+            std::string("sh -c '") + row.command + "' " + SURFACE3D_RENDER_PATH + " " + file;
+        const Outcome outcome = RunCommand({"script", "-qec", command, "/dev/null"});
+        EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.out;
+        EXPECT_TRUE(outcome.out.starts_with(row.output)) << outcome.out;
+        if (row.exitCode == 0 && *row.output == '\0') {
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(DecodePng(file).width, kViewWidth);
+        }
+    }
+}
+
 struct LinkRow {
     const char *why;
     std::vector<std::pair<const char *, const char *>> links; // name -> target, made in order
@@ -384,6 +442,116 @@ TEST(RenderProgram, ALinkIsWrittenThroughAndADeviceDirectly) {
     EXPECT_TRUE((Picture{decoded->width, decoded->height, decoded->rgb}) == expected);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.png"});
     EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the pipe is still a pipe";
+}
+
+// Whether process `pid` has written through a descriptor `chosen` picks by the name it is open
+// on (a deleted file shows as "/folder/#123 (deleted)"): its file position is past 0.
+bool HasWrittenThrough(pid_t pid, const std::function<bool(int fd, const std::string &)> &chosen) {
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(fds, error)) {
+        const std::string name = std::filesystem::read_symlink(entry.path(), error).string();
+        const int fd = std::atoi(entry.path().filename().c_str());
+        if (error || !chosen(fd, name)) {
+            continue;
+        }
+        std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
+        std::string field;
+        long long position = 0;
+        if (info >> field >> position && field == "pos:" && position > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Polls until `done` holds or the process has ended; false when it ended first.
+bool WaitWhileRunning(pid_t pid, const std::function<bool()> &done) {
+    while (!done()) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return false;
+        }
+        ::usleep(2000);
+    }
+    return true;
+}
+
+struct SignalRow {
+    const char *why;
+    int signal;
+    bool toStandardOutput; // "-" rather than a file
+};
+
+const SignalRow kSignalRows[] = {
+    {"Ctrl+C on a file",               SIGINT,  false},
+    {"a request to stop, on a file",   SIGTERM, false},
+    {"the terminal closed, on a file", SIGHUP,  false},
+    {"Ctrl+C on standard output",      SIGINT,  true },
+    {"a request to stop, on stdout",   SIGTERM, true },
+    {"the terminal closed, on stdout", SIGHUP,  true },
+};
+
+// A long turn stopped once it has begun its file: the process ends by the signal (a shell shows
+// 128 + its number), the old file stays and no temporary file is left.
+TEST(RenderProgram, ASignalEndsALongTurnAndLeavesNothingBehind) {
+    for (const SignalRow &row : kSignalRows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        const std::string out = folder / "out";
+        const std::string err = folder / "err";
+        const std::string target = folder / "w.gif";
+        { std::ofstream(target) << "old"; }
+        std::vector<std::string> argv{
+            SURFACE3D_RENDER_PATH, "--alfa", "1", "--turn", "0.1", "--frames", "3600"};
+        const std::vector<std::string> output =
+            row.toStandardOutput ? std::vector<std::string>{"--format", "gif", "-"}
+                                 : std::vector<std::string>{target};
+        argv.insert(argv.end(), output.begin(), output.end());
+        const pid_t pid = StartCommand(argv, out, err);
+        ASSERT_GT(pid, 0);
+        const bool started = WaitWhileRunning(pid, [&] {
+            return HasWrittenThrough(pid, [&](int fd, const std::string &name) {
+                return row.toStandardOutput ? fd == 1
+                                            : name.starts_with(folder.Path().string() + "/") &&
+                                                  name != out && name != err;
+            });
+        });
+        ASSERT_TRUE(started) << "the turn ended before its file was begun";
+        ::kill(pid, row.signal);
+        EXPECT_EQ(ExitCodeOf(pid), -row.signal);
+        EXPECT_EQ(ReadFile(target), "old");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"err", "out", "w.gif"}))
+            << "a temporary file left";
+    }
+}
+
+// Standard error a pipe whose reader has gone (as "2>&1 | head -c 10" leaves it): the first
+// message (a frame left out) ends the process by SIGPIPE, half-way through its file.
+TEST(RenderProgram, AClosedPipeOnStandardErrorLeavesNothingBehind) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "replacing a file" : "a new file");
+        ScratchFolder folder;
+        const std::string target = folder / "x.gif";
+        if (existing) {
+            std::ofstream(target) << "old";
+        }
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        ::close(pipe[0]);
+        const pid_t pid =
+            StartCommand({SURFACE3D_RENDER_PATH, "--turn", "1e400", "--frames", "3", target},
+                         folder / "out", "", pipe[1]);
+        ::close(pipe[1]);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(ExitCodeOf(pid), -SIGPIPE);
+        std::vector<std::string> names{"out"};
+        if (existing) {
+            EXPECT_EQ(ReadFile(target), "old");
+            names.push_back("x.gif");
+        }
+        EXPECT_EQ(folder.Names(), names) << "a temporary file left";
+    }
 }
 
 // A long turn shows "frame k of N" on a terminal (a pseudo-terminal that script(1) gives it),

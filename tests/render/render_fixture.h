@@ -4,6 +4,7 @@
 // the same texts.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -51,16 +52,29 @@ inline std::string ReadFile(const std::filesystem::path &path) {
 
 using ::ScratchFolder;
 
-// Runs `argv` (the program found on PATH unless it names a path), standard output and error
-// captured through files. An exit code of 127 when it cannot be started.
-inline Outcome RunCommand(const std::vector<std::string> &argv) {
-    ScratchFolder streams;
-    const std::string outPath = streams / "stdout";
-    const std::string errPath = streams / "stderr";
+// Starts `argv` (the program found on PATH unless it names a path) with standard output to the
+// file `outPath` and standard error to the file `errPath`, or to the descriptor `errFd` when it
+// is not -1. Every signal has its default action in it and none is blocked, whatever the test
+// runner was started with. Returns the process id, -1 when it cannot be started.
+inline pid_t StartCommand(const std::vector<std::string> &argv, const std::string &outPath,
+                          const std::string &errPath, int errFd = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    if (errFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigset_t none;
+    ::sigfillset(&all);
+    ::sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     std::vector<std::string> copies = argv;
     std::vector<char *> pointers;
     for (std::string &arg : copies) {
@@ -69,15 +83,31 @@ inline Outcome RunCommand(const std::vector<std::string> &argv) {
     pointers.push_back(nullptr);
     pid_t pid = 0;
     const int spawned =
-        posix_spawnp(&pid, copies[0].c_str(), &actions, nullptr, pointers.data(), environ);
+        posix_spawnp(&pid, copies[0].c_str(), &actions, &attributes, pointers.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return {127, "", "cannot start " + argv[0]};
-    }
+    return spawned == 0 ? pid : -1;
+}
+
+// Waits for a started process to end: its exit code, or its signal's number negated.
+inline int ExitCodeOf(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Runs `argv` as StartCommand starts it, standard output and error captured through files. An
+// exit code of 127 when it cannot be started.
+inline Outcome RunCommand(const std::vector<std::string> &argv) {
+    ScratchFolder streams;
+    const std::string outPath = streams / "stdout";
+    const std::string errPath = streams / "stderr";
+    const pid_t pid = StartCommand(argv, outPath, errPath);
+    if (pid < 0) {
+        return {127, "", "cannot start " + argv[0]};
+    }
     Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    outcome.exitCode = ExitCodeOf(pid);
     outcome.out = ReadFile(outPath);
     outcome.err = ReadFile(errPath);
     return outcome;

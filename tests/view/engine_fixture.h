@@ -24,7 +24,7 @@ struct Engine {
 
     tk::Bitmap &Surface() { return draw.Image; }
 
-    // Every byte of the surface, row padding included, read without counting lookups.
+    // Every byte of the surface, row padding included.
     std::vector<std::uint8_t> Bytes() {
         const tk::Bitmap &bitmap = Surface();
         const std::uint8_t *first = bitmap.Bits();

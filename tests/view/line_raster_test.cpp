@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "engine_fixture.h"
@@ -22,55 +23,76 @@ struct WorkedLine {
     TScreenPoint from;
     TScreenPoint to;
     std::array<const char *, kHeight> picture;
-    std::uint64_t lookups;
 };
 
 // clang-format off
 const WorkedLine kWorkedLines[] = {
     {"shallow downwards, the row advances when e > 0", {0, 0}, {5, 2},
-     {"##......", "..##....", "....##..", "........", "........", "........"}, 4},
+     {"##......", "..##....", "....##..", "........", "........", "........"}},
     {"the same line given right to left", {5, 2}, {0, 0},
-     {"##......", "..##....", "....##..", "........", "........", "........"}, 4},
+     {"##......", "..##....", "....##..", "........", "........", "........"}},
     {"tie at the start: column 1 keeps row 0", {0, 0}, {2, 1},
-     {"##......", "..#.....", "........", "........", "........", "........"}, 3},
+     {"##......", "..#.....", "........", "........", "........", "........"}},
     {"tie given right to left: same pixels", {2, 1}, {0, 0},
-     {"##......", "..#.....", "........", "........", "........", "........"}, 3},
+     {"##......", "..#.....", "........", "........", "........", "........"}},
     {"tie at column 2 keeps row 0", {0, 0}, {4, 1},
-     {"###.....", "...##...", "........", "........", "........", "........"}, 3},
+     {"###.....", "...##...", "........", "........", "........", "........"}},
     {"steep upwards, tie at row 2 keeps column 0", {0, 4}, {1, 0},
-     {".#......", ".#......", "#.......", "#.......", "#.......", "........"}, 5},
+     {".#......", ".#......", "#.......", "#.......", "#.......", "........"}},
     {"steep downwards", {1, 0}, {3, 5},
-     {".#......", ".#......", "..#.....", "..#.....", "...#....", "...#...."}, 6},
+     {".#......", ".#......", "..#.....", "..#.....", "...#....", "...#...."}},
     {"shallow upwards", {0, 5}, {7, 2},
-     {"........", "........", "......##", "....##..", "..##....", "##......"}, 5},
+     {"........", "........", "......##", "....##..", "..##....", "##......"}},
     {"vertical upwards", {2, 5}, {2, 1},
-     {"........", "..#.....", "..#.....", "..#.....", "..#.....", "..#....."}, 5},
+     {"........", "..#.....", "..#.....", "..#.....", "..#.....", "..#....."}},
     {"vertical downwards", {6, 0}, {6, 3},
-     {"......#.", "......#.", "......#.", "......#.", "........", "........"}, 4},
+     {"......#.", "......#.", "......#.", "......#.", "........", "........"}},
     {"single pixel", {3, 3}, {3, 3},
-     {"........", "........", "........", "...#....", "........", "........"}, 1},
+     {"........", "........", "........", "...#....", "........", "........"}},
     {"horizontal, given right to left: one row for the run", {6, 2}, {1, 2},
-     {"........", "........", ".######.", "........", "........", "........"}, 2},
+     {"........", "........", ".######.", "........", "........", "........"}},
     {"diagonal upwards, given right to left", {5, 1}, {1, 5},
-     {"........", ".....#..", "....#...", "...#....", "..#.....", ".#......"}, 5},
+     {"........", ".....#..", "....#...", "...#....", "..#.....", ".#......"}},
     {"diagonal downwards", {2, 0}, {6, 4},
-     {"..#.....", "...#....", "....#...", ".....#..", "......#.", "........"}, 5},
+     {"..#.....", "...#....", "....#...", ".....#..", "......#.", "........"}},
     {"corner to corner: last column and row are inside", {0, 0}, {7, 5},
-     {"#.......", ".##.....", "...#....", "....#...", ".....##.", ".......#"}, 7},
+     {"#.......", ".##.....", "...#....", "....#...", ".....##.", ".......#"}},
 };
 
 // clang-format on
 
-TEST(DrawLine, WorkedExamplesPixelsAndRowLookups) {
+// The rows a window must repaint after a line: those it drew into, first to last; none when it
+// drew nothing.
+void ExpectChangedRows(Engine &engine, int first, int last) {
+    const tk::Bitmap::RowSpan changed = engine.Surface().TakeChangedRows();
+    if (last < first) {
+        EXPECT_TRUE(changed.Empty()) << "rows " << changed.first << " to " << changed.last;
+        return;
+    }
+    EXPECT_EQ(changed.first, first);
+    EXPECT_EQ(changed.last, last);
+}
+
+TEST(DrawLine, WorkedExamplesPixelsAndChangedRows) {
     for (const WorkedLine &line : kWorkedLines) {
         SCOPED_TRACE(line.why);
         Engine engine(kWidth, kHeight);
-        engine.Surface().ResetScanLineLookups();
+        engine.Surface().TakeChangedRows(); // those the clearing changed
         engine.draw.DrawLine(line.from, line.to, 255, 0, 0);
         EXPECT_EQ(engine.Picture(),
                   viewtest::Rows({line.picture[0], line.picture[1], line.picture[2],
                                   line.picture[3], line.picture[4], line.picture[5]}));
-        EXPECT_EQ(engine.Surface().ScanLineLookups(), line.lookups);
+        // The rows of the picture that hold a pixel of the line.
+        int first = kHeight;
+        int last = -1;
+        for (int row = 0; row < kHeight; ++row) {
+            if (std::string_view(line.picture[static_cast<std::size_t>(row)]).find('#') !=
+                std::string_view::npos) {
+                first = std::min(first, row);
+                last = row;
+            }
+        }
+        ExpectChangedRows(engine, first, last);
         // Red is stored blue first.
         const std::uint8_t *pixel = engine.Surface().ConstScanLine(line.to.y) + 3 * line.to.x;
         EXPECT_EQ(pixel[0], 0);
@@ -107,10 +129,10 @@ TEST(DrawLine, EndOffTheRasterDropsTheWholeLine) {
         SCOPED_TRACE(line.why);
         Engine engine(kWidth, kHeight);
         const auto before = engine.Bytes();
-        engine.Surface().ResetScanLineLookups();
+        engine.Surface().TakeChangedRows(); // those the clearing changed
         engine.draw.DrawLine(line.from, line.to, 1, 2, 3);
         EXPECT_EQ(engine.Bytes(), before);
-        EXPECT_EQ(engine.Surface().ScanLineLookups(), 0u);
+        ExpectChangedRows(engine, 0, -1);
     }
 }
 
@@ -169,17 +191,6 @@ PixelSet ClosedForm(TScreenPoint p, TScreenPoint q) {
         pixels.insert({p.x, p.y});
     }
     return pixels;
-}
-
-// Row lookups: one per pixel, except that a shallow or horizontal run keeps its row address and
-// asks again only when it starts and when the row changes.
-std::uint64_t ExpectedLookups(TScreenPoint p, TScreenPoint q) {
-    const int dx = std::abs(q.x - p.x);
-    const int a = std::abs(q.y - p.y);
-    if (a < dx) {
-        return static_cast<std::uint64_t>(a) + 2;
-    }
-    return static_cast<std::uint64_t>(std::max(a, dx)) + 1;
 }
 
 constexpr std::uint8_t kR = 0x11;
@@ -246,9 +257,9 @@ TEST(DrawLine, RandomLinesMatchTheClosedFormInBothDirections) {
                  std::pair{q, p}
         }) {
             engine.draw.ClearImage(kWhite, kWhite, kWhite);
-            engine.Surface().ResetScanLineLookups();
+            engine.Surface().TakeChangedRows(); // those the clearing changed
             engine.draw.DrawLine(from, to, kR, kG, kB);
-            EXPECT_EQ(engine.Surface().ScanLineLookups(), ExpectedLookups(from, to));
+            ExpectChangedRows(engine, std::min(p.y, q.y), std::max(p.y, q.y));
             ASSERT_EQ(LitPixels(engine), expected);
         }
     }

@@ -101,6 +101,7 @@ void Application::ShowError(const std::string &message, QWidget *focusAfter) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                     QString::fromStdString(message), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorMessage"));
+    box.setTextFormat(Qt::PlainText); // a field's text is shown as typed, "<b>2</b>" too
     box.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont)); // the system's own look
     box.exec();
     // The user goes on where the focus was, in a window that is active again.

@@ -14,6 +14,8 @@ namespace tk {
 // A push button whose click runs OnClick guarded. Space, Return and Enter press it when it has
 // the focus (Return and Enter as they press an auto-default button).
 class Button : public QPushButton {
+    Q_OBJECT
+
   public:
     explicit Button(QWidget *parent) : QPushButton(parent) {
         setAutoDefault(true);
@@ -28,6 +30,8 @@ class Button : public QPushButton {
 };
 
 class Edit : public QLineEdit {
+    Q_OBJECT
+
   public:
     explicit Edit(QWidget *parent) : QLineEdit(parent) {}
 

@@ -16,6 +16,8 @@ namespace tk {
 
 // Paints a bitmap at its top-left corner.
 class ImageWidget : public QWidget {
+    Q_OBJECT
+
   public:
     ImageWidget(const Bitmap &bitmap, QWidget *parent);
 
@@ -27,6 +29,8 @@ class ImageWidget : public QWidget {
 };
 
 class ImageWindow : public Window {
+    Q_OBJECT
+
   public:
     // Sized to the bitmap as it is now; `background` (0xRRGGBB) fills the rest of the window.
     ImageWindow(const char *name, Bitmap &bitmap, QRgb background);

@@ -19,6 +19,8 @@
 namespace tk {
 
 class Window : public QScrollArea {
+    Q_OBJECT
+
   public:
     explicit Window(const char *name);
 
