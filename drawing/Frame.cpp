@@ -6,17 +6,9 @@
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
                                     const TFrameOptions &options, TDraw3D &view) {
     CheckParameterTexts(texts);
-    TFunctionLimits limits;
-    double sweepX = 0.0;
-    double sweepY = 0.0;
-    double stepX = 0.0;
-    double stepY = 0.0;
+    TFunctionLimits limits; // the frame's own: no other drawing reads or writes them
     try {
-        Real6 Alfa;
-        Real6 Beta;
-        std::int32_t errorPos = 0;
-        ReadParameters(texts, view, limits, Alfa, Beta, errorPos);
-        DrawSurface(view, {sweepX, sweepY, stepX, stepY, limits}, Alfa, Beta, {}, surface, options);
+        RunDrawing(texts, view, limits, {}, surface, options);
     } catch (const FloatFault &fault) {
         return fault;
     }

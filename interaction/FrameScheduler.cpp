@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Frame.h"
+#include "Sweep.h"
 
 TFrameScheduler::TFrameScheduler(TControl_Panel &panel, TDraw3D &view,
                                  std::function<bool()> mayDraw, QObject *parent)
@@ -24,8 +25,11 @@ void TFrameScheduler::Post(const TFrame &frame) {
     }
 }
 
-bool TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
-    return !DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_);
+void TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
+    if (const std::optional<FloatFault> fault =
+            DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_)) {
+        throw *fault;
+    }
 }
 
 void TFrameScheduler::DrawPending() {
@@ -37,12 +41,9 @@ void TFrameScheduler::DrawPending() {
     if (!frame) {
         return;
     }
-    bool drawn = false;
     try {
-        drawn = DrawOffscreen(frame->texts);
+        DrawOffscreen(frame->texts);
     } catch (const std::exception &) {
-    }
-    if (!drawn) {
         emit FrameDropped(frame->texts); // a fault, or a field made invalid meanwhile
         return;
     }

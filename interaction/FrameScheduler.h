@@ -33,10 +33,9 @@ class TFrameScheduler : public QObject {
         bool record = true;
     };
 
-    // Frames replace `view`'s picture and are drawn with the panel's surface and drawing options
-    // (hidden lines or not). A frame
-    // is drawn only when `mayDraw` says so at its turn (not during a Start run, which draws
-    // into the shown view); otherwise it is forgotten.
+    // Frames replace `view`'s picture and are drawn with the panel's surface function and
+    // drawing options (hidden lines or not). A frame is drawn only when `mayDraw` says so at its
+    // turn (not during a Start run, which draws into the shown view); otherwise it is forgotten.
     TFrameScheduler(TControl_Panel &panel, TDraw3D &view, std::function<bool()> mayDraw,
                     QObject *parent);
 
@@ -57,9 +56,8 @@ class TFrameScheduler : public QObject {
 
   private:
     void DrawPending();
-    // Draws the frame for `texts` into the hidden view with the panel's surface and drawing
-    // options; false when it faulted. Throws TInvalidNumber for a text that is not a number.
-    bool DrawOffscreen(const TParameterTexts &texts);
+    // Draws the frame for `texts` into the hidden view; throws what Start's drawing throws.
+    void DrawOffscreen(const TParameterTexts &texts);
     void ShowOffscreenPicture();
 
     TControl_Panel &panel_;

@@ -18,8 +18,7 @@ TEST(Surface, TheBuiltInFunctionByDefault) {
     const TSurface surface;
     EXPECT_TRUE(surface.IsBuiltIn());
     // e^-1 cos 4
-    EXPECT_NEAR(surface.Z(Real6::FromDouble(1), Real6::FromDouble(0)).ToDouble(), -0.240462049969,
-                1e-12);
+    EXPECT_NEAR(surface.Sampler().Z(1, 0), -0.240462049969, 1e-12);
     EXPECT_EQ(surface.Typed(), "");
     EXPECT_EQ(surface.FormulaText(), kBuiltInFormula);
     EXPECT_EQ(surface.Caption(), "Center Projection of z=f(x,y)");
@@ -28,7 +27,7 @@ TEST(Surface, TheBuiltInFunctionByDefault) {
 TEST(Surface, ATypedFunctionWithItsText) {
     const TSurface surface(std::make_shared<Product>(), "x*y");
     EXPECT_FALSE(surface.IsBuiltIn());
-    EXPECT_EQ(surface.Z(Real6::FromDouble(3), Real6::FromDouble(2)).ToDouble(), 6.0);
+    EXPECT_EQ(surface.Sampler().Z(3, 2), 6.0);
     EXPECT_EQ(surface.Typed(), "x*y");
     EXPECT_EQ(surface.FormulaText(), "x*y");
     EXPECT_EQ(surface.Caption(), "Center Projection of z=x*y");
@@ -38,7 +37,7 @@ TEST(Surface, ACopyKeepsItsFunctionWhenTheOriginalIsReplaced) {
     TSurface chosen(std::make_shared<Product>(), "x*y");
     const TSurface kept = chosen; // a run's copy
     chosen = TSurface();
-    EXPECT_EQ(kept.Z(Real6::FromDouble(3), Real6::FromDouble(2)).ToDouble(), 6.0);
+    EXPECT_EQ(kept.Sampler().Z(3, 2), 6.0);
     EXPECT_EQ(kept.Caption(), "Center Projection of z=x*y");
     EXPECT_TRUE(chosen.IsBuiltIn());
 }

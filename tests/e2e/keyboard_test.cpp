@@ -15,6 +15,9 @@ namespace {
 using namespace e2e;
 
 constexpr Control kEditBeta{104, 59, 40, 21};
+// Qt's popup menu is the one viewable window with an empty name (WM_NAME ""); it takes the
+// keyboard as it is shown.
+constexpr const char *kMenuName = "^$";
 
 class Keyboard : public ProgramTest {
   protected:
@@ -137,8 +140,10 @@ TEST_F(Keyboard, AClosedPanelComesBackThroughTheViewsMenu) {
         ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(kPanelName).empty(); }, 20s))
             << "the panel did not close";
         Xdotool(open);
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindows(kMenuName).size() == 1; }, 20s))
+            << "the menu did not open";
         Xdotool({
-            {"sleep", "0.3", "key", "--delay", "50", "Up", "Return"}
+            {"key", "--delay", "50", "Up", "Return"}
         });
         const auto panel = WaitForWindow(kPanelName);
         ASSERT_TRUE(panel) << "the panel did not come back";

@@ -308,4 +308,12 @@ TEST_P(FrameProbeUnder, TellsTheFrameBeforeTheProgramShowsAWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Managers, FrameProbeUnder, ::testing::ValuesIn(kManagers), ManagerName);
 
+// A window manager counts as started only once it has framed a window: on a server without one,
+// the check's own window maps at once, on the root window, and does not count.
+TEST(WindowManagerCheck, AWindowMappedWithoutAManagerDoesNotCount) {
+    XServer server;
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+    EXPECT_FALSE(RunCommand({X_WINDOW_TOOL, "wm-ready", "1"}));
+}
+
 } // namespace

@@ -249,12 +249,17 @@ WindowManager::WindowManager(const std::vector<std::string> &argv,
     }
     manager_.emplace(argv, false,
                      std::vector<std::string>{"HOME=" + home_, "XDG_CONFIG_HOME=" + home_});
-    ready_ = WaitUntil(
+    // Announced on the root window first (the manager holds the screen from then on), then a
+    // window mapped after that framed: a manager still starting up may leave a map request
+    // unanswered, and the program's windows would never appear.
+    const bool announced = WaitUntil(
         [&] {
             const auto check = RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
             return !manager_->Wait(0ms) && check && check->find("window id") != std::string::npos;
         },
         20s);
+    ready_ =
+        announced && RunCommand({X_WINDOW_TOOL, "wm-ready", "20"}, 25s) && !manager_->Wait(0ms);
 }
 
 WindowManager::~WindowManager() {

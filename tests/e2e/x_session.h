@@ -88,7 +88,7 @@ struct HomeFile {
 
 // A window manager on this process's DISPLAY, with a home directory of its own (so that no
 // configuration of the caller's changes its frames) holding `files`, ready once it has announced
-// itself on the root window (_NET_SUPPORTING_WM_CHECK).
+// itself on the root window (_NET_SUPPORTING_WM_CHECK) and framed a window mapped after that.
 class WindowManager {
   public:
     WindowManager(const std::vector<std::string> &argv, const std::vector<HomeFile> &files);

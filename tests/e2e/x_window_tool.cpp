@@ -20,6 +20,12 @@
 //       Shows one window named "Stable", prints "churning", then for SECONDS makes, shows and
 //       destroys windows named "Churn" one after another, as fast as the server takes them:
 //       windows that go away while another client searches.
+//   x_window_tool wm-ready SECONDS
+//       Shows a window of its own and waits until the window manager has framed it (reparented
+//       and viewable), asking again every 20 ms, then destroys it. A window manager may announce
+//       itself (_NET_SUPPORTING_WM_CHECK) before it handles map requests: openbox leaves a window
+//       mapped in that gap unmapped, and the window never appears. A framed window shows that
+//       the manager takes in the windows mapped after it. Exits 2 if none was framed in SECONDS.
 //   x_window_tool last-picture WINDOW OUT.ppm SECONDS
 //       Keeps the content WINDOW shows at the moment it is unmapped or destroyed, and writes it to
 //       OUT.ppm. It redirects the window off screen (Composite) and holds a pixmap of its content;
@@ -41,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "wm_close.h"
 
@@ -244,6 +251,40 @@ int Search(Display *display, const char *expression) {
     return 0;
 }
 
+// Whether the window manager has taken `window` in: viewable inside a window of its own.
+bool Framed(Display *display, Window window) {
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return false;
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    XWindowAttributes attributes;
+    return parent != root && XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+int WindowManagerReady(Display *display, int seconds) {
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 20, 20, 0, 0, 0);
+    XStoreName(display, window, "Window manager check");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool framed = false;
+    while (!(framed = Framed(display, window)) && std::chrono::steady_clock::now() < deadline) {
+        // While the window is not mapped, each request reaches the window manager anew.
+        XMapWindow(display, window);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return framed ? 0 : 2;
+}
+
 Window ShowNamedWindow(Display *display, const char *name) {
     const Window window =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 20, 20, 0, 0, 0);
@@ -279,12 +320,13 @@ int main(int argc, char **argv) {
     const bool oneWindow = (command == "close" || command == "wm-close") && argc == 3;
     if (!oneWindow && !(command == "placements" && argc == 2) &&
         !(command == "search" && argc == 3) && !(command == "churn" && argc == 3) &&
-        !(command == "last-picture" && argc == 5)) {
+        !(command == "wm-ready" && argc == 3) && !(command == "last-picture" && argc == 5)) {
         std::fputs("usage: x_window_tool close WINDOW\n"
                    "       x_window_tool wm-close WINDOW\n"
                    "       x_window_tool placements\n"
                    "       x_window_tool search REGEX\n"
                    "       x_window_tool churn SECONDS\n"
+                   "       x_window_tool wm-ready SECONDS\n"
                    "       x_window_tool last-picture WINDOW OUT.ppm SECONDS\n",
                    stderr);
         return 1;
@@ -303,8 +345,10 @@ int main(int argc, char **argv) {
         return result;          // that leaves its connection open
     }
     XSetErrorHandler(XErrorHandlerExit);
-    if (command == "churn") {
-        const int result = Churn(display, std::atoi(argv[2]));
+    if (command == "churn" || command == "wm-ready") {
+        const int seconds = std::atoi(argv[2]);
+        const int result =
+            command == "churn" ? Churn(display, seconds) : WindowManagerReady(display, seconds);
         XCloseDisplay(display);
         return result;
     }
