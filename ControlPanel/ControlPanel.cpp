@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "Draw3D.h"
 #include "ScreenReader.h"
@@ -181,6 +182,9 @@ void TControl_Panel::SetDraw3D(QObject *) {
     viewWindow_->resize(kViewWidth, kViewHeight); // the client area
     DescribeBlankPicture(viewWindow_->Picture());
     viewWindow_->move(kViewLeft, kViewTop);
+    viewWindow_->OnClientResized = [this](int, int) {
+        tk::App().Guard([this] { FollowViewSize(); });
+    };
     viewWindow_->show();
 }
 
@@ -193,13 +197,39 @@ void TControl_Panel::DrawAsStart() {
     tk::App().Guard([this] { Plocha(Start_Button); });
 }
 
+void TControl_Panel::FollowViewSize() {
+    if (Running()) {
+        resizePending_ = true; // taken when the run ends
+        return;
+    }
+    resizePending_ = false;
+    const QSize client = viewWindow_->ClientSize();
+    const TPixelSize size = FittedPictureSize({client.width(), client.height()});
+    if (size == TPixelSize{view_->Image.Width(), view_->Image.Height()}) {
+        return;
+    }
+    PrepareView(*view_, size);
+    viewWindow_->FitToBitmap();
+    DescribeBlankPicture(viewWindow_->Picture());
+    SetY2(nullptr);
+    if (runsEnded_ == 0) {
+        return; // still the blank picture of start-up
+    }
+    try {
+        CheckParameterTexts(FieldTexts());
+    } catch (const TInvalidNumber &) {
+        return; // a field that is not a number waits for Start to say so
+    }
+    Plocha(nullptr); // the picture Start drew, at the new size
+}
+
 void TControl_Panel::Exit(QObject *) {
     viewWindow_->hide();
     tk::App().Halt();
 }
 
 void TControl_Panel::SetY2(QObject *) {
-    const QSize client = viewWindow_->viewport()->size();
+    const QSize client = viewWindow_->ClientSize();
     const auto text =
         UpdateWindowLimits(*view_, EditX1->text().toStdString(), EditX2->text().toStdString(),
                            EditY1->text().toStdString(), client.width(), client.height());
@@ -216,6 +246,11 @@ void TControl_Panel::Plocha(QObject *) {
     const auto ended = qScopeGuard([this] {
         --runsInProgress_;
         ++runsEnded_;
+        if (resizePending_ && !Running()) {
+            // After this handler has returned, so that the drawing again is a handler of its own.
+            QTimer::singleShot(0, viewWindow_.get(),
+                               [this] { tk::App().Guard([this] { FollowViewSize(); }); });
+        }
     });
 
     const TParameterTexts texts = FieldTexts();

@@ -79,6 +79,11 @@ class TControl_Panel : public tk::Window {
     // Creation: creates the view engine and its window, places the window and prepares the
     // bitmap; the view window is the main window.
     void SetDraw3D(QObject *Sender);
+    // The view's client area changed size: the picture takes that size (16 to 8192 pixels a
+    // side), EditY2 is derived again from it, and a picture Start drew is drawn again from the
+    // fields at the new size, so that both axes keep one scale. During a Start run the picture
+    // keeps its size; the size the view has when the run ends is taken then.
+    void FollowViewSize();
 
     // The window that shows the view's picture (SetDraw3D made it).
     tk::ImageWindow &ViewWindow() const { return *viewWindow_; }
@@ -106,4 +111,5 @@ class TControl_Panel : public tk::Window {
     TFrameOptions drawingOptions_;
     int runsInProgress_ = 0;
     int runsEnded_ = 0;
+    bool resizePending_ = false; // the view changed size during a run
 };

@@ -26,6 +26,11 @@ void TFrameScheduler::Post(const TFrame &frame) {
 }
 
 void TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
+    // The shown picture follows the view's size; the frame is drawn at the size it has now.
+    const TPixelSize shown{view_.Image.Width(), view_.Image.Height()};
+    if (TPixelSize{offscreen_.Image.Width(), offscreen_.Image.Height()} != shown) {
+        PrepareView(offscreen_, shown);
+    }
     if (const std::optional<FloatFault> fault =
             DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_)) {
         throw *fault;
@@ -53,8 +58,8 @@ void TFrameScheduler::DrawPending() {
 
 void TFrameScheduler::ShowOffscreenPicture() {
     // The frame and its lines change places with the shown ones, no copy: the next frame clears
-    // what it draws into. Both views are prepared alike (PrepareView), so the bitmaps have one
-    // size and format.
+    // what it draws into. Both views are prepared alike (PrepareView, at the shown size), so the
+    // bitmaps have one size and format.
     std::swap(view_.Image, offscreen_.Image);
     std::swap(view_.Segments, offscreen_.Segments);
     view_.RepaintImage(); // every row changed: one repaint of the whole picture

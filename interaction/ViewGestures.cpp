@@ -111,7 +111,7 @@ void TViewGestures::StepWindow(const std::optional<TWindowTexts> &window) {
 }
 
 TPictureSize TViewGestures::PictureSize() const {
-    const QSize client = panel_.ViewWindow().viewport()->size();
+    const QSize client = panel_.ViewWindow().ClientSize();
     return {view_.Image.Width(), view_.Image.Height(), client.width(), client.height()};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The one shape in which the C libraries the encoders use (libpng, cairo, giflib) hand their
+// The one shape in which the C libraries the encoders use (libpng, giflib) hand their
 // bytes to a ByteSink. Their write callbacks run inside the library's C frames, which an
 // exception must not cross: the callback calls Write, which keeps the first exception the sink
 // throws and answers false, the callback then reports a failed write in the library's own way,

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <png.h>
 #include <stdexcept>
 #include <string>
@@ -16,9 +17,10 @@
 namespace {
 
 // Compression settings, measured on the default picture (mostly white, thin red lines): no row
-// filter keeps a white row one long run of 0xFF and a red pixel a short run of zeros, and
-// run-length matching at level 1 finds both at a fraction of the cost of a full match search;
-// it also gives the smallest file of the fast settings (41 KB against 55 KB for level 1).
+// filter keeps a white row one long run of equal bytes, and run-length matching at level 1 finds
+// the runs at a fraction of the cost of a full match search; written as RGB it also gave the
+// smallest file of the fast settings (41 KB against 55 KB for level 1). With its palette of two
+// colours the same picture is 15.6 KB.
 constexpr int kDeflateLevel = 1;
 constexpr int kDeflateStrategy = Z_RLE;
 // The compressor's output buffer, and so the largest IDAT chunk: few chunks, few writes.
@@ -66,23 +68,141 @@ extern "C" void PngError(png_structp png, png_const_charp message) {
 
 extern "C" void PngWarning(png_structp, png_const_charp) {}
 
-// The whole PNG, from the header to IEND. Returns false after an error (the state says which);
-// only plain data lives in this frame, as an error leaves it by longjmp.
-bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap) {
+// A pixel's three bytes (blue, green, red) as one number, to compare colours at once.
+std::uint32_t ColourAt(const std::uint8_t *bgr) {
+    return std::uint32_t{bgr[0]} | std::uint32_t{bgr[1]} << 8 | std::uint32_t{bgr[2]} << 16;
+}
+
+// Calls run(colour, first column, count) for each run of one colour in a row of `width` pixels,
+// left to right. Once a run is eight pixels long it is followed eight pixels (24 bytes) at a time,
+// each block compared with the eight pixels before it: most of a row of lines is long runs of the
+// background.
+template <class Run> void ForEachRun(const std::uint8_t *bgr, int width, Run run) {
+    constexpr int kStride = 8;
+    constexpr std::size_t kRunBlock = 3 * kStride;
+    for (int col = 0; col < width;) {
+        const std::uint32_t colour = ColourAt(bgr + 3 * static_cast<std::size_t>(col));
+        int end = col + 1;
+        while (end < width && end - col < kStride &&
+               ColourAt(bgr + 3 * static_cast<std::size_t>(end)) == colour) {
+            ++end;
+        }
+        if (end - col == kStride) {
+            while (end + kStride <= width &&
+                   std::memcmp(bgr + 3 * static_cast<std::size_t>(end),
+                               bgr + 3 * static_cast<std::size_t>(end - kStride), kRunBlock) == 0) {
+                end += kStride;
+            }
+            while (end < width && ColourAt(bgr + 3 * static_cast<std::size_t>(end)) == colour) {
+                ++end;
+            }
+        }
+        run(colour, col, end - col);
+        col = end;
+    }
+}
+
+// A bitmap of few enough colours for a palette, as one palette index a pixel: the colours in
+// the order they first appear (rows top first), found and indexed in one pass over the pixels.
+class TIndexedPicture {
+  public:
+    static constexpr std::size_t kMaxColours = 256;
+
+    // Nullopt when the bitmap has more than kMaxColours colours.
+    static std::optional<TIndexedPicture> Of(const tk::Bitmap &bitmap) {
+        TIndexedPicture picture;
+        picture.width_ = static_cast<std::size_t>(std::max(bitmap.Width(), 0));
+        picture.indices_.resize(picture.width_ * static_cast<std::size_t>(bitmap.Height()));
+        bool tooMany = false;
+        for (int row = 0; row < bitmap.Height() && !tooMany; ++row) {
+            std::uint8_t *indices = picture.indices_.data() + picture.width_ * row;
+            ForEachRun(bitmap.ConstScanLine(row), bitmap.Width(),
+                       [&](std::uint32_t colour, int col, int count) {
+                           const std::optional<std::uint8_t> index = picture.IndexOf(colour);
+                           if (!index) {
+                               tooMany = true;
+                               return;
+                           }
+                           std::memset(indices + col, *index, static_cast<std::size_t>(count));
+                       });
+        }
+        if (tooMany) {
+            return std::nullopt;
+        }
+        return picture;
+    }
+
+    // The fewest bits a pixel's index needs: 1, 2, 4 or 8.
+    int BitDepth() const {
+        const std::size_t n = colours_.size();
+        return n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+    }
+
+    std::vector<png_color> Entries() const {
+        std::vector<png_color> entries;
+        for (const std::uint32_t c : colours_) {
+            entries.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                               static_cast<png_byte>(c)});
+        }
+        return entries;
+    }
+
+    const std::uint8_t *Row(int row) const {
+        return indices_.data() + width_ * static_cast<std::size_t>(row);
+    }
+
+  private:
+    // The colour's index, a new one for a new colour; nullopt when the palette is full.
+    std::optional<std::uint8_t> IndexOf(std::uint32_t colour) {
+        const auto it = std::find(colours_.begin(), colours_.end(), colour);
+        if (it != colours_.end()) {
+            return static_cast<std::uint8_t>(it - colours_.begin());
+        }
+        if (colours_.size() == kMaxColours) {
+            return std::nullopt;
+        }
+        colours_.push_back(colour);
+        return static_cast<std::uint8_t>(colours_.size() - 1);
+    }
+
+    std::vector<std::uint32_t> colours_; // as ColourAt gives them
+    std::vector<std::uint8_t> indices_;  // rows top first, no padding
+    std::size_t width_ = 0;
+};
+
+// The whole PNG, from the header to IEND: with a palette when one is given (its indices packed
+// to its bit depth), else as RGB. Returns false after an error (the state says which); only plain
+// data lives in this frame, as an error leaves it by longjmp, so the caller owns `entries`.
+bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap,
+              const TIndexedPicture *palette, const std::vector<png_color> &entries) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()),
-                 static_cast<png_uint_32>(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto width = static_cast<png_uint_32>(bitmap.Width());
+    const auto height = static_cast<png_uint_32>(bitmap.Height());
+    if (palette != nullptr) {
+        png_set_IHDR(png, info, width, height, palette->BitDepth(), PNG_COLOR_TYPE_PALETTE,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+    } else {
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    }
     png_set_compression_level(png, kDeflateLevel);
     png_set_compression_strategy(png, kDeflateStrategy);
     png_set_compression_buffer_size(png, kPngBufferBytes);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    png_set_bgr(png); // the bitmap's rows are B, G, R: libpng writes them as R, G, B
-    for (int row = 0; row < bitmap.Height(); ++row) {
-        png_write_row(png, bitmap.ConstScanLine(row));
+    if (palette != nullptr) {
+        png_set_packing(png); // one index a byte in, packed to the bit depth in the file
+        for (int row = 0; row < bitmap.Height(); ++row) {
+            png_write_row(png, palette->Row(row));
+        }
+    } else {
+        png_set_bgr(png); // the bitmap's rows are B, G, R: libpng writes them as R, G, B
+        for (int row = 0; row < bitmap.Height(); ++row) {
+            png_write_row(png, bitmap.ConstScanLine(row));
+        }
     }
     png_write_end(png, nullptr);
     return true;
@@ -119,9 +239,11 @@ class PngWriter {
 } // namespace
 
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
+    const std::optional<TIndexedPicture> palette = TIndexedPicture::Of(bitmap);
+    const std::vector<png_color> entries = palette ? palette->Entries() : std::vector<png_color>();
     PngWriteState state(sink);
     PngWriter writer(state);
-    if (!WritePng(writer.Png(), writer.Info(), bitmap)) {
+    if (!WritePng(writer.Png(), writer.Info(), bitmap, palette ? &*palette : nullptr, entries)) {
         state.sink.RethrowFailure();
         throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
     }

@@ -12,8 +12,13 @@
 // the exception reaches the caller.
 using ByteSink = std::function<void(std::span<const std::uint8_t> bytes)>;
 
-// A PNG file: colour type 2 (RGB), bit depth 8, no interlace. A white 750 x 500 bitmap -> about
-// 1 KB; decoded, every pixel (255, 255, 255).
+// A PNG file without interlace. A bitmap of at most 256 colours is written with a palette of
+// them in the order they first appear (rows top first), each pixel its index in the fewest bits
+// that hold it (1 for two colours, 2 for four, 4 for sixteen, else 8); a bitmap of more colours
+// as RGB, 8 bits a channel. Decoded, the pixels are the bitmap's either way.
+//   white 750 x 500            -> palette {white}, 1 bit a pixel, a few hundred bytes
+//   the default picture        -> palette {white, red}, 1 bit a pixel
+//   random bytes               -> colour type 2 (RGB)
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink);
 
 // A P6 file: "P6\n750 500\n255\n", then the pixels as R, G, B, rows top first.

@@ -1,150 +1,175 @@
 #include "vector_file.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
-#include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include "callback_sink.h"
+#include <vector>
+#include <zlib.h>
 
 namespace {
 
-// A pixel's centre, in points: pixel (c, r) covers [c, c + 1] x [r, r + 1] of the page.
+// A pixel's centre on the page: pixel (c, r) covers [c, c + 1] x [r, r + 1], so the position c
+// (the pixel's own) lies at c + 0.5.
 constexpr double kPixelCentre = 0.5;
-constexpr double kLineWidth = 1.0; // one pixel
 
-extern "C" cairo_status_t CairoWriteToSink(void *closure, const unsigned char *data,
-                                           unsigned int length) {
-    return static_cast<TCallbackSink *>(closure)->Write({data, length}) ? CAIRO_STATUS_SUCCESS
-                                                                        : CAIRO_STATUS_WRITE_ERROR;
+// The text of a number as the files hold it: the shortest decimal that reads back as the same
+// double, without an exponent (PDF has none): 338.71875, 0.5, -0.25, 12.
+void AppendNumber(std::string &out, double value) {
+    char text[400]; // a double's longest fixed form is about 330 characters
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    out.append(text, error == std::errc() ? end : text);
 }
 
-struct SurfaceRelease {
-    void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
-};
+void AppendInteger(std::string &out, long long value) { out += std::to_string(value); }
 
-struct ContextRelease {
-    void operator()(cairo_t *cr) const { cairo_destroy(cr); }
-};
-
-double Centre(std::int32_t pixel) { return pixel + kPixelCentre; }
-
-// The lines, one stroke per run of segments of one colour.
-void DrawSegments(cairo_t *cr, std::span<const TSegment> segments) {
-    cairo_set_line_width(cr, kLineWidth);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (std::size_t i = 0; i < segments.size();) {
-        const TSegment &first = segments[i];
-        cairo_set_source_rgb(cr, first.r / 255.0, first.g / 255.0, first.b / 255.0);
-        for (; i < segments.size() && segments[i].r == first.r && segments[i].g == first.g &&
-               segments[i].b == first.b;
-             ++i) {
-            cairo_move_to(cr, Centre(segments[i].from.x), Centre(segments[i].from.y));
-            cairo_line_to(cr, Centre(segments[i].to.x), Centre(segments[i].to.y));
-        }
-        cairo_stroke(cr);
-    }
+// The same colour as the segment before: one run of a path (SVG) or a stroke (PDF).
+bool SameColour(const TSegment &a, const TSegment &b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-// cairo numbers the surfaces it makes over the whole process and names the SVG's groups after
-// them ("surface11"). Each number is replaced by its rank of first appearance in the file, so
-// the first is "surface1" whatever was drawn before.
-std::string RenumberSurfaces(const std::string &svg) {
-    static constexpr std::string_view kName = "surface";
-    std::map<std::string, int, std::less<>> ranks;
-    std::string out;
-    out.reserve(svg.size());
-    std::size_t from = 0;
-    for (std::size_t at = svg.find(kName); at != std::string::npos; at = svg.find(kName, from)) {
-        std::size_t end = at + kName.size();
-        while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') {
+// Calls run(first, end) for each run of segments of one colour, in order.
+template <class Run> void ForEachColourRun(std::span<const TSegment> segments, Run run) {
+    for (std::size_t first = 0; first < segments.size();) {
+        std::size_t end = first + 1;
+        while (end < segments.size() && SameColour(segments[end], segments[first])) {
             ++end;
         }
-        out.append(svg, from, at + kName.size() - from);
-        if (end > at + kName.size()) {
-            const std::string number = svg.substr(at + kName.size(), end - at - kName.size());
-            const auto rank = ranks.try_emplace(number, static_cast<int>(ranks.size()) + 1).first;
-            out += std::to_string(rank->second);
-        }
-        from = end;
+        run(segments.subspan(first, end - first));
+        first = end;
     }
-    out.append(svg, from);
-    return out;
 }
 
-// The PDF's creation date, as cairo takes it ("2021-01-01T00:00:00Z"): SOURCE_DATE_EPOCH when it
-// holds a whole number of seconds, else nothing (cairo then writes the current time).
-std::optional<std::string> SourceDate() {
-    const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (epoch == nullptr) {
-        return std::nullopt;
+// "M x y L x y" (SVG) or "x y m x y l" (PDF) for each segment, its ends on the page.
+void AppendLines(std::string &out, std::span<const TSegment> run, bool pdf) {
+    for (const TSegment &segment : run) {
+        const auto point = [&out](TScreenPosition p) {
+            AppendNumber(out, p.x + kPixelCentre);
+            out += ' ';
+            AppendNumber(out, p.y + kPixelCentre);
+        };
+        out += pdf ? "" : "M ";
+        point(segment.fromExact);
+        out += pdf ? " m " : " L ";
+        point(segment.toExact);
+        out += pdf ? " l\n" : " ";
     }
-    const std::string_view text(epoch);
-    long long seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || seconds < 0) {
-        return std::nullopt;
+}
+
+void Deliver(const std::string &bytes, const ByteSink &sink) {
+    sink({reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()});
+}
+
+// The PDF's creation date, "D:20231114221320Z": SOURCE_DATE_EPOCH when it holds a whole number
+// of seconds, else the current time.
+std::string CreationDate() {
+    std::time_t time = std::time(nullptr);
+    if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        const std::string_view text(epoch);
+        long long seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size() &&
+            seconds >= 0) {
+            time = static_cast<std::time_t>(seconds);
+        }
     }
-    const auto time = static_cast<std::time_t>(seconds);
     std::tm utc{};
     char date[32];
     if (gmtime_r(&time, &utc) == nullptr ||
-        std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) {
-        return std::nullopt;
+        std::strftime(date, sizeof date, "D:%Y%m%d%H%M%SZ", &utc) == 0) {
+        throw std::runtime_error("cannot form the PDF's creation date");
     }
     return date;
 }
 
-// The file as cairo writes it: an SVG, or a PDF when `pdf` is set.
-void EncodeVectorAsIs(std::span<const TSegment> segments, int width, int height, bool pdf,
-                      const ByteSink &sink) {
-    TCallbackSink state(sink);
-    const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-        pdf ? cairo_pdf_surface_create_for_stream(CairoWriteToSink, &state, width, height)
-            : cairo_svg_surface_create_for_stream(CairoWriteToSink, &state, width, height));
-    if (const std::optional<std::string> date = SourceDate(); date && pdf) {
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
-                                       date->c_str());
-    }
-    {
-        const std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
-        cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
-        cairo_paint(cr.get());
-        DrawSegments(cr.get(), segments);
-        if (const cairo_status_t status = cairo_status(cr.get()); status != CAIRO_STATUS_SUCCESS) {
-            throw std::runtime_error(std::string("cairo could not draw the picture: ") +
-                                     cairo_status_to_string(status));
+// The page's drawing: white paper, then the lines, one stroke per colour run, in a space whose
+// rows grow downwards as the bitmap's do (the page's own y grows upwards).
+std::string PdfContent(std::span<const TSegment> segments, int width, int height) {
+    std::string out = "1 0 0 -1 0 " + std::to_string(height) + " cm\n1 1 1 rg\n0 0 " +
+                      std::to_string(width) + " " + std::to_string(height) + " re f\n" +
+                      "1 w 1 J 1 j\n";
+    ForEachColourRun(segments, [&out](std::span<const TSegment> run) {
+        for (const std::uint8_t c : {run.front().r, run.front().g, run.front().b}) {
+            AppendNumber(out, c / 255.0);
+            out += ' ';
         }
+        out += "RG\n";
+        AppendLines(out, run, true);
+        out += "S\n";
+    });
+    return out;
+}
+
+// zlib's deflate of the whole content, as the stream's /FlateDecode filter reads it.
+std::string Deflated(const std::string &data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.data()), static_cast<uLong>(data.size()),
+                  Z_BEST_SPEED) != Z_OK) {
+        throw std::runtime_error("cannot compress the PDF's page");
     }
-    cairo_surface_finish(surface.get());
-    state.RethrowFailure();
-    if (const cairo_status_t status = cairo_surface_status(surface.get());
-        status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error(std::string("cairo could not write the picture: ") +
-                                 cairo_status_to_string(status));
-    }
+    out.resize(size);
+    return out;
 }
 
 } // namespace
 
 void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink) {
-    // Kept whole until its surface numbers are made the file's own.
-    std::string svg;
-    EncodeVectorAsIs(segments, width, height, false, [&svg](std::span<const std::uint8_t> b) {
-        svg.append(reinterpret_cast<const char *>(b.data()), b.size());
+    const std::string w = std::to_string(width);
+    const std::string h = std::to_string(height);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      w + "px\" height=\"" + h + "px\" viewBox=\"0 0 " + w + " " + h +
+                      "\" version=\"1.1\">\n"
+                      "<rect x=\"0\" y=\"0\" width=\"" +
+                      w + "\" height=\"" + h + "\" fill=\"rgb(255,255,255)\"/>\n";
+    ForEachColourRun(segments, [&out](std::span<const TSegment> run) {
+        out += "<path fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" "
+               "stroke-linejoin=\"round\" stroke=\"rgb(";
+        AppendInteger(out, run.front().r);
+        out += ',';
+        AppendInteger(out, run.front().g);
+        out += ',';
+        AppendInteger(out, run.front().b);
+        out += ")\" d=\"";
+        AppendLines(out, run, false);
+        out.pop_back(); // the blank after the last line
+        out += "\"/>\n";
     });
-    const std::string renumbered = RenumberSurfaces(svg);
-    sink({reinterpret_cast<const std::uint8_t *>(renumbered.data()), renumbered.size()});
+    out += "</svg>\n";
+    Deliver(out, sink);
 }
 
 void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink) {
-    EncodeVectorAsIs(segments, width, height, true, sink);
+    const std::string content = Deflated(PdfContent(segments, width, height));
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " +
+            std::to_string(height) + "] /Contents 4 0 R /Resources << >> >>",
+        "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>\nstream\n" +
+            content + "\nendstream",
+        "<< /Producer (surface3d) /CreationDate (" + CreationDate() + ") >>",
+    };
+    // A binary comment on the second line tells transfer programs the file is not text.
+    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        out += entry;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    Deliver(out, sink);
 }

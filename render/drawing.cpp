@@ -13,7 +13,7 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
     TParameterTexts texts = options.texts;
     if (!options.y2Given) {
         try {
-            texts[TParameter::EditY2] = PanelY2Text(texts, kViewWidth, kViewHeight);
+            texts[TParameter::EditY2] = PanelY2Text(texts, options.size.width, options.size.height);
         } catch (const FloatFault &fault) {
             return fault;
         }

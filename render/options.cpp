@@ -58,6 +58,37 @@ std::shared_ptr<TFormula> CompiledFunction(std::string_view text) {
     }
 }
 
+// --size WIDTHxHEIGHT, in pixels.
+constexpr std::string_view kSizeOption = "size";
+constexpr std::string_view kSizeUsage =
+    "--size WxH        the picture W pixels wide and H high, each 16 to 8192 [750x500]";
+
+// "1920x1080" -> 1920 x 1080; digits only on each side of one 'x', each side in range.
+TPixelSize PictureSizeOf(std::string_view value) {
+    const auto side = [](std::string_view digits) -> std::optional<std::int32_t> {
+        std::int32_t number = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (digits.empty() || digits.front() == '-' || digits.front() == '+' ||
+            error != std::errc() || end != digits.data() + digits.size() ||
+            !PictureSideFits(number)) {
+            return std::nullopt;
+        }
+        return number;
+    };
+    const std::size_t cross = value.find('x');
+    if (cross != value.npos) {
+        const std::optional<std::int32_t> width = side(value.substr(0, cross));
+        const std::optional<std::int32_t> height = side(value.substr(cross + 1));
+        if (width && height) {
+            return {*width, *height};
+        }
+    }
+    throw UsageError("option --size needs WIDTHxHEIGHT in pixels, each from " +
+                     std::to_string(kMinPictureSide) + " to " + std::to_string(kMaxPictureSide) +
+                     ", not " + Quoted(value));
+}
+
 const TurnOptionRow *FindTurnOption(std::string_view name) {
     const auto it = std::find_if(kTurnOptions.begin(), kTurnOptions.end(),
                                  [name](const TurnOptionRow &row) { return row.name == name; });
@@ -192,7 +223,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const TField *option = FindFieldOption(name);
         const TurnOptionRow *turnOption = FindTurnOption(name);
         const bool functionOption = name == kFunctionOption;
-        if (name == "format") {
+        if (name == "format" || name == kSizeOption) {
             // a value like any other, read below
         } else if (option == nullptr && turnOption == nullptr && !functionOption) {
             throw UsageError("unknown option --" + ShownText(name));
@@ -214,6 +245,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.function = CompiledFunction(value);
         } else if (turnOption != nullptr) {
             SetTurnOption(options, turnOption->option, value);
+        } else if (name == kSizeOption) {
+            options.size = PictureSizeOf(value);
         } else {
             format = value;
         }
@@ -229,20 +262,22 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
 }
 
 std::string UsageText() {
-    std::string text = "Usage: surface3d-render [OPTION]... FILE\n"
-                       "  or:  surface3d-render [OPTION]... --format FORMAT -\n"
-                       "Draws z = exp(-x^2 - y^2) cos(4x^2 + 2y^2) as a red wire-frame in central\n"
-                       "projection, 750 x 500 pixels, and writes it to FILE; the extension names\n"
-                       "the format:\n"
-                       "  .png .ppm   the picture as a PNG or binary PPM bitmap\n"
-                       "  .svg .pdf   the same lines as vectors on a 750 x 500 pt page: one line\n"
-                       "              for every segment the bitmap draws, between the centres of\n"
-                       "              the same end pixels\n"
-                       "  .gif        the picture as a GIF, or with --turn and --frames a looping\n"
-                       "              animation of the surface turning\n"
-                       "\n"
-                       "Each option takes a field's text as it would be typed into the control\n"
-                       "panel; both --x1=-4 and --x1 -4 work.\n";
+    std::string text =
+        "Usage: surface3d-render [OPTION]... FILE\n"
+        "  or:  surface3d-render [OPTION]... --format FORMAT -\n"
+        "Draws z = exp(-x^2 - y^2) cos(4x^2 + 2y^2) as a red wire-frame in central\n"
+        "projection, 750 x 500 pixels (or --size), and writes it to FILE; the\n"
+        "extension names the format:\n"
+        "  .png .ppm   the picture as a PNG or binary PPM bitmap\n"
+        "  .svg .pdf   the same lines as vectors on a page of the picture's size, a\n"
+        "              unit a pixel: one line for every segment the bitmap draws,\n"
+        "              its ends where the projection put them before they were\n"
+        "              rounded to pixels\n"
+        "  .gif        the picture as a GIF, or with --turn and --frames a looping\n"
+        "              animation of the surface turning\n"
+        "\n"
+        "Each option takes a field's text as it would be typed into the control\n"
+        "panel; both --x1=-4 and --x1 -4 work.\n";
     for (const TParameter field : kHelpOrder) {
         const TField &row = FieldOf(field);
         std::string line = "  --" + std::string(row.option) + " TEXT";
@@ -252,6 +287,7 @@ std::string UsageText() {
         text += line;
     }
     text += "  " + std::string(kFunctionUsage) + "\n";
+    text += "  " + std::string(kSizeUsage) + "\n";
     text += "  --hidden          leave out the parts of the lines that the surface hides,\n"
             "                    seen from the eye (in SVG and PDF each line is split\n"
             "                    where that changes)\n"
@@ -281,8 +317,9 @@ std::string UsageText() {
             "symbolic link writes its target; one that is a device or a pipe is written as\n"
             "it is.\n"
             "\n"
-            "Without --y2 the upper y limit is derived from x1, x2 and y1 so that both axes get\n"
-            "the same scale, as the control panel does.\n"
+            "Without --y2 the upper y limit is derived from x1, x2 and y1 and the picture's\n"
+            "width and height so that both axes get the same scale, as the control panel\n"
+            "does from the view's size.\n"
             "\n"
             "A formula (--function) is written in x and y with + - * / ^ (power, also **),\n"
             "unary minus, parentheses, numbers as the fields read them, the constants pi and e,\n"

@@ -15,6 +15,8 @@
 //   surface3d-render --hidden s.svg   -> Render, Svg, drawing.hidden: hidden lines removed
 //   surface3d-render --delay 5 a.gif  -> UsageError: a delay needs a turn
 //   surface3d-render --version extra  -> UsageError: --version stands alone
+//   surface3d-render --size 1920x1080 a.png -> Render, size 1920 x 1080
+//   surface3d-render --size 15x500 a.png    -> UsageError: each side from 16 to 8192
 
 #include <memory>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "Parameters.h"
 #include "gif_file.h"
 #include "picture_format.h"
+#include "picture_size.h"
 
 enum class Command { Render, Help, Version };
 
@@ -38,12 +41,13 @@ struct RenderOptions {
     std::string outputPath;
     PictureFormat format = PictureFormat::Png;
     // An animated turn (a .gif only): --turn and --frames, both or neither.
-    std::optional<std::string> turn;    // degrees between frames, a number text
-    int frames = 0;                     // 0 without --turn: one picture
-    int delay = kDefaultGifDelay;       // hundredths of a second per frame
-    std::shared_ptr<TFormula> function; // --function, compiled; null: the built-in function
-    bool quiet = false;                 // --quiet: no progress on standard error
-    TFrameOptions drawing;              // --hidden: hidden lines removed
+    std::optional<std::string> turn;       // degrees between frames, a number text
+    int frames = 0;                        // 0 without --turn: one picture
+    int delay = kDefaultGifDelay;          // hundredths of a second per frame
+    std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
+    bool quiet = false;                    // --quiet: no progress on standard error
+    TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
+    TFrameOptions drawing;                 // --hidden: hidden lines removed
 };
 
 // The limits of --frames and --delay.

@@ -117,7 +117,7 @@ int RunRenderer(int argc, const char *const *argv) {
 
     try {
         TDraw3D view;
-        PrepareView(view);
+        PrepareView(view, options.size);
         if (options.turn) {
             FrameProgress progress(options.frames, !options.quiet);
             WriteTurningGif(

@@ -13,13 +13,13 @@ cd "$(dirname "$0")/.."
 preset=${1:-release}
 jobs=${JOBS:-$(nproc)}
 
-# What the programs' own CMake files find (Qt 6 Widgets, xcb and xcb-ewmh, fontconfig, cairo,
+# What the programs' own CMake files find (Qt 6 Widgets, xcb and xcb-ewmh, fontconfig,
 # libpng and zlib, giflib, muParser, utfcpp) and what they need at run time: the panel's fonts
 # and, on a Wayland desktop without XWayland, Qt's Wayland plugin.
 program_packages=(
     build-essential cmake pkg-config
     qt6-base-dev libxcb1-dev libxcb-ewmh-dev libfontconfig-dev
-    libcairo2-dev libpng-dev zlib1g-dev libgif-dev libmuparser-dev libutfcpp-dev
+    libpng-dev zlib1g-dev libgif-dev libmuparser-dev libutfcpp-dev
     fonts-liberation fonts-dejavu-core qt6-wayland
 )
 # The test suites: GoogleTest; the end-to-end tests' X servers, window managers, Wayland

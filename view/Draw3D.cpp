@@ -33,7 +33,7 @@ void TDraw3D::ClearImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
     }
 }
 
-void PrepareView(TDraw3D &view) {
-    view.SetImageSize(kViewWidth, kViewHeight);
+void PrepareView(TDraw3D &view, TPixelSize size) {
+    view.SetImageSize(size.width, size.height);
     view.ClearImage(kWhite, kWhite, kWhite);
 }

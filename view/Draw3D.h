@@ -1,7 +1,8 @@
 #pragma once
 // TDraw3D: the whole 3-D view engine.
 //
-// It owns a 750 x 500, 24-bit bitmap, the picture, and carries every piece of drawing state (line
+// It owns a 24-bit bitmap of any size the engine draws (picture_size.h; 750 x 500 at start-up),
+// the picture, and carries every piece of drawing state (line
 // colour, projection, viewport mapping, window limits, sweep state and the buffer of one curve).
 // It works the same with or without a window on screen: the view window of the running program
 // shows the bitmap and sets the repaint hook; without one, nothing is shown but every pixel is
@@ -16,6 +17,7 @@
 
 #include "bitmap.h"
 #include "hidden_lines.h"
+#include "picture_size.h"
 #include "point3d.h"
 #include "projection.h"
 #include "screen_point.h"
@@ -85,17 +87,23 @@ class TDraw3D {
     void SetScale(double X1, double X2, double Y1, double Y2);
     std::int32_t ScreenX(double u) const; // nearest integer to ScaleX u + OffsetX, ties to even
     std::int32_t ScreenY(double v) const; // nearest integer to OffsetY - ScaleY v, ties to even
+    // Both at once, with the two values before rounding: ScreenX(uv.u), then ScreenY(uv.v).
+    TScreenEnd ScreenEndOf(TPlanePoint uv) const;
 
     // Line rasteriser ---------------------------------------------------------------------------
     // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap.
     // A line drawn is added to Segments, if the view has a record.
     void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+    // The same line between the ends' pixels, recorded with their unrounded positions.
+    void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
+                           std::uint8_t G, std::uint8_t B);
     // The same pixels, less those `visible` hides (hidden_lines.h). Its visible pieces are added
     // to Segments, if the view has a record: the whole line as above when nothing of it is
     // hidden, else each run of visible pixels from its first pixel to its last, in the order the
-    // rasteriser draws them (from the left end).
-    void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
-                  const THiddenSegment &visible);
+    // rasteriser draws them (from the left end), its unrounded ends the points of the line
+    // nearest to those pixels' centres.
+    void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
+                           std::uint8_t G, std::uint8_t B, const THiddenSegment &visible);
 
     // Projection set-up --------------------------------------------------------------------------
     // Stores ProjectionOf(alfa, beta, dist) into Center, PlaneNormal and ProjMatrix, each part as
@@ -123,9 +131,9 @@ class TDraw3D {
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x
 // kViewHeight, every pixel white (kWhite in red, green and blue).
-inline constexpr int kViewWidth = 750;
-inline constexpr int kViewHeight = 500;
+inline constexpr int kViewWidth = kDefaultPictureSize.width;
+inline constexpr int kViewHeight = kDefaultPictureSize.height;
 inline constexpr std::uint8_t kWhite = 255;
 
-// Sizes the view's bitmap to kViewWidth x kViewHeight and clears it white.
-void PrepareView(TDraw3D &view);
+// Sizes the view's bitmap (kViewWidth x kViewHeight unless told) and clears it white.
+void PrepareView(TDraw3D &view, TPixelSize size = kDefaultPictureSize);

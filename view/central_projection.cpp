@@ -40,19 +40,19 @@ void Project(const TDraw3D &view, double k, const TPoint3D &P, TPoint3D &Q) {
 }
 
 // The pixel of one point: projected, given plane coordinates, mapped.
-TScreenPoint PixelOf(const TDraw3D &view, double k, const TPoint3D &P) {
+TScreenEnd PixelOf(const TDraw3D &view, double k, const TPoint3D &P) {
     TPoint3D q;
     Project(view, k, P, q);
     TPlanePoint uv;
     view.PlaneCoords(q, uv);
-    return {view.ScreenX(uv.u), view.ScreenY(uv.v)};
+    return view.ScreenEndOf(uv);
 }
 
 // The pixels of a segment's ends: both projected, then both given plane coordinates, then both
 // mapped. This order decides which fault surfaces when several would. K comes first, as the
 // first projection forms it before anything else.
 void PixelsOf(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D &P2,
-              TScreenPoint &end1, TScreenPoint &end2) {
+              TScreenEnd &end1, TScreenEnd &end2) {
     TPoint3D q1;
     TPoint3D q2;
     Project(view, k, P1, q1);
@@ -61,8 +61,8 @@ void PixelsOf(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D 
     TPlanePoint uv2;
     view.PlaneCoords(q1, uv1);
     view.PlaneCoords(q2, uv2);
-    end1 = {view.ScreenX(uv1.u), view.ScreenY(uv1.v)};
-    end2 = {view.ScreenX(uv2.u), view.ScreenY(uv2.v)};
+    end1 = view.ScreenEndOf(uv1);
+    end2 = view.ScreenEndOf(uv2);
 }
 
 // Draws segment after segment exactly as DrawSegment would: the first segment in DrawSegment's
@@ -77,8 +77,8 @@ void WalkPolyline(const TDraw3D &view, const TPointArray &Pts, std::uint16_t N, 
         return;
     }
     const double k = EyeTerm(view);
-    TScreenPoint previous;
-    TScreenPoint next;
+    TScreenEnd previous;
+    TScreenEnd next;
     PixelsOf(view, k, Pts[0], Pts[1], previous, next);
     join(Pts[0], Pts[1], previous, next);
     for (std::size_t i = 2; i < count; ++i) {
@@ -105,33 +105,33 @@ void TDraw3D::PlaneCoords(TPoint3D Q, TPlanePoint &uv) const {
 
 void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G,
                           std::uint8_t B) {
-    TScreenPoint end1;
-    TScreenPoint end2;
+    TScreenEnd end1;
+    TScreenEnd end2;
     PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2);
-    DrawLine(end1, end2, R, G, B);
+    DrawProjectedLine(end1, end2, R, G, B);
 }
 
 // The ends come first, so a fault surfaces exactly where it would without hidden lines.
 void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
                           const THiddenLines &hidden) {
-    TScreenPoint end1;
-    TScreenPoint end2;
+    TScreenEnd end1;
+    TScreenEnd end2;
     PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2);
-    DrawLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+    DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B) {
     WalkPolyline(*this, Pts, N,
-                 [&](const TPoint3D &, const TPoint3D &, TScreenPoint end1, TScreenPoint end2) {
-                     DrawLine(end1, end2, R, G, B);
-                 });
+                 [&](const TPoint3D &, const TPoint3D &, const TScreenEnd &end1,
+                     const TScreenEnd &end2) { DrawProjectedLine(end1, end2, R, G, B); });
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B, const THiddenLines &hidden) {
     WalkPolyline(*this, Pts, N,
-                 [&](const TPoint3D &P1, const TPoint3D &P2, TScreenPoint end1, TScreenPoint end2) {
-                     DrawLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+                 [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
+                     const TScreenEnd &end2) {
+                     DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
                  });
 }

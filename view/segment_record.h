@@ -8,7 +8,10 @@
 //   DrawLine({1, 2}, {5, 3}, 255, 0, 0)      -> one segment {1, 2} -> {5, 3}, red
 //   DrawLine({-1, 2}, {5, 3}, ...)           -> none more: a line with an end off the bitmap is
 //                                               dropped, so it is not recorded either
-// A segment keeps its ends in the order DrawLine was given them.
+// A segment keeps its ends in the order DrawLine was given them. A projected segment
+// (DrawSegment, DrawPolyline) also keeps where the viewport mapping put its ends before they
+// were rounded to pixels, for copies drawn at full precision; a line given as pixels has its
+// pixels there.
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +24,8 @@ struct TSegment {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
+    TScreenPosition fromExact; // `from` before rounding
+    TScreenPosition toExact;
 
     bool operator==(const TSegment &) const = default;
 };

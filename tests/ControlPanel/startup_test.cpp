@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "fault.h"
 #include "gui_fixture.h"
@@ -158,20 +160,66 @@ TEST_F(ProgramTest, ClearImageStoresBlueGreenRed) {
     }
 }
 
-TEST_F(ProgramTest, ResizingTheViewNeverMovesOrScalesThePicture) {
+// The picture follows the client area: the same size, inside the panel's bevel at the top-left
+// corner, no scroll bars, white until Start has drawn, and EditY2 derived again from the new
+// proportions: -3 + H * 7 / W.
+TEST_F(ProgramTest, ResizingTheViewResizesThePictureAndDerivesTheUpperY) {
     tk::ImageWindow &view = ViewWindow();
     QWidget *image = &view.Picture();
     view.resize(400, 300);
     Pump();
-    EXPECT_EQ(image->size(), QSize(750, 500));
-    EXPECT_EQ(TheView()->Image.Width(), 750);
-    EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_EQ(TheView()->Image.Width(), 400);
+    EXPECT_EQ(TheView()->Image.Height(), 300);
+    EXPECT_EQ(view.widget()->geometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(image->geometry(), QRect(1, 1, 400, 300));
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+    EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "2.25");
+    EXPECT_EQ(ThePanel()->RunsEnded(), 0) << "nothing drawn before Start";
+    for (int row = 0; row < 300; ++row) {
+        const std::uint8_t *line = TheView()->Image.ConstScanLine(row);
+        ASSERT_TRUE(std::all_of(line, line + 3 * 400, [](std::uint8_t b) { return b == 255; }));
+    }
     view.resize(1000, 700);
     Pump();
-    EXPECT_EQ(image->geometry(), QRect(1, 1, 750, 500));
-    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(image->geometry(), QRect(1, 1, 1000, 700));
     EXPECT_EQ(view.viewport()->size(), QSize(1000, 700));
+    EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "1.90");
+}
+
+// Once Start has drawn, a resize draws the picture again at the new size; one during a run is
+// taken when the run ends, and draws then.
+TEST_F(ProgramTest, AResizeDrawsAgainAndOneDuringARunWaitsForItsEnd) {
+    tk::ImageWindow &view = ViewWindow();
+    QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton);
+    Pump();
+    ASSERT_EQ(ThePanel()->RunsEnded(), 1);
+    view.resize(500, 500);
+    Pump();
+    EXPECT_EQ(TheView()->Image.Width(), 500);
+    EXPECT_EQ(ThePanel()->RunsEnded(), 2) << "drawn again";
+    EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "4.00");
+
+    bool resized = false;
+    int widthDuringTheRun = 0;
+    int curves = 0;
+    TheView()->OnRepaint = [&] {
+        ViewWindow().RepaintChangedRows();
+        if (++curves == 3 && !resized) {
+            resized = true;
+            ViewWindow().resize(600, 300);
+            QApplication::processEvents();
+            widthDuringTheRun = TheView()->Image.Width();
+        }
+    };
+    QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(widthDuringTheRun, 500) << "the run keeps its picture's size";
+    EXPECT_EQ(TheView()->Image.Width(), 600);
+    EXPECT_EQ(TheView()->Image.Height(), 300);
+    EXPECT_EQ(ThePanel()->RunsEnded(), 4) << "the run, then the drawing at the new size";
+    EXPECT_EQ(ThePanel()->EditY2->text().toStdString(), "0.50");
 }
 
 TEST_F(ProgramTest, ClosingTheControlPanelOnlyHidesIt) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -227,7 +228,8 @@ TEST_F(HiddenFrame, FaultsAtTheCurveThePlainRunFaultsAt) {
 }
 
 // The view's record holds, for every line, its visible pieces: each piece's ends are red in the
-// picture, and a surface that hides nothing records exactly the plain lines.
+// picture and its unrounded ends near them, and a surface that hides nothing records exactly the
+// plain lines.
 TEST_F(HiddenFrame, RecordsTheVisiblePiecesOfEachLine) {
     TDraw3D plain;
     PrepareView(plain);
@@ -243,8 +245,13 @@ TEST_F(HiddenFrame, RecordsTheVisiblePiecesOfEachLine) {
         const std::uint8_t *pixel = hidden.Image.ConstScanLine(p.y) + 3 * p.x;
         return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 255;
     };
+    // A piece's unrounded ends lie on the line, within a pixel of the pixels that end it.
+    const auto near = [](TScreenPosition exact, TScreenPoint pixel) {
+        return std::hypot(exact.x - pixel.x, exact.y - pixel.y) <= 1.0;
+    };
     for (const TSegment &piece : pieces) {
         ASSERT_TRUE(red(piece.from) && red(piece.to));
+        ASSERT_TRUE(near(piece.fromExact, piece.from) && near(piece.toExact, piece.to));
     }
 
     Plane plane;

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "Draw3D.h"
+#include "Frame.h"
 #include "frame_extents.h"
 #include "program_fixture.h"
 
@@ -66,14 +68,6 @@ std::ostream &operator<<(std::ostream &out, const Outer &o) {
 }
 
 bool Shown(const char *nameRegex) { return VisibleWindows(nameRegex).size() == 1; }
-
-// Whether window pixel (x, y) of the view shows the bitmap pixel that belongs there (the image
-// control sits one pixel inside the panel's bevel).
-bool ShowsPicture(const Image &shot, const tk::Bitmap &picture, int x, int y) {
-    const std::uint8_t *rgb = shot.At(x, y);
-    const std::uint8_t *bgr = picture.ConstScanLine(y - 1) + 3 * (x - 1);
-    return rgb[0] == bgr[2] && rgb[1] == bgr[1] && rgb[2] == bgr[0];
-}
 
 class UnderWindowManager : public ProgramTest, public ::testing::WithParamInterface<ManagerRow> {
   protected:
@@ -198,56 +192,49 @@ TEST_P(UnderWindowManager, IconifyingThePanelLeavesTheView) {
     EXPECT_TRUE(Shown(kViewName)) << "the view went with the panel";
 }
 
-// The picture stays 750 x 500 at the client area's top-left corner; scroll bars take the right
-// and bottom edges of the smaller window.
-TEST_P(UnderWindowManager, ASmallerViewShowsScrollBarsAndThePictureAtTheTopLeft) {
-    const tk::Bitmap picture = Expected(kDefaultParameterTexts);
+// The view made smaller and square by the window manager: the picture takes the new client area
+// whole, drawn again at its size with the upper y derived from it, so that both axes keep one
+// scale: the engine's picture of 400 x 400 with EditY2 = -3 + 400 (3.2 + 3.8) / 400 = 4.00.
+TEST_P(UnderWindowManager, AResizedViewShowsThePictureFillingItAtEqualScales) {
     Xdotool({ClickOn(kStart)});
-    ExpectViewShows(picture, "after Start");
+    ExpectViewShows(Expected(kDefaultParameterTexts), "after Start");
 
-    constexpr int kWidth = 400;
-    constexpr int kHeight = 300;
-    constexpr int kBars = 30; // wider than any scroll bar
+    constexpr TPixelSize kSize{400, 400};
+    TDraw3D engine;
+    PrepareView(engine, kSize);
+    ASSERT_FALSE(DrawFrame(Texts(TParameter::EditY2, "4.00"), {}, {}, engine));
+    ASSERT_NEAR(engine.ScaleX / engine.ScaleY, 1.0, 1e-9) << "equal scales on both axes";
+    const tk::Bitmap &picture = engine.Image;
+
     Xdotool({
-        {"windowsize", view_, std::to_string(kWidth), std::to_string(kHeight)}
+        {"windowsize", view_, std::to_string(kSize.width), std::to_string(kSize.height)}
     });
     std::optional<Geometry> client;
     ASSERT_TRUE(WaitUntil(
         [&] {
             client = GeometryOf(view_);
-            return client && client->width == kWidth && client->height == kHeight;
+            return client && client->width == kSize.width && client->height == kSize.height;
         },
         20s))
         << GetParam().name << " did not resize the view";
 
-    // Along the right and bottom edges, one column and one row in from the border, the window
-    // would show the picture were there no scroll bars.
-    long covered = -1;
-    int barPixels = 0;
-    const int edgePixels = (kWidth - kBars) + (kHeight - kBars);
+    // All of the window but the bevel's top row and left column (and the picture's last row and
+    // column, which lie under the frame's edge) shows the picture: no scroll bars, no background.
+    long differing = -1;
     std::optional<Image> shot;
     WaitUntil(
         [&] {
             shot = Screenshot(view_);
-            if (!shot || shot->width != kWidth || shot->height != kHeight) {
-                return false;
-            }
-            covered = DifferingPixelsIn(*shot, picture, kWidth - kBars, kHeight - kBars);
-            barPixels = 0;
-            for (int y = 1; y <= kHeight - kBars; ++y) {
-                barPixels += !ShowsPicture(*shot, picture, kWidth - 2, y);
-            }
-            for (int x = 1; x <= kWidth - kBars; ++x) {
-                barPixels += !ShowsPicture(*shot, picture, x, kHeight - 2);
-            }
-            return covered == 0 && 2 * barPixels > edgePixels;
+            differing = shot && shot->width == kSize.width && shot->height == kSize.height
+                            ? DifferingPixelsIn(*shot, picture, kSize.width, kSize.height)
+                            : -1;
+            return differing == 0;
         },
         20s);
-    if (shot && covered != 0) {
-        SavePpm(*shot, std::string("smaller_view_") + GetParam().name + ".ppm");
+    if (shot && differing != 0) {
+        SavePpm(*shot, std::string("resized_view_") + GetParam().name + ".ppm");
     }
-    EXPECT_EQ(covered, 0) << "the picture does not stand at the top-left corner";
-    EXPECT_GT(2 * barPixels, edgePixels) << "no scroll bars along the right and bottom edges";
+    EXPECT_EQ(differing, 0) << "the view does not show the picture drawn at its new size";
 }
 
 std::string ManagerName(const ::testing::TestParamInfo<ManagerRow> &row) { return row.param.name; }

@@ -107,11 +107,13 @@ class ViewGestures : public ProgramTest {
 
     static std::vector<std::uint8_t> Shown() { return Pixels(TheView()->Image); }
 
-    // What Start draws for the panel's texts, on a view of its own.
-    static std::vector<std::uint8_t> StartPicture(const TParameterTexts &texts) {
+    // What Start draws for the panel's texts, on a view of its own (of the start-up size or
+    // another).
+    static std::vector<std::uint8_t> StartPicture(const TParameterTexts &texts,
+                                                  TPixelSize size = kDefaultPictureSize) {
         TDraw3D view;
         TFunctionLimits limits;
-        PrepareView(view);
+        PrepareView(view, size);
         RunDrawing(texts, view, limits, {});
         return Pixels(view.Image);
     }
@@ -169,6 +171,20 @@ TEST_F(ViewGestures, TheShownPicturesLinesAreKeptForSavingAsVectors) {
     EXPECT_GT(kept.size(), 0u);
     EXPECT_LT(kept.size(), 2u * 50 * 49);
     EXPECT_TRUE(kept == startLines());
+}
+
+// In a resized view a step's frame is drawn at the picture's new size, its upper y from it.
+TEST_F(ViewGestures, AfterAResizeAFrameIsDrawnAtTheViewsSize) {
+    ViewWindow().resize(500, 400);
+    Pump();
+    ASSERT_EQ(TheView()->Image.Width(), 500);
+    Key(Qt::Key_Right);
+    Pump();
+    ASSERT_EQ(FramesShown(), 1);
+    EXPECT_EQ(TheView()->Image.Width(), 500);
+    EXPECT_EQ(TheView()->Image.Height(), 400);
+    EXPECT_EQ(Text(TParameter::EditY2), "2.60") << "-3 + 400 * 7 / 500";
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts(), {500, 400}));
 }
 
 TEST_F(ViewGestures, StepsFasterThanFramesDrawOnlyTheNewest) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +72,7 @@ TEST(EncodePng, NoisyPictureDecodesToTheSamePixels) {
     const tk::Bitmap bitmap = NoisyBitmap(750, 500);
     const auto decoded = png_reader::Read(Encoded(bitmap, PictureFormat::Png));
     ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->colourType, 2) << "RGB: far more colours than a palette holds";
     EXPECT_EQ(decoded->width, 750);
     EXPECT_EQ(decoded->height, 500);
     EXPECT_GT(decoded->compressedBytes, std::size_t{16} << 16) << "far above 64 KiB";
@@ -93,6 +95,59 @@ TEST(EncodePng, OddWidthRowsAreReadWithoutTheirPadding) {
                                                        20, 19, 24, 23, 22}));
 }
 
+// A bitmap of `colours` colours (colour c: red c mod 256, green c / 256, blue 255), pixel i of row
+// r the colour (i + 3r) mod colours: every colour appears, in runs of one pixel.
+tk::Bitmap ColouredBitmap(int width, int height, int colours) {
+    tk::Bitmap bitmap = MakeBitmap(width, height);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t *bgr = bitmap.ScanLine(row);
+        for (int col = 0; col < width; ++col, bgr += 3) {
+            const int c = (col + 3 * row) % colours;
+            bgr[0] = 255;
+            bgr[1] = static_cast<std::uint8_t>(c / 256);
+            bgr[2] = static_cast<std::uint8_t>(c % 256);
+        }
+    }
+    return bitmap;
+}
+
+// Few colours make a palette with the fewest bits an index needs; beyond 256, RGB. The widths
+// leave part of a byte at the end of each packed row.
+TEST(EncodePng, FewColoursArePaletteIndicesInTheFewestBits) {
+    struct Row {
+        const char *why;
+        int width;
+        int colours;
+        int colourType;
+        int bitDepth;
+    };
+
+    const Row rows[] = {
+        {"one colour: a white picture",           13,  1,   3, 1},
+        {"two: the default picture's red, white", 13,  2,   3, 1},
+        {"three",                                 13,  3,   3, 2},
+        {"four",                                  7,   4,   3, 2},
+        {"five",                                  7,   5,   3, 4},
+        {"sixteen",                               33,  16,  3, 4},
+        {"seventeen",                             33,  17,  3, 8},
+        {"256, as many as a palette holds",       300, 256, 3, 8},
+        {"257: RGB",                              300, 257, 2, 8},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const tk::Bitmap bitmap = ColouredBitmap(row.width, 5, row.colours);
+        const auto decoded = png_reader::Read(Encoded(bitmap, PictureFormat::Png));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->colourType, row.colourType);
+        EXPECT_EQ(decoded->bitDepth, row.bitDepth);
+        if (row.colourType == 3) {
+            EXPECT_EQ(decoded->paletteSize, static_cast<std::size_t>(row.colours));
+        }
+        EXPECT_EQ(decoded->width, row.width);
+        EXPECT_TRUE(decoded->rgb == RgbOf(bitmap)) << "the same pixels";
+    }
+}
+
 TEST(EncodePpm, HeaderThenRgbRowsTopFirst) {
     tk::Bitmap bitmap = MakeBitmap(2, 1);
     std::uint8_t *row = bitmap.ScanLine(0);
@@ -101,7 +156,50 @@ TEST(EncodePpm, HeaderThenRgbRowsTopFirst) {
     EXPECT_EQ(Encoded(bitmap, PictureFormat::Ppm), std::string("P6\n2 1\n255\n\3\2\1\6\5\4", 17));
 }
 
-// Every encoder, the three C libraries' among them: the sink's own exception comes out, and the
+// The lines' ends as given, half a pixel on, written so that they read back as the same doubles;
+// the page the bitmap's size in px. One path per run of one colour.
+TEST(EncodeSvg, EndsAtFullPrecisionOnAPixelPage) {
+    TSegmentRecord lines;
+    lines.Add({
+        {2,    4  },
+        {8,    4  },
+        255, 0, 0, {2.25, 3.5},
+        {7.75, 3.5}
+    });
+    lines.Add({
+        {1,   1  },
+        {1,   1  },
+        255, 0, 0, {1.0, 1.0},
+        {1.0, 1.0}
+    });
+    lines.Add({
+        {0,   0      },
+        {1,   2      },
+        0, 0, 255, {0.1, 1.0 / 3},
+        {1.0, 2.0    }
+    });
+    std::string svg;
+    EncodePicture(
+        MakeBitmap(10, 6), PictureFormat::Svg,
+        [&svg](std::span<const std::uint8_t> piece) {
+            svg.append(reinterpret_cast<const char *>(piece.data()), piece.size());
+        },
+        &lines);
+    EXPECT_NE(svg.find(R"(width="10px" height="6px" viewBox="0 0 10 6")"), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(R"x(stroke="rgb(255,0,0)" d="M 2.75 4 L 8.25 4 M 1.5 1.5 L 1.5 1.5")x"),
+              std::string::npos)
+        << svg;
+    const std::size_t blue = svg.find(R"x(stroke="rgb(0,0,255)" d="M )x");
+    ASSERT_NE(blue, std::string::npos) << svg;
+    std::istringstream path(svg.substr(blue + 27));
+    double x = 0, y = 0;
+    ASSERT_TRUE(path >> x >> y);
+    EXPECT_EQ(x, 0.1 + 0.5);
+    EXPECT_EQ(y, 1.0 / 3 + 0.5) << "every digit a double needs";
+}
+
+// Every encoder, the C libraries' among them: the sink's own exception comes out, and the
 // library is not handed to the sink again once it has thrown.
 TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
     const tk::Bitmap noisy = NoisyBitmap(100, 100);
@@ -110,7 +208,8 @@ TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
     lines.Add({
         {1,  2 },
         {50, 60},
-        255, 0, 0
+        255, 0, 0, {1,  2 },
+        {50, 60}
     });
     for (const PictureFormat format : {PictureFormat::Png, PictureFormat::Ppm, PictureFormat::Svg,
                                        PictureFormat::Pdf, PictureFormat::Gif}) {

@@ -158,6 +158,18 @@ const ErrorRow kErrorRows[] = {
     {"--version with an argument",                       Args({"--version", "extra"}),                          "option --version stands alone"},
     {"--help after an option",                           Args({"--x1=2", "-h", "--bogus"}),                     "option --help stands alone"   },
     {"--quiet takes no value",                           Args({"--quiet=yes", "o.png"}),                        "option --quiet takes no value"},
+    {"a side below the smallest picture",                Args({"--size=15x500", "o.png"}),
+     "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"15x500\""                                                        },
+    {"a side beyond the largest picture",                Args({"--size", "16x8193", "o.png"}),
+     "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"16x8193\""                                                       },
+    {"a size without its height",                        Args({"--size=750x", "o.png"}),
+     "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"750x\""                                                          },
+    {"blanks, signs and other separators are not sizes", Args({"--size=750 x +500", "o.png"}),
+     "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"750 x +500\""                                                    },
+    {"a size beyond the integers",                       Args({"--size=99999999999x16", "o.png"}),
+     "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"99999999999x16\""                                                },
+    {"size given twice",                                 Args({"--size=16x16", "--size=20x20", "o.png"}),
+     "option --size given twice"                                                                                                               },
     {"-h after -- is a file name",                       Args({"--", "-h"}),
      "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                                             },
 };
@@ -213,6 +225,28 @@ TEST(ParseCommandLine, HelpAndVersionStandAlone) {
     EXPECT_EQ(ParseCommandLine(Args({"--help"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"-h"})).command, Command::Help);
     EXPECT_EQ(ParseCommandLine(Args({"--version"})).command, Command::Version);
+}
+
+TEST(ParseCommandLine, ReadsAPictureSize) {
+    struct Row {
+        const char *why;
+        std::vector<std::string_view> args;
+        TPixelSize size;
+    };
+
+    const Row rows[] = {
+        {"without --size: the start-up picture", Args({"o.png"}),                      {750, 500}},
+        {"the smallest",                         Args({"--size=16x16", "o.png"}),      {16, 16}  },
+        {"the widest, in the next argument",     Args({"--size", "8192x16", "o.svg"}), {8192, 16}},
+        {"for every frame of a turn",
+         Args({"--size=320x200", "--turn=5", "--frames=2", "t.gif"}),
+         {320, 200}                                                                              },
+        {"leading zeros are digits",             Args({"--size=0750x0500", "o.ppm"}),  {750, 500}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(ParseCommandLine(row.args).size, row.size);
+    }
 }
 
 TEST(ParseCommandLine, HiddenRemovesHiddenLinesInEveryOutput) {

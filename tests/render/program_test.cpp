@@ -74,6 +74,10 @@ const OutcomeRow kOutcomeRows[] = {
     {"equal x limits",          "--x1=2 --x2=2",                                       1, "Floating point division by zero",             true },
     {"beyond the Real6 range",  "--bound-x2 1e39",                                     1, "Floating point overflow",                     true },
     {"beyond extended: check",  "--dist=1e5000",                                       1, "Floating point overflow",                     true },
+    {"a picture too narrow",    "--size 15x500",                                       2,
+     "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"15x500\"",                                                 false},
+    {"a picture too high",      "--size=750x8193",                                     2,
+     "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"750x8193\"",                                               false},
 };
 
 // The same with --function.
@@ -185,7 +189,8 @@ const PictureRow kPictureRows[] = {
 TEST(RenderProgram, PicturesDecodeToWhatTheEngineDraws) {
     for (const PictureRow &row : kPictureRows) {
         SCOPED_TRACE(row.why);
-        const Picture expected = EnginePicture(row.texts, nullptr, {.hidden = row.hidden});
+        const Picture expected =
+            EnginePicture(row.texts, nullptr, kDefaultPictureSize, {.hidden = row.hidden});
         ASSERT_NE(expected, WhitePicture()) << "the case should draw something";
         if (row.hidden) {
             EXPECT_NE(expected, EnginePicture(row.texts)) << "the case should hide something";
@@ -249,6 +254,65 @@ TEST(RenderProgram, UpperYIsDerivedWhenNotGiven) {
             {TParameter::EditX2, "4"   },
             {TParameter::EditY2, "2.33"}
     })));
+}
+
+// A picture of any size, its upper y derived from the size's proportions when --y2 is not given:
+// y1 + height (x2 - x1) / width with the default x limits (-3.8, 3.2) and y1 (-3).
+struct SizeRow {
+    const char *why;
+    const char *size;
+    TPixelSize expected;
+    const char *y2; // what the picture is drawn with
+};
+
+const SizeRow kSizeRows[] = {
+    {"the start-up size",             "750x500", {750, 500}, "1.67" },
+    {"the smallest",                  "16x16",   {16, 16},   "4.00" },
+    {"the widest, one row of curves", "8192x16", {8192, 16}, "-2.99"},
+    {"taller than wide",              "750x800", {750, 800}, "4.47" },
+};
+
+TEST(RenderProgram, SizeDrawsAPictureOfThatSizeWithEqualScales) {
+    for (const SizeRow &row : kSizeRows) {
+        SCOPED_TRACE(row.why);
+        const Picture expected = EnginePicture(Texts({
+                                                   {TParameter::EditY2, row.y2}
+        }),
+                                               nullptr, row.expected);
+        ASSERT_EQ(expected.width, row.expected.width);
+        ASSERT_EQ(expected.height, row.expected.height);
+        ScratchFolder folder;
+        for (const char *name : {"p.png", "p.ppm"}) {
+            SCOPED_TRACE(name);
+            const Outcome outcome = RunProgram({"--size", row.size, folder / name});
+            ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+            const bool png = std::string_view(name).ends_with(".png");
+            const Picture written = png ? DecodePng(folder / name) : DecodePpm(folder / name);
+            EXPECT_EQ(written.width, row.expected.width);
+            EXPECT_EQ(written.height, row.expected.height);
+            EXPECT_TRUE(written == expected);
+        }
+    }
+}
+
+// --size 750x500 is the picture without it: the same bytes in every format, and the pixels of the
+// default picture checked in with the documentation.
+TEST(RenderProgram, TheStartUpSizeGivenIsTheDefaultPicture) {
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    for (const char *name : {"p.png", "p.ppm", "p.svg", "p.pdf", "p.gif"}) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        ASSERT_EQ(RunProgram({folder / name}).exitCode, 0);
+        const std::string without = ReadFile(folder / name);
+        ASSERT_EQ(RunProgram({"--size=750x500", folder / name}).exitCode, 0);
+        EXPECT_EQ(ReadFile(folder / name), without);
+        if (std::string_view(name).ends_with(".png")) {
+            const Picture checkedIn = DecodePng(SURFACE3D_DEFAULT_PICTURE);
+            ASSERT_EQ(checkedIn.width, kViewWidth);
+            EXPECT_TRUE(DecodePng(folder / name) == checkedIn);
+        }
+    }
+    ::unsetenv("SOURCE_DATE_EPOCH");
 }
 
 TEST(RenderProgram, MinusWritesStandardOutputInTheFormatNamed) {

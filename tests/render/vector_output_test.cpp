@@ -1,10 +1,12 @@
-// surface3d-render's SVG and PDF: the SVG holds exactly the lines the bitmap draws (found here
-// without the view's record, from the mesh projected point by point), an independent SVG
-// and PDF renderer puts red ink where the bitmap's red pixels are, the PDF is one 750 x 500 pt
-// page, and the same picture gives the same bytes every time.
+// surface3d-render's SVG and PDF: the SVG holds exactly the lines the bitmap draws, each end
+// where the projection put it before rounding (found here without the view's record, from the
+// mesh projected point by point), an independent SVG and PDF renderer puts red ink where the
+// bitmap's red pixels are, the SVG is 750 x 500 px and the PDF one 750 x 500 pt page, and the
+// same picture gives the same bytes every time.
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <sstream>
 
 #include "SurfaceFunction.h"
@@ -15,34 +17,30 @@ namespace {
 
 using namespace render_test;
 
+// A line as the SVG holds it: its ends on the page, in pixels.
 struct Line {
-    TScreenPoint from;
-    TScreenPoint to;
+    TScreenPosition from;
+    TScreenPosition to;
 
     bool operator==(const Line &) const = default;
 };
 
 std::ostream &operator<<(std::ostream &out, const Line &line) {
-    return out << "(" << line.from.x << ", " << line.from.y << ") -> (" << line.to.x << ", "
-               << line.to.y << ")";
+    return out << std::setprecision(17) << "(" << line.from.x << ", " << line.from.y << ") -> ("
+               << line.to.x << ", " << line.to.y << ")";
 }
 
-// The SVG's lines in order: each subpath "M x y L x y" read back to the pixels whose centres it
-// joins. A coordinate that is not a pixel centre gives the pixel -1000.
+// The SVG's lines in order: each subpath "M x y L x y" read back as it is written.
 std::vector<Line> SvgLines(const std::string &svg) {
-    const auto pixel = [](double coordinate) {
-        const double centre = coordinate - 0.5;
-        return centre == std::floor(centre) ? static_cast<std::int32_t>(centre) : -1000;
-    };
     std::vector<Line> lines;
     for (std::size_t at = svg.find("M "); at != std::string::npos; at = svg.find("M ", at + 1)) {
-        std::istringstream subpath(svg.substr(at + 2, 80));
+        std::istringstream subpath(svg.substr(at + 2, 120));
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         std::string l;
         if (subpath >> x1 >> y1 >> l >> x2 >> y2 && l == "L") {
             lines.push_back({
-                {pixel(x1), pixel(y1)},
-                {pixel(x2), pixel(y2)}
+                {x1, y1},
+                {x2, y2}
             });
         }
     }
@@ -64,9 +62,11 @@ std::vector<double> Samples(double lower, double upper) {
 
 // The lines the bitmap draws for `texts`, found without the view's record: a Start sets the
 // engine up, then every curve of the mesh (constant x, then constant y) is projected point by
-// point with the engine's public steps; a segment is drawn when both ends are on the bitmap, and
-// drawing ends at the first point whose z or projection faults (a curve's z values all come
-// before its first segment).
+// point with the engine's public steps; a segment is drawn when both ends' pixels are on the
+// bitmap, and drawing ends at the first point whose z or projection faults (a curve's z values
+// all come before its first segment). Each end is where the viewport mapping puts the point
+// before rounding (u ScaleX + OffsetX across, OffsetY - v ScaleY down, in extended precision),
+// half a pixel on so that a whole pixel's position is its centre.
 std::vector<Line> MeshLines(const TParameterTexts &texts) {
     TDraw3D view;
     TFunctionLimits limits;
@@ -75,12 +75,25 @@ std::vector<Line> MeshLines(const TParameterTexts &texts) {
         RunDrawing(texts, view, limits, {});
     } catch (const FloatFault &) {
     }
-    const auto pixelOf = [&view](const TPoint3D &p) {
+
+    struct End {
+        TScreenPoint pixel;
+        TScreenPosition onPage;
+    };
+
+    const auto endOf = [&view](const TPoint3D &p) {
         TPoint3D q;
         view.CentralProject(p, q);
         TPlanePoint uv;
         view.PlaneCoords(q, uv);
-        return TScreenPoint{view.ScreenX(uv.u), view.ScreenY(uv.v)};
+        const auto x =
+            static_cast<double>(static_cast<long double>(view.ScaleX) * uv.u + view.OffsetX);
+        const auto y =
+            static_cast<double>(view.OffsetY - static_cast<long double>(view.ScaleY) * uv.v);
+        return End{
+            {view.ScreenX(uv.u), view.ScreenY(uv.v)},
+            {x + 0.5,            y + 0.5           }
+        };
     };
     const auto inside = [](TScreenPoint p) {
         return p.x >= 0 && p.x < kViewWidth && p.y >= 0 && p.y < kViewHeight;
@@ -99,9 +112,10 @@ std::vector<Line> MeshLines(const TParameterTexts &texts) {
                         {x, y, FunctionZ(Real6::FromDouble(x), Real6::FromDouble(y)).ToDouble()});
                 }
                 for (std::size_t i = 1; i < curve.size(); ++i) {
-                    const Line line{pixelOf(curve[i - 1]), pixelOf(curve[i])};
-                    if (inside(line.from) && inside(line.to)) {
-                        lines.push_back(line);
+                    const End from = endOf(curve[i - 1]);
+                    const End to = endOf(curve[i]);
+                    if (inside(from.pixel) && inside(to.pixel)) {
+                        lines.push_back({from.onPage, to.onPage});
                     }
                 }
             }
@@ -243,7 +257,8 @@ TEST(VectorOutput, SvgAndPdfRenderersInkTheBitmapsRedPixelsInRed) {
             const Picture vector = DecodePng(folder / "raster.png");
             ASSERT_EQ(vector.width, kViewWidth);
             ASSERT_EQ(vector.height, kViewHeight);
-            const Picture bitmap = EnginePicture(row.texts, nullptr, {.hidden = row.hidden});
+            const Picture bitmap =
+                EnginePicture(row.texts, nullptr, kDefaultPictureSize, {.hidden = row.hidden});
             const auto red = [&bitmap](int x, int y) { return Red(bitmap, x, y); };
             const auto ink = [&vector](int x, int y) { return Ink(vector, x, y); };
             EXPECT_GE(ShareNear(red, ink), 0.99) << "red pixels with ink within one pixel";
@@ -259,25 +274,66 @@ TEST(VectorOutput, SvgAndPdfRenderersInkTheBitmapsRedPixelsInRed) {
     }
 }
 
+// The value pdfinfo gives for `name` ("Pages"), without the blanks it pads it with:
+// "Pages:          1" -> "1".
+std::string PdfInfoValue(const std::string &info, std::string_view name) {
+    std::istringstream lines(info);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':') {
+            const std::size_t start = line.find_first_not_of(' ', name.size() + 1);
+            return start == std::string::npos ? "" : line.substr(start);
+        }
+    }
+    return "";
+}
+
 TEST(VectorOutput, PdfIsOnePageOf750By500Points) {
     ScratchFolder folder;
     ASSERT_EQ(RunProgram({folder / "p.pdf"}).exitCode, 0);
     const Outcome info = RunCommand({"pdfinfo", folder / "p.pdf"});
     ASSERT_EQ(info.exitCode, 0) << "pdfinfo (poppler-utils): " << info.err;
-    // pdfinfo pads its values with blanks: "Pages:          1".
-    std::istringstream lines(info.out);
-    std::string pages, size;
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t start = line.find_first_not_of(' ', line.find(':') + 1);
-        const std::string value = start == std::string::npos ? "" : line.substr(start);
-        if (line.starts_with("Pages:")) {
-            pages = value;
-        } else if (line.starts_with("Page size:")) {
-            size = value;
-        }
+    EXPECT_EQ(PdfInfoValue(info.out, "Pages"), "1") << info.out;
+    EXPECT_TRUE(PdfInfoValue(info.out, "Page size").starts_with("750 x 500 pts")) << info.out;
+}
+
+// The page is the picture's size, a unit a pixel: an SVG renderer left to choose opens the SVG at
+// that many pixels, and the PDF's page has that many points.
+TEST(VectorOutput, ThePageIsThePicturesSizeInPixels) {
+    struct Row {
+        const char *why;
+        const char *size;
+        int width;
+        int height;
+    };
+
+    const Row rows[] = {
+        {"the start-up size", "750x500", 750, 500},
+        {"the smallest",      "16x16",   16,  16 },
+        {"wider than high",   "320x200", 320, 200},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        ASSERT_EQ(RunProgram({"--size", row.size, folder / "p.svg"}).exitCode, 0);
+        ASSERT_EQ(RunProgram({"--size", row.size, folder / "p.pdf"}).exitCode, 0);
+        const std::string w = std::to_string(row.width);
+        const std::string h = std::to_string(row.height);
+        const std::string svg = ReadFile(folder / "p.svg");
+        EXPECT_NE(svg.find("width=\"" + w + "px\" height=\"" + h + "px\" viewBox=\"0 0 " + w + " " +
+                           h + "\""),
+                  std::string::npos)
+            << svg.substr(0, 300);
+        const Outcome rendered =
+            RunCommand({"rsvg-convert", "--output", folder / "r.png", folder / "p.svg"});
+        ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+        const Picture opened = DecodePng(folder / "r.png");
+        EXPECT_EQ(opened.width, row.width);
+        EXPECT_EQ(opened.height, row.height);
+        const Outcome info = RunCommand({"pdfinfo", folder / "p.pdf"});
+        EXPECT_EQ(PdfInfoValue(info.out, "Pages"), "1") << info.out;
+        EXPECT_TRUE(PdfInfoValue(info.out, "Page size").starts_with(w + " x " + h + " pts"))
+            << info.out;
     }
-    EXPECT_EQ(pages, "1") << info.out;
-    EXPECT_TRUE(size.starts_with("750 x 500 pts")) << info.out;
 }
 
 } // namespace

@@ -85,6 +85,44 @@ TEST_F(WindowMatch, StartDrawsWhatTheRendererWrites) {
     }
 }
 
+// The view resized offscreen: the picture takes the client area's size and Start draws what the
+// renderer writes for that --size, the upper y derived by both from it; the view made larger
+// again, the same.
+TEST_F(WindowMatch, AResizedViewDrawsWhatTheRendererWritesAtThatSize) {
+    struct Row {
+        const char *why;
+        QSize client;
+        TPixelSize picture;
+    };
+
+    const Row rows[] = {
+        {"smaller and square",                   {400, 400},  {400, 400} },
+        {"taller than wide",                     {750, 800},  {750, 800} },
+        {"wider than the screen is not refused", {1900, 300}, {1900, 300}},
+        {"one row of curves",                    {1200, 40},  {1200, 40} },
+    };
+    PanelWindow().activateWindow();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        ViewWindow().resize(row.client);
+        Pump();
+        ASSERT_EQ(ViewWindow().viewport()->size(), row.client);
+        EXPECT_EQ(TheView()->Image.Width(), row.picture.width);
+        EXPECT_EQ(TheView()->Image.Height(), row.picture.height);
+        QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton);
+        Pump();
+        const Picture window = PictureOf(TheView()->Image);
+        ScratchFolder folder;
+        const std::string size =
+            std::to_string(row.picture.width) + "x" + std::to_string(row.picture.height);
+        const Outcome outcome = RunProgram({"--size", size, folder / "p.ppm"});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_NE(window, WhitePicture());
+        EXPECT_TRUE(DecodePpm(folder / "p.ppm") == window);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
 // Saves the view's picture with the window's command, the dialog answered `path`. Should the
 // writing fail (a message is recorded), the dialog that comes back is cancelled.
 void SaveFromTheWindow(QWidget &view, const std::string &path,

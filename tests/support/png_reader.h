@@ -1,9 +1,11 @@
 #pragma once
 // A PNG reader for the tests, written apart from the encoder under test: it walks the chunks
 // itself, checks every CRC, inflates the IDAT stream with zlib and undoes all five row filters.
-// It reads 8-bit RGB without interlace, the one kind of file the programs write, and 8-bit RGBA
-// (what SVG renderers write), whose alpha it drops; it rejects anything else.
+// It reads what the programs write, without interlace: 8-bit RGB and palette pictures of 1, 2, 4
+// or 8 bits a pixel (their indices unpacked and looked up in PLTE), and 8-bit RGBA (what SVG
+// renderers write), whose alpha it drops; it rejects anything else, an index past the palette too.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,9 @@ struct RgbPicture {
     std::vector<std::uint8_t> rgb;
     int idatChunks = 0;
     std::size_t compressedBytes = 0; // the IDAT data, all chunks together
+    int colourType = 0;              // 2 RGB, 3 palette, 6 RGBA
+    int bitDepth = 0;
+    std::size_t paletteSize = 0; // entries in PLTE
 
     bool SamePixels(const RgbPicture &other) const {
         return width == other.width && height == other.height && rgb == other.rgb;
@@ -50,7 +55,7 @@ inline std::optional<std::vector<std::uint8_t>> Inflate(const std::vector<std::u
     return out;
 }
 
-// The picture in `file`, or nullopt when it is not a valid 8-bit RGB PNG.
+// The picture in `file`, or nullopt when it is not a valid PNG of the kinds above.
 inline std::optional<RgbPicture> Read(std::string_view file) {
     static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                                '\r', '\n', 0x1A, '\n'};
@@ -61,6 +66,7 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
     }
     RgbPicture picture;
     std::vector<std::uint8_t> idat;
+    std::vector<std::uint8_t> palette; // R, G, B per entry
     std::size_t channels = 3;
     bool sawHeader = false;
     bool sawEnd = false;
@@ -80,15 +86,28 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
         }
         const std::string_view name(reinterpret_cast<const char *>(type), 4);
         if (name == "IHDR") {
-            // Depth 8, colour type 2 or 6, deflate, filter method 0, no interlace.
-            if (length != 13 || data[8] != 8 || (data[9] != 2 && data[9] != 6) || data[10] != 0 ||
-                data[11] != 0 || data[12] != 0) {
+            // Colour type 2 or 6 at depth 8, or 3 at 1, 2, 4 or 8; deflate, filter method 0, no
+            // interlace.
+            const int depth = data[8];
+            const int colourType = data[9];
+            const bool direct = (colourType == 2 || colourType == 6) && depth == 8;
+            const bool indexed =
+                colourType == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8);
+            if (length != 13 || !(direct || indexed) || data[10] != 0 || data[11] != 0 ||
+                data[12] != 0) {
                 return std::nullopt;
             }
-            channels = data[9] == 6 ? 4 : 3;
+            channels = colourType == 6 ? 4 : colourType == 3 ? 1 : 3;
+            picture.colourType = colourType;
+            picture.bitDepth = depth;
             picture.width = static_cast<int>(BigEndian32(data));
             picture.height = static_cast<int>(BigEndian32(data + 4));
             sawHeader = true;
+        } else if (name == "PLTE") {
+            if (length == 0 || length % 3 != 0 || length > 3 * 256) {
+                return std::nullopt;
+            }
+            palette.assign(data, data + length);
         } else if (name == "IDAT") {
             idat.insert(idat.end(), data, data + length);
             ++picture.idatChunks;
@@ -97,11 +116,15 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
         }
         at += 12 + length;
     }
-    if (!sawHeader || at != file.size()) {
+    if (!sawHeader || at != file.size() || (picture.colourType == 3 && palette.empty())) {
         return std::nullopt;
     }
     picture.compressedBytes = idat.size();
-    const std::size_t rowBytes = channels * static_cast<std::size_t>(picture.width);
+    picture.paletteSize = palette.size() / 3;
+    const std::size_t bits = channels * static_cast<std::size_t>(picture.bitDepth);
+    const std::size_t rowBytes = (bits * static_cast<std::size_t>(picture.width) + 7) / 8;
+    // The filters' distance back to the corresponding byte: a whole pixel, at least one byte.
+    const std::size_t back = std::max<std::size_t>(1, bits / 8);
     const auto raw = Inflate(idat, (rowBytes + 1) * static_cast<std::size_t>(picture.height));
     if (!raw) {
         return std::nullopt;
@@ -113,9 +136,9 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
         std::uint8_t *row = pixels.data() + y * rowBytes;
         const std::uint8_t *up = y > 0 ? row - rowBytes : nullptr;
         for (std::size_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= channels ? row[i - channels] : 0;
+            const int a = i >= back ? row[i - back] : 0;
             const int b = up ? up[i] : 0;
-            const int c = up && i >= channels ? up[i - channels] : 0;
+            const int c = up && i >= back ? up[i - back] : 0;
             int predicted = 0;
             switch (filter) {
             case 0:
@@ -137,6 +160,24 @@ inline std::optional<RgbPicture> Read(std::string_view file) {
             }
             row[i] = static_cast<std::uint8_t>(in[i] + predicted);
         }
+    }
+    if (picture.colourType == 3) {
+        // Indices packed from the high bits of each byte, every row starting on a byte.
+        const auto depth = static_cast<std::size_t>(picture.bitDepth);
+        const unsigned mask = (1U << depth) - 1;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(picture.width); ++x) {
+                const std::size_t bit = x * depth;
+                const unsigned index =
+                    (pixels[y * rowBytes + bit / 8] >> (8 - depth - bit % 8)) & mask;
+                if (3 * index + 2 >= palette.size()) {
+                    return std::nullopt;
+                }
+                picture.rgb.insert(picture.rgb.end(), palette.begin() + 3 * index,
+                                   palette.begin() + 3 * index + 3);
+            }
+        }
+        return picture;
     }
     picture.rgb.reserve(pixels.size() / channels * 3);
     for (std::size_t i = 0; i < pixels.size(); i += channels) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -166,6 +168,94 @@ TEST(ScreenXY, OutsideThe32BitRangeIsAnInvalidOperation) {
         SetAxis(engine.draw, row.axis, row.scale, row.offset);
         ExpectFault(FaultKind::InvalidOperation,
                     [&] { Map(engine.draw, row.axis, row.coordinate); });
+    }
+}
+
+// The position before rounding is kept beside the pixel; on a window of one unit a pixel (rows
+// counted down from v = 6) both are plain to see.
+TEST(ScreenEndOf, ThePixelAndThePositionItWasRoundedFrom) {
+    struct Row {
+        const char *why;
+        TPlanePoint uv;
+        TScreenPoint pixel;
+        TScreenPosition exact;
+    };
+
+    const Row rows[] = {
+        {"a quarter past a pixel",         {2.25, 2.5},  {2, 4},   {2.25, 3.5}     },
+        {"halves go to the even pixel",    {2.5, 0.5},   {2, 6},   {2.5, 5.5}      },
+        {"off the bitmap: both as well",   {-3.75, 9.0}, {-4, -3}, {-3.75, -3.0}   },
+        {"a fraction a double holds only", {0.1, 5.9},   {0, 0},   {0.1, 6.0 - 5.9}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Engine engine(8, 6);
+        engine.draw.SetScale(0.0, 8.0, 0.0, 6.0);
+        const TScreenEnd end = engine.draw.ScreenEndOf(row.uv);
+        EXPECT_EQ(end.pixel, row.pixel);
+        EXPECT_EQ(end.exact, row.exact);
+        EXPECT_EQ(end.pixel.x, engine.draw.ScreenX(row.uv.u)) << "the pixel ScreenX gives";
+        EXPECT_EQ(end.pixel.y, engine.draw.ScreenY(row.uv.v)) << "the pixel ScreenY gives";
+    }
+}
+
+TEST(ScreenEndOf, FaultsAsScreenXAndScreenYDo) {
+    Engine engine(8, 6);
+    SetAxis(engine.draw, Axis::X, 1.0, 0.0);
+    SetAxis(engine.draw, Axis::Y, 1.0, 0.0);
+    ExpectFault(FaultKind::InvalidOperation, [&] { engine.draw.ScreenEndOf({0x1p31, 0.0}); });
+    ExpectFault(FaultKind::InvalidOperation, [&] { engine.draw.ScreenEndOf({0.0, kInf}); });
+}
+
+// A projected line is recorded with its ends' positions; a line given as pixels with the pixels.
+TEST(DrawProjectedLine, RecordsTheEndsBeforeRounding) {
+    Engine engine(8, 6);
+    engine.draw.Segments = std::make_unique<TSegmentRecord>();
+    engine.draw.DrawProjectedLine(
+        {
+            {1,    2  },
+            {1.25, 2.5}
+    },
+        {{5, 3}, {4.75, 3.25}}, 255, 0, 0);
+    engine.draw.DrawProjectedLine(
+        {
+            {1,    2  },
+            {1.25, 2.5}
+    },
+        {{8, 3}, {7.75, 3.25}}, 255, 0, 0);
+    engine.draw.DrawLine({0, 0}, {3, 0}, 0, 0, 255);
+    const std::vector<TSegment> expected = {
+        {{1, 2}, {5, 3}, 255, 0, 0,   {1.25, 2.5}, {4.75, 3.25}},
+        {{0, 0}, {3, 0}, 0,   0, 255, {0.0, 0.0},  {3.0, 0.0}  },
+    };
+    EXPECT_EQ(engine.draw.Segments->Segments(), expected) << "the line off the bitmap is dropped";
+    Engine pixels(8, 6);
+    pixels.draw.DrawLine({1, 2}, {5, 3}, 255, 0, 0);
+    pixels.draw.DrawLine({0, 0}, {3, 0}, 0, 0, 255);
+    EXPECT_EQ(engine.Picture(), pixels.Picture()) << "the pixels are the ends' pixels";
+}
+
+TEST(PictureSize, SixteenTo8192PixelsASide) {
+    struct Row {
+        const char *why;
+        TPixelSize size;
+        bool fits;
+        TPixelSize fitted; // the nearest size that fits
+    };
+
+    const Row rows[] = {
+        {"the start-up size",       {750, 500},   true,  {750, 500}  },
+        {"the smallest",            {16, 16},     true,  {16, 16}    },
+        {"the widest",              {8192, 16},   true,  {8192, 16}  },
+        {"one pixel too narrow",    {15, 500},    false, {16, 500}   },
+        {"one pixel too high",      {750, 8193},  false, {750, 8192} },
+        {"a window with no client", {0, -5},      false, {16, 16}    },
+        {"both sides beyond",       {9000, 9000}, false, {8192, 8192}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(PictureSizeFits(row.size), row.fits);
+        EXPECT_EQ(FittedPictureSize(row.size), row.fitted);
     }
 }
 

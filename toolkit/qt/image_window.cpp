@@ -21,11 +21,26 @@ ImageWindow::ImageWindow(const char *name, Bitmap &bitmap, QRgb background)
     auto *panel = new QFrame;
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
-    panel->resize(bitmap.Width(), bitmap.Height());
     picture_ = new ImageWidget(bitmap, panel);
-    picture_->setGeometry(panel->lineWidth(), panel->lineWidth(), bitmap.Width(), bitmap.Height());
     setWidgetResizable(false); // the panel keeps its own size
     setWidget(panel);          // in place of the client made for controls
+    FitToBitmap();
+}
+
+void ImageWindow::FitToBitmap() {
+    auto *panel = static_cast<QFrame *>(widget());
+    panel->resize(bitmap_.Width(), bitmap_.Height());
+    picture_->setGeometry(panel->lineWidth(), panel->lineWidth(), bitmap_.Width(),
+                          bitmap_.Height());
+    bitmap_.TakeChangedRows(); // all of it is painted anew
+    picture_->update();
+}
+
+void ImageWindow::resizeEvent(QResizeEvent *event) {
+    Window::resizeEvent(event);
+    if (OnClientResized) {
+        OnClientResized(ClientSize().width(), ClientSize().height());
+    }
 }
 
 void ImageWindow::RepaintChangedRows() {
