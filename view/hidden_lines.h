@@ -46,8 +46,9 @@
 // the columns of the box; one Visible() is a handful of multiplications. The buffer (8 bytes per
 // pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is allocated at the first build and on a
 // change of picture size only; the per-sample arrays at the first build and when the grid grows. On
-// the default 50 x 50 mesh: Build() 0.6 ms, and the mesh drawn with hidden lines 1.2 ms against
-// 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines and BM_DrawDefaultMesh).
+// the default 50 x 50 mesh: Build() 0.46 ms (0.57 ms without AVX2), and the mesh drawn with
+// hidden lines 1.1 ms against 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines
+// and BM_DrawDefaultMesh).
 //
 // Examples (the default view, 750 x 500):
 //   a plane z = 0 sampled 50 x 50, seen from above     -> every pixel of every line visible
