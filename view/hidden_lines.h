@@ -180,7 +180,9 @@ class THiddenLines {
     TScreenVertex ToScreen(const TPoint3D &P, double inverseDepth) const;
     // Clips the triangle against the near plane, then fills what is left.
     void FillClipped(const TPoint3D *world[3], const double inverseDepth[3]);
-    void FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c);
+    // Built for AVX2 too, and chosen when the processor has it (hidden_lines.cpp).
+    [[gnu::target_clones("avx2", "default")]] void
+    FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c);
     void ClearWritten();
 
     THiddenViewSetup setup_;
