@@ -59,6 +59,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "point3d.h"
@@ -128,6 +129,13 @@ class TDepthMemory {
     TDepthMemory(const TDepthMemory &) = delete;
     TDepthMemory &operator=(const TDepthMemory &) = delete;
 
+    TDepthMemory(TDepthMemory &&other) noexcept { Swap(other); }
+
+    TDepthMemory &operator=(TDepthMemory &&other) noexcept {
+        Swap(other);
+        return *this;
+    }
+
     ~TDepthMemory() { Release(); }
 
     // `count` values, each 0; the earlier contents are gone.
@@ -141,6 +149,12 @@ class TDepthMemory {
 
   private:
     void Release();
+
+    void Swap(TDepthMemory &other) noexcept {
+        std::swap(mapping_, other.mapping_);
+        std::swap(mappedBytes_, other.mappedBytes_);
+        std::swap(values_, other.values_);
+    }
 
     void *mapping_ = nullptr; // the block as mapped, values_ at its first 2 MB boundary
     std::size_t mappedBytes_ = 0;
