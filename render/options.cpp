@@ -206,12 +206,12 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             shortHelp ? "help" : arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         const bool inlineValue = equals != arg.npos;
 
-        if (name == "help" || name == "version" || name == "quiet") {
+        if (name == "help" || name == "version" || name == "quiet" || name == "hidden") {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
             }
-            if (name == "quiet") {
-                options.quiet = true;
+            if (name == "quiet" || name == "hidden") {
+                (name == "quiet" ? options.quiet : options.drawing.hidden) = true;
                 continue;
             }
             if (args.size() != 1) {
@@ -288,7 +288,10 @@ std::string UsageText() {
     }
     text += "  " + std::string(kFunctionUsage) + "\n";
     text += "  " + std::string(kSizeUsage) + "\n";
-    text += "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
+    text += "  --hidden          leave out the parts of the lines that the surface hides,\n"
+            "                    seen from the eye (in SVG and PDF each line is split\n"
+            "                    where that changes)\n"
+            "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
             "  --quiet           no progress on standard error\n"
             "  -h, --help        show this text\n"
             "  --version         show the version\n"

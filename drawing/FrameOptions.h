@@ -1,0 +1,15 @@
+#pragma once
+
+// The drawing options of a picture: a value handed to every drawing (Start's run, a gesture's
+// frame, the renderer's picture and each frame of a turn), never read from anywhere else. With
+// every option at its default a picture is the plain wire-frame, byte for byte.
+//
+//   {}                 -> every line of the mesh drawn whole
+//   {.hidden = true}   -> the pixels of the mesh's lines that the surface itself hides, seen from
+//                         the eye, left out (hidden_lines.h); the same faults at the same sample
+
+struct TFrameOptions {
+    bool hidden = false; // hidden lines removed
+
+    bool operator==(const TFrameOptions &) const = default;
+};
