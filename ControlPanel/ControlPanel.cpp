@@ -262,16 +262,17 @@ void TControl_Panel::Plocha(QObject *) {
         edit->selectAll();
         throw;
     }
-    // Kept for this run, also when a Start inside it draws another formula.
+    // Kept for this run, also when a Start inside it draws another formula or other options.
     const TSurface surface = surface_;
+    const TFrameOptions options = drawingOptions_;
     const std::string_view typed = surface.Typed();
     viewWindow_->show();
     try {
         RunDrawing(
-            texts, *view_, limits_, [](int) { tk::App().ProcessMessages(); }, surface);
-        DescribeFinishedPicture(viewWindow_->Picture(), texts, typed);
+            texts, *view_, limits_, [](int) { tk::App().ProcessMessages(); }, surface, options);
+        DescribeFinishedPicture(viewWindow_->Picture(), texts, typed, options);
     } catch (const FloatFault &fault) {
-        DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed);
+        DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed, options);
         // The segments drawn before the fault stay, and are shown beside its message: the run
         // repaints after whole curves only. Start has the focus once the message is closed.
         view_->RepaintImage();

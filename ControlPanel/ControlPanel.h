@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "FrameOptions.h"
 #include "Parameters.h"
 #include "Surface.h"
 #include "controls.h"
@@ -49,6 +50,12 @@ class TControl_Panel : public tk::Window {
     // Makes `surface` the one drawn from now on and names it in the view's caption; draws
     // nothing (DrawAsStart does).
     void SetSurface(TSurface surface);
+
+    // How Start and the gestures draw (hidden lines or not): the plain wire-frame until the
+    // view's menu changes it. SetDrawingOptions draws nothing.
+    const TFrameOptions &DrawingOptions() const { return drawingOptions_; }
+
+    void SetDrawingOptions(const TFrameOptions &options) { drawingOptions_ = options; }
 
     // Draws the surface as a press of Start does, its faults and messages reported as Start's.
     void DrawAsStart();
@@ -101,6 +108,7 @@ class TControl_Panel : public tk::Window {
     // into it, and the first resumes with them.
     TFunctionLimits limits_;
     TSurface surface_;
+    TFrameOptions drawingOptions_;
     int runsInProgress_ = 0;
     int runsEnded_ = 0;
     bool resizePending_ = false; // the view changed size during a run

@@ -14,16 +14,18 @@ QString Shown(const TParameterTexts &texts, TParameter field) {
 }
 
 // "z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle A°, vertical angle B°, distance D", or
-// "z = FORMULA, ..." for a typed formula.
-QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula) {
+// "z = FORMULA, ..." for a typed formula; ", hidden lines removed" follows when they are.
+QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula,
+                       const TFrameOptions &options) {
     const QString function =
         formula.empty()
             ? QString::fromUtf8(kFunction)
             : QStringLiteral("z = ") +
                   QString::fromLatin1(formula.data(), static_cast<qsizetype>(formula.size()));
-    return QStringLiteral("%1, horizontal angle %2°, vertical angle %3°, distance %4")
+    return QStringLiteral("%1, horizontal angle %2°, vertical angle %3°, distance %4%5")
         .arg(function, Shown(texts, TParameter::EditAlfa), Shown(texts, TParameter::EditBeta),
-             Shown(texts, TParameter::EditD));
+             Shown(texts, TParameter::EditD),
+             options.hidden ? QStringLiteral(", hidden lines removed") : QString());
 }
 
 } // namespace
@@ -45,16 +47,16 @@ void DescribeBlankPicture(QWidget &picture) {
 }
 
 void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
-                             std::string_view formula) {
+                             std::string_view formula, const TFrameOptions &options) {
     picture.setAccessibleDescription(
-        QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula)));
+        QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula, options)));
 }
 
 void DescribeStoppedPicture(QWidget &picture, const TParameterTexts &texts, std::string_view fault,
-                            std::string_view formula) {
+                            std::string_view formula, const TFrameOptions &options) {
     picture.setAccessibleDescription(
         QStringLiteral("Not finished: the wire-frame of %1, stopped at “%2”; the picture "
                        "shows what was drawn before the fault")
-            .arg(FunctionAndEye(texts, formula),
+            .arg(FunctionAndEye(texts, formula, options),
                  QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size()))));
 }

@@ -24,10 +24,13 @@
 //   a Start stops at a text that is not a number: nothing is drawn and the description stays,
 //                         as true of the picture as before
 // Blanks around a text are left out ("  7 " reads "distance 7"). A picture of a typed formula
-// names it as typed: "Wire-frame of z = x^2-y^2, horizontal angle 30°, ...".
+// names it as typed: "Wire-frame of z = x^2-y^2, horizontal angle 30°, ...". A picture drawn
+// with hidden lines says so after the eye: "..., distance 7, hidden lines removed" (and
+// "..., distance 7, hidden lines removed, stopped at ..." when a Start faults).
 
 #include <string_view>
 
+#include "FrameOptions.h"
 #include "Parameters.h"
 
 class QLabel;
@@ -43,8 +46,8 @@ void DescribeBlankPicture(QWidget &picture);
 
 // The picture shows the finished drawing of `texts`, of the typed `formula` unless it is empty.
 void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
-                             std::string_view formula = {});
+                             std::string_view formula = {}, const TFrameOptions &options = {});
 
 // A Start from `texts` ended at the fault whose message is `fault`.
 void DescribeStoppedPicture(QWidget &picture, const TParameterTexts &texts, std::string_view fault,
-                            std::string_view formula = {});
+                            std::string_view formula = {}, const TFrameOptions &options = {});

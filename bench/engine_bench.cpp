@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "Draw3D.h"
@@ -15,6 +18,24 @@
 #include "axes_box.h"
 #include "hidden_lines.h"
 #include "picture_format.h"
+
+// Every allocation of the process counted, so that a benchmark can report how many one drawing
+// makes once the first has sized what the view keeps.
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void *operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept { std::free(p); }
+
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -113,17 +134,25 @@ void BM_DefaultStartFormula(benchmark::State &state) {
 BENCHMARK(BM_DefaultStartFormula)->Unit(benchmark::kMicrosecond);
 
 // The default picture as a frame (the renderer's and the gestures' way): the texts checked, then
-// the same reading and sweep as a Start, over the frame's own limits and sweep values.
+// the same reading and sweep as a Start, over the frame's own limits and sweep values; plain
+// (argument 0) and with hidden lines (1). A first frame before the timing sizes what the view
+// keeps; "allocations" counts those of each frame after it.
 void BM_DefaultFrame(benchmark::State &state) {
+    const TFrameOptions options{.hidden = state.range(0) == 1};
     TDraw3D view;
     PrepareView(view);
+    DrawFrame(kDefaultParameterTexts, {}, options, view);
+    const long before = allocations.load();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, {}, {}, view));
+        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, {}, options, view));
         benchmark::ClobberMemory();
     }
+    state.counters["allocations"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.SetLabel(options.hidden ? "hidden lines" : "plain");
 }
 
-BENCHMARK(BM_DefaultFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the box, its ticks and its labels over the mesh (--axes), the face opened
 // once beforehand as a program keeps it. Beside BM_DefaultFrame, the difference is the box's cost.

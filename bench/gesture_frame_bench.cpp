@@ -116,6 +116,13 @@ void BM_GestureFrame(benchmark::State &state) {
     GestureFrames(state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); });
 }
 
+// The same with hidden lines: the arrow key's frame against the whole surface.
+void BM_HiddenLinesGestureFrame(benchmark::State &state) {
+    GestureFrames(
+        state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); },
+        [] { ThePanel()->SetDrawingOptions({.hidden = true}); });
+}
+
 // + and - about the centre.
 void BM_ZoomKeyFrame(benchmark::State &state) {
     GestureFrames(state, [](bool there) { Program::Key(there ? Qt::Key_Plus : Qt::Key_Minus); });
@@ -190,6 +197,7 @@ void FrameArgs(benchmark::internal::Benchmark *bench) {
 }
 
 BENCHMARK(BM_GestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_HiddenLinesGestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_ZoomKeyFrame)->Apply(FrameArgs);
 BENCHMARK(BM_ZoomWheelFrame)->Apply(FrameArgs);
 BENCHMARK(BM_DistanceWheelFrame)->Apply(FrameArgs);

@@ -6,11 +6,14 @@
 #
 # Usage: bench/render_vs_gnuplot.sh [BUILD_DIR]     (default: build/bench, from cmake --preset bench)
 # RUNS=<n> sets the number of timed runs per command (default 50); the pictures go to a fresh
-# folder under TMPDIR (default /tmp).
+# folder under TMPDIR (default /tmp). HIDDEN=1 times the pictures with hidden lines removed
+# instead: surface3d-render --hidden, beside its plain PNG, against gnuplot with `set hidden3d`
+# (bench/hidden_vs_gnuplot.sh).
 set -euo pipefail
 
 build=$(cd "${1:-build/bench}" && pwd)
 runs=${RUNS:-50}
+hidden=${HIDDEN:-}
 render=$build/app/surface3d-render
 mesh=$(cd "$(dirname "$0")" && pwd)/surface_mesh.gp
 [[ -x $render ]] || { echo "render_vs_gnuplot.sh: $render is not built" >&2; exit 2; }
@@ -20,16 +23,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The renderer's default picture without axes (the mesh's settings in surface_mesh.gp), red on
-# white.
-cat >"$work/surface.gp" <<'GNUPLOT'
+# white; with HIDDEN, the surface hiding what lies behind it.
+cat >"$work/surface.gp" <<GNUPLOT
 set terminal png size 750,500 background rgb "white"
 set output ARG1
 load ARG2
+${hidden:+set hidden3d}
 splot exp(-x**2 - y**2) * cos(4*x**2 + 2*y**2) with lines linecolor rgb "red"
 GNUPLOT
 
 # Each run writes a new file: replacing one on ext4 makes the kernel flush the new data at the
 # rename (or at the close after a truncation, as gnuplot writes), which would time the disk.
+if [[ -n $hidden ]]; then
+    hyperfine -N --warmup 5 --runs "$runs" \
+        --prepare "rm -f $work/hidden.png $work/render.png $work/gnuplot.png" \
+        -n "surface3d-render --hidden (PNG)" "$render --hidden $work/hidden.png" \
+        -n "surface3d-render (PNG)" "$render $work/render.png" \
+        -n "gnuplot png terminal, set hidden3d" "gnuplot -c $work/surface.gp $work/gnuplot.png $mesh"
+    exit
+fi
 hyperfine -N --warmup 5 --runs "$runs" \
     --prepare "rm -f $work/render.png $work/render.ppm $work/gnuplot.png" \
     -n "surface3d-render (PNG)" "$render $work/render.png" \

@@ -52,7 +52,7 @@ std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface
         if (options.axes) {
             afterCurve = [&heights, &view](int pointCount) { heights.Add(view, pointCount); };
         }
-        RunDrawing(texts, view, limits, afterCurve, surface);
+        RunDrawing(texts, view, limits, afterCurve, surface, options);
     } catch (const FloatFault &fault) {
         return fault;
     }

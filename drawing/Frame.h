@@ -8,6 +8,9 @@
 //
 //   default texts, TSurface(), {}      -> nullopt; the default picture: 100 red polylines of
 //                                         50 points on white
+//   default texts, TSurface(), {.hidden = true}
+//                                      -> nullopt; the same picture less the pixels the surface
+//                                         hides
 //   EditAlfa "90" (the default Beta)   -> FloatFault(InvalidOperation); the picture cleared white
 //   EditBoundX1 "1e39"                 -> FloatFault(Overflow) while the texts are read
 //   EditX1 "-3,8"                      -> throws TInvalidNumber; the view untouched
@@ -19,20 +22,9 @@
 
 #include "Draw3D.h"
 #include "Fields.h"
+#include "FrameOptions.h"
 #include "Surface.h"
 #include "fault.h"
-
-class TPictureText;
-
-// The drawing options of a frame. With every option at its default the frame is the picture
-// Start draws from the same texts, byte for byte.
-struct TFrameOptions {
-    // The box with axes round the surface (axes_box.h), drawn after the mesh over the function
-    // limits and the lowest to the highest sample, when the mesh is drawn without a fault.
-    bool axes = false;
-    // The face its labels are drawn in; null: the frame opens one for itself.
-    const TPictureText *text = nullptr;
-};
 
 // Checks the texts (CheckParameterTexts: throws TInvalidNumber before anything is drawn), reads
 // them and draws the surface into `view`, whose picture and record of lines (if it holds one)

@@ -1,8 +1,11 @@
 #include "Sweep.h"
 
+#include <array>
+#include <span>
 #include <vector>
 
 #include "extended.h"
+#include "fault.h"
 
 namespace {
 
@@ -59,6 +62,22 @@ struct TSweepAxis {
     double TFunctionLimits::*upper;
 };
 
+// The values one sweep variable takes along a curve: from `lower`, each the one before plus the
+// step, held in `value` while each(k) runs for the k-th, until a value as stored passes `upper`.
+// A zero step (equal limits) ends it after one value, and the buffer's capacity bounds it too.
+// Returns the number of values.
+template <class Each>
+std::size_t WalkCurve(double &value, double step, double lower, double upper, Each each) {
+    value = lower;
+    std::size_t n = 0;
+    do {
+        each(n);
+        value = Advance(value, step);
+        ++n;
+    } while (value <= upper && step != 0.0 && n < static_cast<std::size_t>(kPointCapacity));
+    return n;
+}
+
 // One family of curves: the outer variable steps from its lower limit; at each of its values a
 // curve runs the inner variable from its lower limit. A curve or the family ends once its value,
 // as stored, passes the upper limit; a zero step (equal limits) ends it after one value. The
@@ -66,29 +85,30 @@ struct TSweepAxis {
 // changed it. That run can also fail after reading new limits but before setting their steps, so
 // this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
 // the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
-// curve, and every run ends. Ordinary limits give 50 or 51 of each.
+// curve, and every run ends. Ordinary limits give 50 or 51 of each. With `hidden`, each curve
+// is drawn less what the stage hides.
 void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &outer,
-                const TSweepAxis &inner, bool outerIsX, TGridZ &grid,
-                const TAfterCurve &afterCurve) {
+                const TSweepAxis &inner, bool outerIsX, TGridZ &grid, const TAfterCurve &afterCurve,
+                const THiddenLines *hidden) {
     view.*outer.value = limits.*outer.lower;
     std::size_t curve = 0;
     do {
-        view.*inner.value = limits.*inner.lower;
-        // Read once a curve: only afterCurve (a Start run inside it) changes the limits, and a
-        // register for it keeps a load per sample off the loop.
-        const double upper = limits.*inner.upper;
-        std::size_t n = 0;
-        do {
-            const std::size_t i = outerIsX ? curve : n;
-            const std::size_t j = outerIsX ? n : curve;
-            view.Points[n] =
-                TPoint3D{view.SweepX, view.SweepY, grid.Z(i, j, view.SweepX, view.SweepY)};
-            view.*inner.value = Advance(view.*inner.value, view.*inner.step);
-            ++n;
-        } while (view.*inner.value <= upper && view.*inner.step != 0.0 &&
-                 n < static_cast<std::size_t>(kPointCapacity));
-        view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
-                          view.LineB);
+        // The limits are read once a curve: only afterCurve (a Start run inside it) changes
+        // them, and a register for the upper one keeps a load per sample off the loop.
+        const std::size_t n = WalkCurve(view.*inner.value, view.*inner.step, limits.*inner.lower,
+                                        limits.*inner.upper, [&](std::size_t k) {
+                                            const std::size_t i = outerIsX ? curve : k;
+                                            const std::size_t j = outerIsX ? k : curve;
+                                            view.Points[k] =
+                                                TPoint3D{view.SweepX, view.SweepY,
+                                                         grid.Z(i, j, view.SweepX, view.SweepY)};
+                                        });
+        const auto count = static_cast<std::uint16_t>(n);
+        if (hidden != nullptr) {
+            view.DrawPolyline(view.Points, count, view.LineR, view.LineG, view.LineB, *hidden);
+        } else {
+            view.DrawPolyline(view.Points, count, view.LineR, view.LineG, view.LineB);
+        }
         view.*outer.value = Advance(view.*outer.value, view.*outer.step);
         view.RepaintImage();
         if (afterCurve) {
@@ -99,10 +119,41 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
              curve < static_cast<std::size_t>(kPointCapacity));
 }
 
+// Samples the whole grid as the curves of constant x sample it (the curves of constant y take
+// the same doubles) into the view's HiddenSamples, through `grid`, so the curves drawn after read
+// the same z values, and builds the view's hidden-line stage from it. The sweep values walked are
+// this call's own. A sample whose z faults ends the grid at the rows before it; the fault is left
+// for the drawing, which meets it at the same sample.
+void BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid) {
+    std::array<double, kPointCapacity> xs{};
+    std::array<double, kPointCapacity> ys{};
+    double x = 0.0;
+    double y = 0.0;
+    const std::size_t nx =
+        WalkCurve(x, view.StepX, limits.BoundX1, limits.BoundX2, [&](std::size_t i) { xs[i] = x; });
+    const std::size_t ny =
+        WalkCurve(y, view.StepY, limits.BoundY1, limits.BoundY2, [&](std::size_t j) { ys[j] = y; });
+    std::vector<TPoint3D> &samples = view.HiddenSamples;
+    samples.resize(nx * ny);
+    std::size_t rows = 0;
+    try {
+        for (; rows < nx; ++rows) {
+            for (std::size_t j = 0; j < ny; ++j) {
+                samples[rows * ny + j] = {xs[rows], ys[j], grid.Z(rows, j, xs[rows], ys[j])};
+            }
+        }
+    } catch (const FloatFault &) {
+        // the drawing faults at this sample; the rows before it hide what they hide
+    }
+    view.Hidden.Build(HiddenViewSetupOf(view), std::span(samples.data(), rows * ny),
+                      static_cast<int>(rows), static_cast<int>(ny));
+}
+
 } // namespace
 
 void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
-                 const TAfterCurve &afterCurve, const TSurface &surface) {
+                 const TAfterCurve &afterCurve, const TSurface &surface,
+                 const TFrameOptions &options) {
     view.ClearImage(kWhite, kWhite, kWhite);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
     view.SetProjection(view.ProjCenter, Alfa.ToDouble(), Beta.ToDouble(), view.Dist);
@@ -117,15 +168,21 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
     const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, &TFunctionLimits::BoundY1,
                        &TFunctionLimits::BoundY2};
     TGridZ grid(surface.Sampler());
-    DrawFamily(view, limits, x, y, true, grid, afterCurve);  // curves of constant x, each in y
-    DrawFamily(view, limits, y, x, false, grid, afterCurve); // curves of constant y, each in x
+    const THiddenLines *hidden = nullptr;
+    if (options.hidden) {
+        BuildHiddenLines(view, limits, grid);
+        hidden = &view.Hidden;
+    }
+    DrawFamily(view, limits, x, y, true, grid, afterCurve, hidden);  // constant x, each in y
+    DrawFamily(view, limits, y, x, false, grid, afterCurve, hidden); // constant y, each in x
 }
 
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
-                const TAfterCurve &afterCurve, const TSurface &surface) {
+                const TAfterCurve &afterCurve, const TSurface &surface,
+                const TFrameOptions &options) {
     Real6 Alfa;
     Real6 Beta;
     std::int32_t errorPos = 0;
     ReadParameters(texts, view, limits, Alfa, Beta, errorPos);
-    DrawSurface(view, limits, Alfa, Beta, afterCurve, surface);
+    DrawSurface(view, limits, Alfa, Beta, afterCurve, surface, options);
 }

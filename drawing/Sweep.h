@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Draw3D.h"
+#include "FrameOptions.h"
 #include "Parameters.h"
 #include "Surface.h"
 #include "real6.h"
@@ -20,10 +21,18 @@ using TAfterCurve = std::function<void(int pointCount)>;
 // equal is sampled once, so every run ends. Faults propagate as FloatFault; what is drawn stays.
 // The limits and the view are read afresh after every curve: Start's runs share the panel's
 // limits and view, so that a run started during another changes what the first resumes with.
+//
+// With hidden lines (options.hidden) the whole grid is sampled first, the same samples the
+// curves then draw, and the view's hidden-line stage (TDraw3D::Hidden) is built from it; then
+// the curves are drawn one by one as above, each less the pixels the surface hides. A sample
+// whose z faults ends the grid before its curve: the curves before it are drawn against the
+// rows complete, and the drawing faults at that sample as it would without hidden lines.
 void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
-                 const TAfterCurve &afterCurve, const TSurface &surface = {});
+                 const TAfterCurve &afterCurve, const TSurface &surface = {},
+                 const TFrameOptions &options = {});
 
 // The whole run of the Start button after its texts were checked: ReadParameters into the view
 // and `limits`, then DrawSurface.
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
-                const TAfterCurve &afterCurve, const TSurface &surface = {});
+                const TAfterCurve &afterCurve, const TSurface &surface = {},
+                const TFrameOptions &options = {});

@@ -32,7 +32,7 @@ void TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
         PrepareView(offscreen_, shown);
     }
     if (const std::optional<FloatFault> fault =
-            DrawFrame(texts, panel_.Surface(), {}, offscreen_)) {
+            DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_)) {
         throw *fault;
     }
 }

@@ -33,9 +33,9 @@ class TFrameScheduler : public QObject {
         bool record = true;
     };
 
-    // Frames replace `view`'s picture and are drawn with the panel's surface function. A frame
-    // is drawn only when `mayDraw` says so at its turn (not during a Start run, which draws
-    // into the shown view); otherwise it is forgotten.
+    // Frames replace `view`'s picture and are drawn with the panel's surface function and
+    // drawing options (hidden lines or not). A frame is drawn only when `mayDraw` says so at its
+    // turn (not during a Start run, which draws into the shown view); otherwise it is forgotten.
     TFrameScheduler(TControl_Panel &panel, TDraw3D &view, std::function<bool()> mayDraw,
                     QObject *parent);
 

@@ -12,6 +12,8 @@
 //   Undo                 Ctrl+Z           greyed out when there is nothing to undo
 //   Redo                 Ctrl+Shift+Z     (Ctrl+Y too) greyed out when there is nothing to redo
 //   Function...          Ctrl+F
+//   Hidden Lines         H                ticked while the picture leaves out what the surface
+//                                         hides; Start and the gestures draw so too
 //   ----
 //   Show Control Panel                    brings back a panel that was closed
 //

@@ -201,7 +201,8 @@ void TViewGestures::UndoRedo(bool redo) {
 }
 
 void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
-    DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed());
+    DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed(),
+                            panel_.DrawingOptions());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -217,6 +218,24 @@ void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
 
 void TViewGestures::FrameDropped() {
     eye_.Dropped(); // a fault (or a field made invalid meanwhile): the last good frame stays
+}
+
+// The option is the panel's, so Start draws with it too. Switching it redraws the picture from
+// the fields at once, as a frame; a frame already waiting is drawn with the new option anyway.
+// The texts stay, so it is no step of the undo history; like every gesture it does nothing
+// during a Start run, and a field that is not a number is reported and leaves the option as it
+// was.
+void TViewGestures::ToggleHiddenLines() {
+    BeginGesture();
+    if (BeginStep({})) {
+        TFrameOptions options = panel_.DrawingOptions();
+        options.hidden = !options.hidden;
+        panel_.SetDrawingOptions(options);
+        if (!frames_->Waiting()) {
+            frames_->Post({panel_.FieldTexts(), false});
+        }
+    }
+    commands_->Refresh(); // the menu entry ticked as the option stands
 }
 
 void TViewGestures::PressDrag(bool pan) {

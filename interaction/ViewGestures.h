@@ -67,6 +67,8 @@ class TViewGestures : public QObject {
     // The commands' steps, each a gesture of its own.
     void ZoomAboutCentre(int notches);
     void ResetView();
+    // Hidden lines on or off (the panel's drawing option), the picture redrawn at once.
+    void ToggleHiddenLines();
 
     void Undo() { UndoRedo(false); }
 

@@ -206,16 +206,17 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             shortHelp ? "help" : arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         const bool inlineValue = equals != arg.npos;
 
-        if (name == "help" || name == "version" || name == "quiet" || name == "axes") {
+        if (name == "help" || name == "version" || name == "quiet" || name == "hidden" ||
+            name == "axes") {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
             }
-            if (name == "quiet") {
-                options.quiet = true;
+            if (name == "quiet" || name == "hidden") {
+                (name == "quiet" ? options.quiet : options.drawing.hidden) = true;
                 continue;
             }
             if (name == "axes") {
-                options.axes = true;
+                options.drawing.axes = true;
                 continue;
             }
             if (args.size() != 1) {
@@ -262,7 +263,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
-    if (options.axes && options.format == PictureFormat::Gif) {
+    if (options.drawing.axes && options.format == PictureFormat::Gif) {
         throw UsageError("option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only "
                          "white and the line colour");
     }
@@ -296,7 +297,10 @@ std::string UsageText() {
     }
     text += "  " + std::string(kFunctionUsage) + "\n";
     text += "  " + std::string(kSizeUsage) + "\n";
-    text += "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
+    text += "  --hidden          leave out the parts of the lines that the surface hides,\n"
+            "                    seen from the eye (in SVG and PDF each line is split\n"
+            "                    where that changes)\n"
+            "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
             "  --axes            a box round the surface with ticks at round numbers, their\n"
             "                    values and the axis names x, y and z (not in a GIF)\n"
             "  --quiet           no progress on standard error\n"

@@ -12,6 +12,7 @@
 //   surface3d-render --function 'x^2-y^2' s.png    -> Render, function "x^2-y^2"
 //   surface3d-render --function 'x^' s.png         -> UsageError: the formula's message
 //   surface3d-render --format png -   -> Render, Png, written to standard output
+//   surface3d-render --hidden s.svg   -> Render, Svg, drawing.hidden: hidden lines removed
 //   surface3d-render --delay 5 a.gif  -> UsageError: a delay needs a turn
 //   surface3d-render --version extra  -> UsageError: --version stands alone
 //   surface3d-render --size 1920x1080 a.png -> Render, size 1920 x 1080
@@ -25,6 +26,7 @@
 #include <string_view>
 
 #include "Formula.h"
+#include "FrameOptions.h"
 #include "Parameters.h"
 #include "gif_file.h"
 #include "picture_format.h"
@@ -45,7 +47,7 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
     bool quiet = false;                    // --quiet: no progress on standard error
     TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
-    bool axes = false;                     // --axes: the box with axes round the surface
+    TFrameOptions drawing;                 // --hidden, --axes
 };
 
 // The limits of --frames and --delay.

@@ -13,15 +13,15 @@
 #include <functional>
 #include <memory>
 
+#include <vector>
+
 #include "bitmap.h"
+#include "hidden_lines.h"
 #include "picture_size.h"
 #include "point3d.h"
 #include "projection.h"
 #include "screen_point.h"
 #include "segment_record.h"
-
-class THiddenLines;
-class THiddenSegment;
 
 // Coordinates in the picture plane: u to the right, v upwards, in the units of the window limits.
 struct TPlanePoint {
@@ -69,6 +69,11 @@ class TDraw3D {
     TPointArray Points{}; // one curve of the mesh
     // The lines the bitmap holds, kept only for a view given a record (segment_record.h).
     std::unique_ptr<TSegmentRecord> Segments;
+    // The hidden-line stage of the view's last drawing with hidden lines, and the grid of samples
+    // it was built from (samples[i * ny + j]). Kept with the view, so that a drawing allocates
+    // nothing once the first has sized them.
+    THiddenLines Hidden;
+    std::vector<TPoint3D> HiddenSamples;
 
     // Raster surface -------------------------------------------------------------------------
     // Gives the picture a new 24-bit bitmap of W x H pixels.
@@ -89,12 +94,16 @@ class TDraw3D {
     // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap.
     // A line drawn is added to Segments, if the view has a record.
     void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
-    // The same pixels, less those `visible` hides (hidden_lines.h). Not added to Segments.
-    void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
-                  const THiddenSegment &visible);
     // The same line between the ends' pixels, recorded with their unrounded positions.
     void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
                            std::uint8_t G, std::uint8_t B);
+    // The same pixels, less those `visible` hides (hidden_lines.h). Its visible pieces are added
+    // to Segments, if the view has a record: the whole line as above when nothing of it is
+    // hidden, else each run of visible pixels from its first pixel to its last, in the order the
+    // rasteriser draws them (from the left end), its unrounded ends the points of the line
+    // nearest to those pixels' centres.
+    void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
+                           std::uint8_t G, std::uint8_t B, const THiddenSegment &visible);
 
     // Projection set-up --------------------------------------------------------------------------
     // Stores ProjectionOf(alfa, beta, dist) into Center, PlaneNormal and ProjMatrix, each part as

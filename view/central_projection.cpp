@@ -117,7 +117,7 @@ void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t
     TScreenEnd end1;
     TScreenEnd end2;
     PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2);
-    DrawLine(end1.pixel, end2.pixel, R, G, B, hidden.Segment(P1, P2));
+    DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
@@ -132,6 +132,6 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
     WalkPolyline(*this, Pts, N,
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
-                     DrawLine(end1.pixel, end2.pixel, R, G, B, hidden.Segment(P1, P2));
+                     DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
                  });
 }

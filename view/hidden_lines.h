@@ -44,10 +44,11 @@
 // Cost: Build() is O(pixels + cells): the buffer is cleared where the previous build wrote it,
 // each sample is projected once and each triangle visits the rows of its bounding box, on each
 // the columns of the box; one Visible() is a handful of multiplications. The buffer (8 bytes per
-// pixel, 3 MB for 750 x 500) is allocated at the first build and on a change of picture size
-// only; the per-sample arrays at the first build and when the grid grows. On the default
-// 50 x 50 mesh: Build() 0.6 ms, and the mesh drawn with hidden lines 1.2 ms against 0.45 ms
-// drawn plainly (bench/engine_bench, BM_BuildHiddenLines and BM_DrawDefaultMesh).
+// pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is allocated at the first build and on a
+// change of picture size only; the per-sample arrays at the first build and when the grid grows. On
+// the default 50 x 50 mesh: Build() 0.46 ms (0.57 ms without AVX2), and the mesh drawn with
+// hidden lines 1.1 ms against 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines
+// and BM_DrawDefaultMesh).
 //
 // Examples (the default view, 750 x 500):
 //   a plane z = 0 sampled 50 x 50, seen from above     -> every pixel of every line visible
@@ -58,6 +59,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "point3d.h"
@@ -117,6 +119,48 @@ class THiddenSegment {
     double dt_ = 0.0;    // depth at the second end minus t1_
 };
 
+// The depth buffer's memory: one block of zeros straight from the system, in its 2 MB pages
+// where it gives them on request, so that a buffer of 750 x 500 doubles costs two page faults
+// instead of 733 and no pass to fill it (the renderer's whole process with hidden lines: 7.5 ->
+// 6.1 ms).
+class TDepthMemory {
+  public:
+    TDepthMemory() = default;
+    TDepthMemory(const TDepthMemory &) = delete;
+    TDepthMemory &operator=(const TDepthMemory &) = delete;
+
+    TDepthMemory(TDepthMemory &&other) noexcept { Swap(other); }
+
+    TDepthMemory &operator=(TDepthMemory &&other) noexcept {
+        Swap(other);
+        return *this;
+    }
+
+    ~TDepthMemory() { Release(); }
+
+    // `count` values, each 0; the earlier contents are gone.
+    void Zeroed(std::size_t count);
+
+    double *data() { return values_; }
+
+    const double *data() const { return values_; }
+
+    bool empty() const { return values_ == nullptr; }
+
+  private:
+    void Release();
+
+    void Swap(TDepthMemory &other) noexcept {
+        std::swap(mapping_, other.mapping_);
+        std::swap(mappedBytes_, other.mappedBytes_);
+        std::swap(values_, other.values_);
+    }
+
+    void *mapping_ = nullptr; // the block as mapped, values_ at its first 2 MB boundary
+    std::size_t mappedBytes_ = 0;
+    double *values_ = nullptr;
+};
+
 class THiddenLines {
   public:
     // The fraction of the way from the eye to the picture plane nearer than which nothing hides.
@@ -150,13 +194,15 @@ class THiddenLines {
     TScreenVertex ToScreen(const TPoint3D &P, double inverseDepth) const;
     // Clips the triangle against the near plane, then fills what is left.
     void FillClipped(const TPoint3D *world[3], const double inverseDepth[3]);
-    void FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c);
+    // Built for AVX2 too, and chosen when the processor has it (hidden_lines.cpp).
+    [[gnu::target_clones("avx2", "default")]] void
+    FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c);
     void ClearWritten();
 
     THiddenViewSetup setup_;
-    double eyeTerm_ = 0.0;      // n . S
-    bool hides_ = false;        // false: every pixel visible
-    std::vector<double> depth_; // row by row; -infinity where no triangle covers the pixel centre
+    double eyeTerm_ = 0.0; // n . S
+    bool hides_ = false;   // false: every pixel visible
+    TDepthMemory depth_;   // row by row; 0 where no triangle covers the pixel centre
     // The rectangle of pixels the last build wrote (empty when lastRow_ < firstRow_).
     int firstRow_ = 0;
     int lastRow_ = -1;

@@ -146,16 +146,62 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
     });
 }
 
-void TDraw3D::DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
-                       std::uint8_t B, const THiddenSegment &visible) {
+namespace {
+
+// The position on the line from `from` to `to` (screen space, unrounded) nearest to the centre of
+// `pixel`: where a piece of a partly hidden line starts or ends in a vector copy.
+TScreenPosition OnLine(TScreenPosition from, TScreenPosition to, TScreenPoint pixel) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0)) {
+        return from;
+    }
+    double s = ((pixel.x - from.x) * dx + (pixel.y - from.y) * dy) / length2;
+    s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+    return {from.x + s * dx, from.y + s * dy};
+}
+
+} // namespace
+
+void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
+                                std::uint8_t G, std::uint8_t B, const THiddenSegment &visible) {
+    const TScreenPoint P1 = E1.pixel;
+    const TScreenPoint P2 = E2.pixel;
     if (!Inside(P1, P2, Image)) {
         return;
     }
     const Colour colour{B, G, R};
-    Rasterise(Image, P1, P2,
-              [colour, &visible](std::uint8_t *line, std::int32_t x, std::int32_t y) {
-                  if (visible.Visible({x, y})) {
-                      Plot(line, x, colour);
-                  }
-              });
+    // The run of visible pixels in progress, from `first` to `last`; a hidden pixel ends it.
+    bool inRun = false;
+    bool anyHidden = false;
+    TScreenPoint first;
+    TScreenPoint last;
+    const auto endRun = [&] {
+        if (inRun && Segments != nullptr) {
+            Segments->Add({first, last, R, G, B, OnLine(E1.exact, E2.exact, first),
+                           OnLine(E1.exact, E2.exact, last)});
+        }
+        inRun = false;
+    };
+    Rasterise(Image, P1, P2, [&](std::uint8_t *line, std::int32_t x, std::int32_t y) {
+        if (!visible.Visible({x, y})) {
+            anyHidden = true;
+            endRun();
+            return;
+        }
+        Plot(line, x, colour);
+        if (!inRun) {
+            first = {x, y};
+            inRun = true;
+        }
+        last = {x, y};
+    });
+    if (!anyHidden) {
+        inRun = false; // the whole line, recorded as the plain DrawProjectedLine records it
+        if (Segments != nullptr) {
+            Segments->Add({P1, P2, R, G, B, E1.exact, E2.exact});
+        }
+    }
+    endRun();
 }

@@ -7,7 +7,9 @@
 
 #include "Draw3D.h"
 #include "Parameters.h"
+#include "SurfaceFunction.h"
 #include "bitmap_pixels.h"
+#include "fault.h"
 
 class HeadlessView : public ::testing::Test {
   protected:
@@ -33,4 +35,15 @@ class HeadlessView : public ::testing::Test {
 
     TDraw3D view;
     TFunctionLimits limits; // what the runs of one test share, as Start's runs share the panel's
+};
+
+// z = x, but faulting once x is past 0: the curves of constant x from -2.5 to 0 are drawn.
+class FaultsPastZero : public TSurfaceFunction {
+  public:
+    Real6 Z(Real6 x, Real6) override {
+        if (x.ToDouble() > 0.0) {
+            throw FloatFault(FaultKind::Overflow);
+        }
+        return x;
+    }
 };

@@ -101,17 +101,6 @@ TEST_F(Frame, SharesNothingWithARunningStart) {
     EXPECT_EQ(PixelsOf(frameView.Image), StartPicture(other).first);
 }
 
-// z = x, but faulting once x is past 0: the curves of constant x from -2.5 to 0 are drawn.
-class FaultsPastZero : public TSurfaceFunction {
-  public:
-    Real6 Z(Real6 x, Real6) override {
-        if (x.ToDouble() > 0.0) {
-            throw FloatFault(FaultKind::Overflow);
-        }
-        return x;
-    }
-};
-
 TEST_F(Frame, AFaultKeepsThePictureAndTheLinesDrawnBeforeIt) {
     view.Segments = std::make_unique<TSegmentRecord>();
     FaultsPastZero function;

@@ -204,6 +204,21 @@ TEST_P(Gestures, HomeRestoresTheDefaultPicture) {
     ExpectGestureAndStartShow({}, "after Home");
 }
 
+// H in the view removes the hidden lines at once: the picture is surface3d-render --hidden's, and
+// Start draws it again; H once more gives the plain picture back.
+TEST_P(Gestures, HRemovesTheHiddenLinesAndHAgainBringsThemBack) {
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(BitmapOf(Rendered({})), "after Start");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "h"}
+    });
+    ExpectGestureAndStartShow({"--hidden"}, "after H");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "h"}
+    });
+    ExpectGestureAndStartShow({}, "after H again");
+}
+
 TEST_P(Gestures, ADragDuringARunChangesNothing) {
     program_->Signal(SIGSTOP);
     Xdotool({

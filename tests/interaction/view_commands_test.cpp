@@ -81,6 +81,7 @@ const MenuRow kMenuRows[] = {
     {"the view only",  "Undo",                  "Ctrl+Z",       {"Ctrl+Z"},                 false},
     {"Ctrl+Y too",     "Redo",                  "Ctrl+Shift+Z", {"Ctrl+Shift+Z", "Ctrl+Y"}, false},
     {"a dialog",       "&Function\u2026",       "Ctrl+F",       {"Ctrl+F"},                 false},
+    {"ticked when on", "Hidden Lines",          "H",            {"H"},                      false},
     {"no key",         "Show Control Panel",    "",             {},                         false},
 };
 

@@ -15,8 +15,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <tuple>
 
+#include "Frame.h"
 #include "FrameScheduler.h"
 #include "Sweep.h"
 #include "ViewGestures.h"
@@ -737,6 +739,7 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
                                             "Undo Ctrl+Z",
                                             "Redo Ctrl+Shift+Z",
                                             "&Function\u2026 Ctrl+F",
+                                            "Hidden Lines H",
                                             " ",
                                             "Show Control Panel "};
     EXPECT_EQ(entries, expected);
@@ -818,6 +821,81 @@ TEST_F(ViewGestures, UndoAndRedoGoThroughTheFieldsEarlierTexts) {
     EXPECT_EQ(PanelTexts(), states[2]);
     EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
     EXPECT_TRUE(messages.empty());
+}
+
+// What a frame with hidden lines draws for the texts, and the lines it records.
+std::pair<std::vector<std::uint8_t>, std::vector<TSegment>>
+HiddenPicture(const TParameterTexts &texts) {
+    TDraw3D view;
+    PrepareView(view);
+    view.Segments = std::make_unique<TSegmentRecord>();
+    EXPECT_FALSE(DrawFrame(texts, {}, {.hidden = true}, view));
+    return {PixelsOf(view.Image), view.Segments->Segments()};
+}
+
+// The menu's Hidden Lines entry, as the menu shows it: checkable, and checked or not.
+std::optional<bool> HiddenLinesEntryChecked(QWidget *image, bool trigger) {
+    std::optional<bool> checked;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Hidden Lines") && action->isCheckable()) {
+                checked = action->isChecked();
+                if (trigger) {
+                    action->trigger();
+                }
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, {0, 0}, image->mapToGlobal(QPoint()));
+    QApplication::sendEvent(image, &event);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return checked;
+}
+
+// H switches hidden lines: the picture is drawn again at once from the fields less what the
+// surface hides, and H again gives the plain picture back byte for byte. The menu entry shows
+// the option and switches it too; Start, a gesture, the lines kept for saving and the picture's
+// description follow it. A field that is not a number is reported and leaves it as it was.
+TEST_F(ViewGestures, HiddenLinesSwitchTheShownPictureAtOnceAndBack) {
+    ClickStart();
+    const std::vector<std::uint8_t> plain = Shown();
+    const auto description = [] { return ImageWidget()->accessibleDescription().toStdString(); };
+    const std::string removed = ", hidden lines removed";
+    EXPECT_FALSE(description().ends_with(removed));
+
+    Key(Qt::Key_H);
+    Pump();
+    const auto [hidden, hiddenLines] = HiddenPicture(PanelTexts());
+    EXPECT_EQ(Shown(), hidden);
+    EXPECT_NE(hidden, plain);
+    EXPECT_EQ(TheView()->Segments->Segments(), hiddenLines) << "saved as it is shown";
+    EXPECT_TRUE(description().ends_with(removed)) << description();
+    EXPECT_EQ(HiddenLinesEntryChecked(ImageWidget(), false), std::optional(true));
+
+    Key(Qt::Key_H);
+    Pump();
+    EXPECT_EQ(Shown(), plain) << "the plain picture back, byte for byte";
+    EXPECT_FALSE(description().ends_with(removed));
+    EXPECT_EQ(HiddenLinesEntryChecked(ImageWidget(), true), std::optional(false));
+    Pump();
+    EXPECT_EQ(Shown(), hidden) << "the menu entry switches them on";
+
+    ClickStart();
+    EXPECT_EQ(Shown(), hidden) << "Start draws with them";
+    EXPECT_TRUE(description().ends_with(removed)) << description();
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditAlfa), "29");
+    EXPECT_EQ(Shown(), HiddenPicture(PanelTexts()).first) << "and every gesture";
+
+    SetText(TParameter::EditD, "seven");
+    Key(Qt::Key_H);
+    Pump();
+    EXPECT_TRUE(Refused(ThePanel()->EditD));
+    EXPECT_TRUE(ThePanel()->DrawingOptions().hidden) << "left as it was";
 }
 
 } // namespace

@@ -253,15 +253,31 @@ TEST(ParseCommandLine, ReadsAPictureSize) {
     }
 }
 
+TEST(ParseCommandLine, HiddenRemovesHiddenLinesInEveryOutput) {
+    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).drawing.hidden);
+    for (const char *name : {"o.png", "o.ppm", "o.svg", "o.pdf", "o.gif"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ParseCommandLine(Args({"--hidden", name})).drawing.hidden);
+    }
+    EXPECT_TRUE(
+        ParseCommandLine(Args({"--turn=5", "--frames=2", "--hidden", "t.gif"})).drawing.hidden);
+    try {
+        ParseCommandLine(Args({"--hidden=yes", "o.png"}));
+        ADD_FAILURE() << "no error";
+    } catch (const UsageError &error) {
+        EXPECT_STREQ(error.what(), "option --hidden takes no value");
+    }
+}
+
 TEST(ParseCommandLine, QuietSilencesTheProgress) {
     EXPECT_FALSE(ParseCommandLine(Args({"--turn=5", "--frames=2", "t.gif"})).quiet);
     EXPECT_TRUE(ParseCommandLine(Args({"--turn=5", "--quiet", "--frames=2", "t.gif"})).quiet);
 }
 
 TEST(ParseCommandLine, AxesOnlyWhenAsked) {
-    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).axes);
-    EXPECT_TRUE(ParseCommandLine(Args({"--axes", "o.png"})).axes);
-    EXPECT_TRUE(ParseCommandLine(Args({"--format=pdf", "--axes", "-"})).axes);
+    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).drawing.axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--axes", "o.png"})).drawing.axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--format=pdf", "--axes", "-"})).drawing.axes);
 }
 
 } // namespace

@@ -157,10 +157,11 @@ struct PictureRow {
     const char *why;
     TParameterTexts texts;
     int exitCode;
+    bool hidden = false; // --hidden
 };
 
 const PictureRow kPictureRows[] = {
-    {"defaults",                                                 kDefaultParameterTexts, 0},
+    {"defaults",                                                  kDefaultParameterTexts, 0, false},
     {"other eye and window",
      Texts({{TParameter::EditAlfa, "60"},
             {TParameter::EditBeta, "20"},
@@ -168,22 +169,40 @@ const PictureRow kPictureRows[] = {
             {TParameter::EditX1, "-4"},
             {TParameter::EditX2, "4"},
             {TParameter::EditY2, "2.33"}}),
-     0                                                                                    },
+     0,                                                                                      false},
     {"only the curve x = BoundX1 (x limits reversed)",
-     Texts({{TParameter::EditBoundX1, "2"}, {TParameter::EditBoundX2, "-2"}}),           0},
+     Texts({{TParameter::EditBoundX1, "2"}, {TParameter::EditBoundX2, "-2"}}),            0, false},
     {"fault in the middle of the mesh: the picture as it stood",
-     Texts({{TParameter::EditD, "0.5"}}),                                                1},
+     Texts({{TParameter::EditD, "0.5"}}),                                                 1, false},
+    {"hidden lines removed",                                      kDefaultParameterTexts, 0, true },
+    {"hidden lines, other eye and window",
+     Texts({{TParameter::EditAlfa, "200"},
+            {TParameter::EditBeta, "15"},
+            {TParameter::EditX1, "-4"},
+            {TParameter::EditX2, "4"},
+            {TParameter::EditY2, "2.33"}}),
+     0,                                                                                      true },
+    {"hidden lines, a fault: the visible pixels drawn before it",
+     Texts({{TParameter::EditD, "0.5"}}),                                                 1, true },
 };
 
 TEST(RenderProgram, PicturesDecodeToWhatTheEngineDraws) {
     for (const PictureRow &row : kPictureRows) {
         SCOPED_TRACE(row.why);
-        const Picture expected = EnginePicture(row.texts);
+        const Picture expected =
+            EnginePicture(row.texts, nullptr, kDefaultPictureSize, {.hidden = row.hidden});
         ASSERT_NE(expected, WhitePicture()) << "the case should draw something";
+        if (row.hidden) {
+            EXPECT_NE(expected, EnginePicture(row.texts)) << "the case should hide something";
+        }
+        std::vector<std::string> options = OptionsFor(row.texts);
+        if (row.hidden) {
+            options.emplace_back("--hidden");
+        }
         ScratchFolder folder;
         for (const char *name : {"p.png", "p.ppm"}) {
             SCOPED_TRACE(name);
-            const Outcome outcome = RunProgram(With(OptionsFor(row.texts), folder / name));
+            const Outcome outcome = RunProgram(With(options, folder / name));
             EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.err;
             const bool png = std::string_view(name).ends_with(".png");
             EXPECT_TRUE((png ? DecodePng(folder / name) : DecodePpm(folder / name)) == expected);

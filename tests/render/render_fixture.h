@@ -156,16 +156,17 @@ inline Picture PictureOf(const tk::Bitmap &bitmap) {
     return picture;
 }
 
-// What one Start draws for `texts` (and a typed function) on a view as start-up leaves it, or of
-// another size; a fault leaves the picture as it stood.
+// What one Start draws for `texts` (and a typed function, and the drawing options) on a view as
+// start-up leaves it, or of another size; a fault leaves the picture as it stood.
 inline Picture EnginePicture(const TParameterTexts &texts, TSurfaceFunction *function = nullptr,
-                             TPixelSize size = kDefaultPictureSize) {
+                             TPixelSize size = kDefaultPictureSize,
+                             const TFrameOptions &options = {}) {
     TDraw3D view;
     TFunctionLimits limits;
     PrepareView(view, size);
     try {
         CheckParameterTexts(texts);
-        RunDrawing(texts, view, limits, {}, BorrowedSurface(function));
+        RunDrawing(texts, view, limits, {}, BorrowedSurface(function), options);
     } catch (const FloatFault &) {
     }
     return PictureOf(view.Image);

@@ -129,21 +129,28 @@ struct VectorRow {
     const char *why;
     TParameterTexts texts;
     int exitCode;
+    bool hidden = false; // --hidden: each line's visible pieces
 };
 
 const VectorRow kVectorRows[] = {
-    {"defaults: the whole mesh on the bitmap",       kDefaultParameterTexts,              0},
+    {"defaults: the whole mesh on the bitmap",       kDefaultParameterTexts,                 0, false},
     {"a narrow window: the segments off it dropped",
      Texts({{TParameter::EditX1, "-1"},
             {TParameter::EditX2, "1"},
             {TParameter::EditY1, "-1"},
             {TParameter::EditY2, "0.33"}}),
-     0                                                                                     },
-    {"a fault half-way: the lines up to it",         Texts({{TParameter::EditD, "0.5"}}), 1},
+     0,                                                                                         false},
+    {"a fault half-way: the lines up to it",         Texts({{TParameter::EditD, "0.5"}}),    1, false},
+    {"hidden lines: the visible pieces",             kDefaultParameterTexts,                 0, true },
+    {"hidden lines from below",                      Texts({{TParameter::EditBeta, "-25"}}), 0, true },
+    {"hidden lines, a fault half-way",               Texts({{TParameter::EditD, "0.5"}}),    1, true },
 };
 
 TEST(VectorOutput, SvgHoldsTheLinesTheBitmapDraws) {
     for (const VectorRow &row : kVectorRows) {
+        if (row.hidden) {
+            continue; // pieces of the lines: rasterised against the bitmap below
+        }
         SCOPED_TRACE(row.why);
         const std::vector<Line> expected = MeshLines(row.texts);
         ScratchFolder folder;
@@ -239,6 +246,9 @@ TEST(VectorOutput, SvgAndPdfRenderersInkTheBitmapsRedPixelsInRed) {
             ScratchFolder folder;
             const std::string file = folder / (std::string("p.") + raster.format);
             std::vector<std::string> args = OptionsFor(row.texts);
+            if (row.hidden) {
+                args.emplace_back("--hidden");
+            }
             args.push_back(file);
             ASSERT_EQ(RunProgram(args).exitCode, row.exitCode);
             const Outcome rendered = RunCommand(raster.command(file, folder / "raster.png"));
@@ -247,7 +257,8 @@ TEST(VectorOutput, SvgAndPdfRenderersInkTheBitmapsRedPixelsInRed) {
             const Picture vector = DecodePng(folder / "raster.png");
             ASSERT_EQ(vector.width, kViewWidth);
             ASSERT_EQ(vector.height, kViewHeight);
-            const Picture bitmap = EnginePicture(row.texts);
+            const Picture bitmap =
+                EnginePicture(row.texts, nullptr, kDefaultPictureSize, {.hidden = row.hidden});
             const auto red = [&bitmap](int x, int y) { return Red(bitmap, x, y); };
             const auto ink = [&vector](int x, int y) { return Ink(vector, x, y); };
             EXPECT_GE(ShareNear(red, ink), 0.99) << "red pixels with ink within one pixel";
