@@ -15,6 +15,7 @@
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
+#include "axes_box.h"
 #include "hidden_lines.h"
 #include "picture_format.h"
 
@@ -102,6 +103,21 @@ void BM_DefaultStart(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
 
+// The box alone on the default picture: its lines and its labels, laid out and drawn.
+void BM_AxesBoxOnDefaultPicture(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    DrawFrame(kDefaultParameterTexts, {}, {}, view);
+    const TPictureText text;
+    const TBoxLimits limits{-2.5, 2.5, -2.5, 2.5, -0.444211, 1.0}; // the default samples' heights
+    for (auto _ : state) {
+        DrawAxesBox(view, limits, text);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_AxesBoxOnDefaultPicture)->Unit(benchmark::kMicrosecond);
+
 // The same Start with the built-in function typed as a formula: the same mesh, sampled through
 // muParser's compiled code.
 void BM_DefaultStartFormula(benchmark::State &state) {
@@ -137,6 +153,21 @@ void BM_DefaultFrame(benchmark::State &state) {
 }
 
 BENCHMARK(BM_DefaultFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the box, its ticks and its labels over the mesh (--axes), the face opened
+// once beforehand as a program keeps it. Beside BM_DefaultFrame, the difference is the box's cost.
+void BM_DefaultFrameWithAxes(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const TPictureText text;
+    const TFrameOptions options{.axes = true, .text = &text};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, {}, options, view));
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultFrameWithAxes)->Unit(benchmark::kMicrosecond);
 
 // The same, but every Start samples other doubles than the one before (the lower x limit
 // alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the

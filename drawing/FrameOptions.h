@@ -7,9 +7,17 @@
 //   {}                 -> every line of the mesh drawn whole
 //   {.hidden = true}   -> the pixels of the mesh's lines that the surface itself hides, seen from
 //                         the eye, left out (hidden_lines.h); the same faults at the same sample
+//   {.axes = true}     -> the box with axes round the surface (axes_box.h), drawn after the mesh
+//                         over the function limits and the lowest to the highest sample, when
+//                         the mesh is drawn without a fault
+
+class TPictureText;
 
 struct TFrameOptions {
     bool hidden = false; // hidden lines removed
+    bool axes = false;   // the box with axes
+    // The face the box's labels are drawn in; null: the frame opens one for itself.
+    const TPictureText *text = nullptr;
 
     bool operator==(const TFrameOptions &) const = default;
 };

@@ -47,7 +47,7 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
     bool quiet = false;                    // --quiet: no progress on standard error
     TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
-    TFrameOptions drawing;                 // --hidden: hidden lines removed
+    TFrameOptions drawing;                 // --hidden, --axes
 };
 
 // The limits of --frames and --delay.

@@ -170,6 +170,10 @@ const ErrorRow kErrorRows[] = {
      "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"99999999999x16\""                                                },
     {"size given twice",                                 Args({"--size=16x16", "--size=20x20", "o.png"}),
      "option --size given twice"                                                                                                               },
+    {"--axes takes no value",                            Args({"--axes=yes", "o.png"}),                         "option --axes takes no value" },
+    {"--axes in a GIF",                                  Args({"--axes", "o.gif"}),
+     "option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only white and the line "
+     "colour"                                                                                                                                  },
     {"-h after -- is a file name",                       Args({"--", "-h"}),
      "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                                             },
 };
@@ -268,6 +272,12 @@ TEST(ParseCommandLine, HiddenRemovesHiddenLinesInEveryOutput) {
 TEST(ParseCommandLine, QuietSilencesTheProgress) {
     EXPECT_FALSE(ParseCommandLine(Args({"--turn=5", "--frames=2", "t.gif"})).quiet);
     EXPECT_TRUE(ParseCommandLine(Args({"--turn=5", "--quiet", "--frames=2", "t.gif"})).quiet);
+}
+
+TEST(ParseCommandLine, AxesOnlyWhenAsked) {
+    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).drawing.axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--axes", "o.png"})).drawing.axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--format=pdf", "--axes", "-"})).drawing.axes);
 }
 
 } // namespace
