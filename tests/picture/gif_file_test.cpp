@@ -172,6 +172,22 @@ TEST(GifAnimation, AFrameOfAtMost256ColoursReadsBackExactly) {
     }
 }
 
+// 256 colours without white: white gives up entry 0 when the 256th colour comes, and the colours
+// seen just before it keep their own colours after the move.
+TEST(GifAnimation, WhiteGivesUpItsEntryAndTheColoursBeforeMoveWithIt) {
+    tk::Bitmap bitmap = MakeBitmap(260, 1);
+    for (int col = 0; col < 256; ++col) {
+        Put(bitmap, col, 0, SetColour(col, false));
+    }
+    for (int col = 256; col < 260; ++col) { // the two colours before the 256th, and again
+        Put(bitmap, col, 0, SetColour(254 + col % 2, false));
+    }
+    const Decoded decoded = Decode(Encoded({&bitmap}));
+    ASSERT_EQ(decoded.frames.size(), 1u);
+    EXPECT_EQ(decoded.frames[0].tableSize, 256);
+    EXPECT_TRUE(decoded.frames[0].pixels == RgbPixels(bitmap));
+}
+
 // More than 256 colours: the same bytes every time, every pixel within the reduction's error
 // of its own colour, and the frame's four most frequent colours off the reduction's cube kept.
 TEST(GifAnimation, AFrameOfMoreColoursIsReducedWithinItsErrorTheSameWayEachTime) {
