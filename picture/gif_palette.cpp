@@ -166,8 +166,14 @@ bool GifPalette::IndexExactly(const tk::Bitmap &bitmap) {
                            }
                            recent.Add(colour, static_cast<std::uint8_t>(entry));
                        }
-                       std::memset(indices_.data() + rowStart + col, recent.entry[0],
-                                   static_cast<std::size_t>(count));
+                       std::uint8_t *to = indices_.data() + rowStart + col;
+                       if (count < 16) { // a call of memset costs more than a short run
+                           for (int i = 0; i < count; ++i) {
+                               to[i] = recent.entry[0];
+                           }
+                       } else {
+                           std::memset(to, recent.entry[0], static_cast<std::size_t>(count));
+                       }
                    });
     }
     return !full;
