@@ -1,11 +1,20 @@
 #pragma once
 // A bitmap's picture as one vector, for comparing pictures: the rows from the top, three bytes a
-// pixel (blue, green, red), without the rows' padding; and a 24-bit bitmap of a given size.
+// pixel (blue, green, red), without the rows' padding.
 
 #include <cstdint>
 #include <vector>
 
 #include "bitmap.h"
+
+// A 24-bit bitmap of width x height, its pixels as a new bitmap has them.
+inline tk::Bitmap MakeBitmap(int width, int height) {
+    tk::Bitmap bitmap;
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    return bitmap;
+}
 
 inline std::vector<std::uint8_t> PixelsOf(const tk::Bitmap &bitmap) {
     std::vector<std::uint8_t> pixels;
@@ -16,13 +25,4 @@ inline std::vector<std::uint8_t> PixelsOf(const tk::Bitmap &bitmap) {
         pixels.insert(pixels.end(), line, line + 3 * bitmap.Width());
     }
     return pixels;
-}
-
-// A 24-bit bitmap of width x height, its pixels as a new bitmap has them.
-inline tk::Bitmap MakeBitmap(int width, int height) {
-    tk::Bitmap bitmap;
-    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
-    return bitmap;
 }
