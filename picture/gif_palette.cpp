@@ -231,8 +231,7 @@ void GifPalette::Reduce(const tk::Bitmap &bitmap) {
 void GifPalette::Index(const tk::Bitmap &bitmap) {
     indices_.resize(static_cast<std::size_t>(bitmap.Width()) *
                     static_cast<std::size_t>(bitmap.Height()));
-    reduced_ = !IndexExactly(bitmap);
-    if (reduced_) {
+    if (!IndexExactly(bitmap)) {
         Reduce(bitmap);
     }
     bitsPerPixel_ = 1;

@@ -49,9 +49,6 @@ class GifPalette {
 
     int BitsPerPixel() const { return bitsPerPixel_; }
 
-    // Whether the frame had more than 256 colours and was reduced.
-    bool Reduced() const { return reduced_; }
-
     // Each pixel's entry, rows top first, `width` to a row.
     std::span<const std::uint8_t> Indices() const { return indices_; }
 
@@ -75,5 +72,4 @@ class GifPalette {
     std::array<Colour, 256> table_{};
     std::size_t tableSize_ = 0;
     int bitsPerPixel_ = 1;
-    bool reduced_ = false;
 };
