@@ -330,13 +330,40 @@ void BM_EncodeDefaultPicture(benchmark::State &state) {
         });
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
-    state.SetLabel(format == PictureFormat::Png ? "png" : "ppm");
+    state.SetLabel(std::string(PictureFormatName(format)));
 }
 
 BENCHMARK(BM_EncodeDefaultPicture)
     ->Arg(static_cast<int>(PictureFormat::Png))
     ->Arg(static_cast<int>(PictureFormat::Ppm))
+    ->Arg(static_cast<int>(PictureFormat::Gif))
     ->Unit(benchmark::kMicrosecond);
+
+// A GIF frame of 750 x 500 pixels of `colours` colours in runs of three pixels (a picture of
+// blended lines and a palette by height): the table found exactly up to 256, else reduced.
+void BM_EncodeColouredGif(benchmark::State &state) {
+    const auto colours = static_cast<int>(state.range(0));
+    tk::Bitmap bitmap;
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(750);
+    bitmap.SetHeight(500);
+    for (int row = 0; row < 500; ++row) {
+        std::uint8_t *bgr = bitmap.ScanLine(row);
+        for (int col = 0; col < 750; ++col, bgr += 3) {
+            const int c = (col / 3 + 250 * row) % colours;
+            bgr[0] = static_cast<std::uint8_t>(c);
+            bgr[1] = static_cast<std::uint8_t>(c >> 8);
+            bgr[2] = static_cast<std::uint8_t>(c >> 16);
+        }
+    }
+    for (auto _ : state) {
+        EncodePicture(bitmap, PictureFormat::Gif, [](std::span<const std::uint8_t> piece) {
+            benchmark::DoNotOptimize(piece.data());
+        });
+    }
+}
+
+BENCHMARK(BM_EncodeColouredGif)->Arg(256)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,6 +8,15 @@
 
 #include "bitmap.h"
 
+// A 24-bit bitmap of width x height, its pixels as a new bitmap has them.
+inline tk::Bitmap MakeBitmap(int width, int height) {
+    tk::Bitmap bitmap;
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    return bitmap;
+}
+
 inline std::vector<std::uint8_t> PixelsOf(const tk::Bitmap &bitmap) {
     std::vector<std::uint8_t> pixels;
     pixels.reserve(3 * static_cast<std::size_t>(bitmap.Width()) *
