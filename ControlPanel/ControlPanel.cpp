@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "Draw3D.h"
+#include "Frame.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
 #include "application.h"
@@ -268,9 +269,9 @@ void TControl_Panel::Plocha(QObject *) {
     const std::string_view typed = surface.Typed();
     viewWindow_->show();
     try {
-        RunDrawing(
+        const std::optional<TDrawnHeights> heights = DrawStages(
             texts, *view_, limits_, [](int) { tk::App().ProcessMessages(); }, surface, options);
-        DescribeFinishedPicture(viewWindow_->Picture(), texts, typed, options);
+        DescribeFinishedPicture(viewWindow_->Picture(), texts, typed, options, heights);
     } catch (const FloatFault &fault) {
         DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed, options);
         // The segments drawn before the fault stay, and are shown beside its message: the run

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "tick_rule.h"
+
 namespace {
 
 constexpr const char *kPictureName = "Picture";
@@ -47,9 +49,16 @@ void DescribeBlankPicture(QWidget &picture) {
 }
 
 void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
-                             std::string_view formula, const TFrameOptions &options) {
-    picture.setAccessibleDescription(
-        QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula, options)));
+                             std::string_view formula, const TFrameOptions &options,
+                             const std::optional<TDrawnHeights> &heights) {
+    QString shown = QStringLiteral("Wire-frame of %1").arg(FunctionAndEye(texts, formula, options));
+    if (heights) {
+        const TRangeTexts range = RangeTexts(heights->lowest, heights->highest);
+        shown += QStringLiteral("%1, heights from %2 to %3")
+                     .arg(options.axes ? QStringLiteral(", in a box with axes") : QString(),
+                          QString::fromStdString(range.lo), QString::fromStdString(range.hi));
+    }
+    picture.setAccessibleDescription(shown);
 }
 
 void DescribeStoppedPicture(QWidget &picture, const TParameterTexts &texts, std::string_view fault,

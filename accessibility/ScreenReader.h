@@ -26,10 +26,15 @@
 // Blanks around a text are left out ("  7 " reads "distance 7"). A picture of a typed formula
 // names it as typed: "Wire-frame of z = x^2-y^2, horizontal angle 30°, ...". A picture drawn
 // with hidden lines says so after the eye: "..., distance 7, hidden lines removed" (and
-// "..., distance 7, hidden lines removed, stopped at ..." when a Start faults).
+// "..., distance 7, hidden lines removed, stopped at ..." when a Start faults). A picture that
+// shows its heights (the box with axes) names the box and them last, the heights written as
+// the box's labels write numbers (RangeTexts): "..., distance 7, in a box with axes, heights
+// from −0.62 to 1". A Start that faults drew no box: its description names none.
 
+#include <optional>
 #include <string_view>
 
+#include "Frame.h"
 #include "FrameOptions.h"
 #include "Parameters.h"
 
@@ -46,7 +51,8 @@ void DescribeBlankPicture(QWidget &picture);
 
 // The picture shows the finished drawing of `texts`, of the typed `formula` unless it is empty.
 void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
-                             std::string_view formula = {}, const TFrameOptions &options = {});
+                             std::string_view formula = {}, const TFrameOptions &options = {},
+                             const std::optional<TDrawnHeights> &heights = std::nullopt);
 
 // A Start from `texts` ended at the fault whose message is `fault`.
 void DescribeStoppedPicture(QWidget &picture, const TParameterTexts &texts, std::string_view fault,

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "Parameters.h"
-#include "Sweep.h"
 #include "axes_box.h"
 
 namespace {
@@ -41,23 +40,42 @@ void DrawBox(TDraw3D &view, const TFunctionLimits &limits, const THeights &heigh
 
 } // namespace
 
+std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &view,
+                                        TFunctionLimits &limits, const TAfterCurve &afterCurve,
+                                        const TSurface &surface, const TFrameOptions &options) {
+    THeights heights;
+    // Without the box the sweep runs with the caller's afterCurve alone, as it always has.
+    TAfterCurve after = afterCurve;
+    if (options.axes) {
+        after = [&heights, &view, &afterCurve](int pointCount) {
+            heights.Add(view, pointCount);
+            if (afterCurve) {
+                afterCurve(pointCount);
+            }
+        };
+    }
+    RunDrawing(texts, view, limits, after, surface, options);
+    if (!options.axes || !heights.any) {
+        return std::nullopt;
+    }
+    DrawBox(view, limits, heights, options);
+    return TDrawnHeights{heights.lowest, heights.highest};
+}
+
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
-                                    const TFrameOptions &options, TDraw3D &view) {
+                                    const TFrameOptions &options, TDraw3D &view,
+                                    std::optional<TDrawnHeights> *heights) {
     CheckParameterTexts(texts);
     TFunctionLimits limits; // the frame's own: no other drawing reads or writes them
-    THeights heights;
+    std::optional<TDrawnHeights> drawn;
+    std::optional<FloatFault> fault;
     try {
-        // Without the box the sweep runs exactly as Start's, with nothing after each curve.
-        TAfterCurve afterCurve;
-        if (options.axes) {
-            afterCurve = [&heights, &view](int pointCount) { heights.Add(view, pointCount); };
-        }
-        RunDrawing(texts, view, limits, afterCurve, surface, options);
-    } catch (const FloatFault &fault) {
-        return fault;
+        drawn = DrawStages(texts, view, limits, {}, surface, options);
+    } catch (const FloatFault &caught) {
+        fault = caught;
     }
-    if (options.axes && heights.any) {
-        DrawBox(view, limits, heights, options);
+    if (heights != nullptr) {
+        *heights = drawn;
     }
-    return std::nullopt;
+    return fault;
 }

@@ -24,7 +24,26 @@
 #include "Fields.h"
 #include "FrameOptions.h"
 #include "Surface.h"
+#include "Sweep.h"
 #include "fault.h"
+
+// The lowest and the highest height of the samples drawn (the finite ones): the z range of the
+// box, and the heights a description names.
+struct TDrawnHeights {
+    double lowest = 0.0;
+    double highest = 0.0;
+
+    bool operator==(const TDrawnHeights &) const = default;
+};
+
+// The drawing of a Start run and of every frame, from checked texts: RunDrawing into `view` over
+// `limits`, `afterCurve` after every curve, then what the options draw over the mesh (the box,
+// when a sample was drawn). Returns the heights drawn when the picture shows them (with the
+// box), else nullopt; throws the FloatFault that ended the drawing, the picture left as it
+// stood then.
+std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &view,
+                                        TFunctionLimits &limits, const TAfterCurve &afterCurve,
+                                        const TSurface &surface, const TFrameOptions &options);
 
 // Checks the texts (CheckParameterTexts: throws TInvalidNumber before anything is drawn), reads
 // them and draws the surface into `view`, whose picture and record of lines (if it holds one)
@@ -32,5 +51,7 @@
 // and sweep values are the view's, which only this call writes while it runs (a view of the
 // caller's own, never the one Start draws into). Returns the fault that ended the drawing, if
 // one came: the picture and the recorded lines then stay as they stood at the fault.
+// `heights`, when given, receives DrawStages' heights (nullopt after a fault).
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
-                                    const TFrameOptions &options, TDraw3D &view);
+                                    const TFrameOptions &options, TDraw3D &view,
+                                    std::optional<TDrawnHeights> *heights = nullptr);

@@ -20,6 +20,7 @@
 #include "ControlPanel.h"
 #include "Draw3D.h"
 #include "Fields.h"
+#include "Frame.h"
 #include "Gestures.h"
 
 class TFrameScheduler : public QObject {
@@ -48,6 +49,9 @@ class TFrameScheduler : public QObject {
     // Forgets the waiting frame.
     void Clear() { queue_.Clear(); }
 
+    // The heights the shown frame's picture names (with its box), if it does.
+    const std::optional<TDrawnHeights> &ShownHeights() const { return shownHeights_; }
+
   signals:
     // A frame drawn from `texts` is on the screen; `record` as it was posted.
     void FrameShown(const TParameterTexts &texts, bool record);
@@ -63,6 +67,8 @@ class TFrameScheduler : public QObject {
     TControl_Panel &panel_;
     TDraw3D &view_;
     TDraw3D offscreen_;
+    std::optional<TDrawnHeights> shownHeights_;
+    std::optional<TDrawnHeights> offscreenHeights_;
     std::function<bool()> mayDraw_;
     TFrameQueue<TFrame> queue_;
     QTimer timer_;

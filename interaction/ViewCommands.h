@@ -14,6 +14,8 @@
 //   Function...          Ctrl+F
 //   Hidden Lines         H                ticked while the picture leaves out what the surface
 //                                         hides; Start and the gestures draw so too
+//   Axes                 A                ticked while the box with axes is drawn round the
+//                                         surface; Start and the gestures draw it too
 //   ----
 //   Show Control Panel                    brings back a panel that was closed
 //

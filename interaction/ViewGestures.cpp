@@ -7,6 +7,7 @@
 #include "ViewEvents.h"
 #include "application.h"
 #include "image_window.h"
+#include "picture_text.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void TViewGestures::UndoRedo(bool redo) {
 
 void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
     DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed(),
-                            panel_.DrawingOptions());
+                            panel_.DrawingOptions(), frames_->ShownHeights());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -224,12 +225,18 @@ void TViewGestures::FrameDropped() {
 // the fields at once, as a frame; a frame already waiting is drawn with the new option anyway.
 // The texts stay, so it is no step of the undo history; like every gesture it does nothing
 // during a Start run, and a field that is not a number is reported and leaves the option as it
-// was.
-void TViewGestures::ToggleHiddenLines() {
+// was. The box's face is opened here, not in the frame, so that its fontconfig match is made
+// once; where it cannot be opened the message says why and the box stays off.
+void TViewGestures::ToggleOption(bool TFrameOptions::*option) {
     BeginGesture();
     if (BeginStep({})) {
         TFrameOptions options = panel_.DrawingOptions();
-        options.hidden = !options.hidden;
+        options.*option = !(options.*option);
+        if (options.axes && text_ == nullptr &&
+            !tk::App().Guard([this] { text_ = std::make_unique<TPictureText>(); })) {
+            options.axes = false;
+        }
+        options.text = text_.get();
         panel_.SetDrawingOptions(options);
         if (!frames_->Waiting()) {
             frames_->Post({panel_.FieldTexts(), false});
@@ -278,6 +285,8 @@ void TViewGestures::Wheel(int eighths, bool ctrl, QPointF at) {
         MoveCloser(notches); // away from the user: towards the surface
     }
 }
+
+TViewGestures::~TViewGestures() = default;
 
 TViewGestures *InstallViewGestures(TControl_Panel &panel, TDraw3D &view) {
     return new TViewGestures(panel, view);

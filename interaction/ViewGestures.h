@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <memory>
 #include <optional>
 
 #include "ControlPanel.h"
@@ -32,6 +33,7 @@
 #include "ZoomTrail.h"
 
 class TFrameScheduler;
+class TPictureText;
 class TViewCommands;
 
 class TViewGestures : public QObject {
@@ -39,6 +41,7 @@ class TViewGestures : public QObject {
 
   public:
     TViewGestures(TControl_Panel &panel, TDraw3D &view);
+    ~TViewGestures() override;
 
     // A new gesture begins: the fields' texts are a step of the history if they changed.
     void BeginGesture();
@@ -67,8 +70,10 @@ class TViewGestures : public QObject {
     // The commands' steps, each a gesture of its own.
     void ZoomAboutCentre(int notches);
     void ResetView();
-    // Hidden lines on or off (the panel's drawing option), the picture redrawn at once.
-    void ToggleHiddenLines();
+    // A drawing option of the panel's switched, the picture redrawn at once: hidden lines
+    // (&TFrameOptions::hidden) or the box with axes (&TFrameOptions::axes, its labels in the
+    // face this window keeps for its life, opened the first time the box is switched on).
+    void ToggleOption(bool TFrameOptions::*option);
 
     void Undo() { UndoRedo(false); }
 
@@ -120,7 +125,8 @@ class TViewGestures : public QObject {
     // of one kind, each within kWheelBurst of the last, are one step of the undo history.
     QElapsedTimer lastNotch_;
     bool lastNotchZoomed_ = false;
-    bool wheelBurst_ = false; // no other gesture since the last notch
+    bool wheelBurst_ = false;            // no other gesture since the last notch
+    std::unique_ptr<TPictureText> text_; // the box's labels' face, once the box is shown
 };
 
 // Adds the gestures and the view's commands to the running program's panel and view; the

@@ -82,6 +82,7 @@ const MenuRow kMenuRows[] = {
     {"Ctrl+Y too",     "Redo",                  "Ctrl+Shift+Z", {"Ctrl+Shift+Z", "Ctrl+Y"}, false},
     {"a dialog",       "&Function\u2026",       "Ctrl+F",       {"Ctrl+F"},                 false},
     {"ticked when on", "Hidden Lines",          "H",            {"H"},                      false},
+    {"ticked when on", "Axes",                  "A",            {"A"},                      false},
     {"no key",         "Show Control Panel",    "",             {},                         false},
 };
 

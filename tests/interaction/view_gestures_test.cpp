@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -25,6 +27,7 @@
 #include "bitmap_pixels.h"
 #include "fault.h"
 #include "gui_fixture.h"
+#include "picture_text.h"
 
 namespace {
 
@@ -740,6 +743,7 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
                                             "Redo Ctrl+Shift+Z",
                                             "&Function\u2026 Ctrl+F",
                                             "Hidden Lines H",
+                                            "Axes A",
                                             " ",
                                             "Show Control Panel "};
     EXPECT_EQ(entries, expected);
@@ -823,24 +827,29 @@ TEST_F(ViewGestures, UndoAndRedoGoThroughTheFieldsEarlierTexts) {
     EXPECT_TRUE(messages.empty());
 }
 
-// What a frame with hidden lines draws for the texts, and the lines it records.
+// What a frame with `options` draws for the texts, and the lines it records.
 std::pair<std::vector<std::uint8_t>, std::vector<TSegment>>
-HiddenPicture(const TParameterTexts &texts) {
+OptionPicture(const TParameterTexts &texts, const TFrameOptions &options) {
     TDraw3D view;
     PrepareView(view);
     view.Segments = std::make_unique<TSegmentRecord>();
-    EXPECT_FALSE(DrawFrame(texts, {}, {.hidden = true}, view));
+    EXPECT_FALSE(DrawFrame(texts, {}, options, view));
     return {PixelsOf(view.Image), view.Segments->Segments()};
 }
 
-// The menu's Hidden Lines entry, as the menu shows it: checkable, and checked or not.
-std::optional<bool> HiddenLinesEntryChecked(QWidget *image, bool trigger) {
+std::pair<std::vector<std::uint8_t>, std::vector<TSegment>>
+HiddenPicture(const TParameterTexts &texts) {
+    return OptionPicture(texts, {.hidden = true});
+}
+
+// The menu's entry `text`, as the menu shows it: checkable, and checked or not.
+std::optional<bool> EntryChecked(QWidget *image, const char *text, bool trigger) {
     std::optional<bool> checked;
     QTimer::singleShot(0, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         for (QAction *action : menu->actions()) {
-            if (action->text() == QStringLiteral("Hidden Lines") && action->isCheckable()) {
+            if (action->text() == QString::fromLatin1(text) && action->isCheckable()) {
                 checked = action->isChecked();
                 if (trigger) {
                     action->trigger();
@@ -853,6 +862,10 @@ std::optional<bool> HiddenLinesEntryChecked(QWidget *image, bool trigger) {
     QApplication::sendEvent(image, &event);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return checked;
+}
+
+std::optional<bool> HiddenLinesEntryChecked(QWidget *image, bool trigger) {
+    return EntryChecked(image, "Hidden Lines", trigger);
 }
 
 // H switches hidden lines: the picture is drawn again at once from the fields less what the
@@ -896,6 +909,71 @@ TEST_F(ViewGestures, HiddenLinesSwitchTheShownPictureAtOnceAndBack) {
     Pump();
     EXPECT_TRUE(Refused(ThePanel()->EditD));
     EXPECT_TRUE(ThePanel()->DrawingOptions().hidden) << "left as it was";
+}
+
+// The lowest and the highest sample of the built-in function over the default limits, from its
+// closed form at the sweep's grid (a 0.1 step over -2.5..2.5 both ways), to two decimals as a
+// description writes them.
+std::string DefaultHeights() {
+    double lowest = 1e9;
+    double highest = -1e9;
+    for (int i = 0; i <= 50; ++i) {
+        for (int j = 0; j <= 50; ++j) {
+            const double x = -2.5 + 0.1 * i;
+            const double y = -2.5 + 0.1 * j;
+            const double z = std::exp(-x * x - y * y) * std::cos(4 * x * x + 2 * y * y);
+            lowest = std::min(lowest, z);
+            highest = std::max(highest, z);
+        }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "heights from \u2212%.2f to %.0f", -lowest, highest);
+    return text;
+}
+
+// A switches the box with axes: the picture is the frame's with the box (the renderer's --axes
+// picture) at once, its lines kept for saving, the description names the box and the heights;
+// A again gives the plain picture back byte for byte. The menu entry shows and switches it;
+// Start and the gestures draw it too; with hidden lines both stages are drawn.
+TEST_F(ViewGestures, AxesSwitchTheBoxOnAtOnceAndOffAgain) {
+    ClickStart();
+    const std::vector<std::uint8_t> plain = Shown();
+    const auto description = [] { return ImageWidget()->accessibleDescription().toStdString(); };
+    const std::string boxed = ", in a box with axes, " + DefaultHeights();
+    EXPECT_EQ(boxed, ", in a box with axes, heights from \u22120.44 to 1") << "the oracle itself";
+    EXPECT_FALSE(description().ends_with(boxed));
+    const std::string before = description();
+
+    Key(Qt::Key_A);
+    Pump();
+    TPictureText text;
+    const auto [axes, axesLines] = OptionPicture(PanelTexts(), {.axes = true, .text = &text});
+    EXPECT_EQ(Shown(), axes);
+    EXPECT_NE(axes, plain);
+    EXPECT_EQ(TheView()->Segments->Segments(), axesLines) << "saved as it is shown";
+    EXPECT_EQ(description(), before + boxed);
+    EXPECT_EQ(EntryChecked(ImageWidget(), "Axes", false), std::optional(true));
+
+    Key(Qt::Key_A);
+    Pump();
+    EXPECT_EQ(Shown(), plain) << "the plain picture back, byte for byte";
+    EXPECT_EQ(description(), before);
+    EXPECT_EQ(EntryChecked(ImageWidget(), "Axes", true), std::optional(false));
+    Pump();
+    EXPECT_EQ(Shown(), axes) << "the menu entry switches it on";
+
+    ClickStart();
+    EXPECT_EQ(Shown(), axes) << "Start draws it";
+    EXPECT_EQ(description(), before + boxed) << "and says so";
+    Key(Qt::Key_H);
+    Pump();
+    EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), {.hidden = true, .axes = true}).first)
+        << "hidden lines and the box together";
+    EXPECT_TRUE(description().ends_with(", hidden lines removed" + boxed)) << description();
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), {.hidden = true, .axes = true}).first)
+        << "and every gesture";
 }
 
 } // namespace
