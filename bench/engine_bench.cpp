@@ -243,6 +243,26 @@ void BM_BuildHiddenLines(benchmark::State &state) {
 
 BENCHMARK(BM_BuildHiddenLines)->Unit(benchmark::kMicrosecond);
 
+// The same lines zoomed in four times about the default window's centre, so that most of them
+// leave the picture: with an argument of 0 those are dropped, with 1 they are cut to it.
+void BM_RasteriseZoomedMesh(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const Mesh mesh = DefaultMesh(view);
+    view.SetScale(-1.175, 0.575, -1.25, -0.0825);
+    const std::vector<TScreenPoint> ends = ScreenEnds(view, mesh);
+    view.ClipLines = state.range(0) == 1;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+            view.DrawLine(ends[k], ends[k + 1], 255, 0, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["lines"] = static_cast<double>(ends.size() / 2);
+}
+
+BENCHMARK(BM_RasteriseZoomedMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_ClearImage(benchmark::State &state) {
     TDraw3D view;
     PrepareView(view);
