@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine_fixture.h"
+#include "hidden_lines.h"
 
 namespace {
 
@@ -197,6 +200,63 @@ TEST(DrawClippedLine, RecordsThePartDrawn) {
         {{0, 1},  {4, 5}, 1, 2, 3, {0.0, 1.0},  {4.0, 5.0}},
     };
     EXPECT_EQ(engine.draw.Segments->Segments(), expected);
+}
+
+// The mesh of a ridge along y, z = 1.5 exp(-4 x^2), over -2.5..2.5 in both x and y, both
+// families of curves, drawn from the default eye into a window zoomed in about three times, so
+// that most lines leave the picture; returns the lit pixels as a picture.
+std::string ZoomedRidge(bool clip, bool hiddenLines) {
+    constexpr int kSide = 41;
+    std::vector<TPoint3D> samples;
+    for (int i = 0; i < kSide; ++i) {
+        for (int j = 0; j < kSide; ++j) {
+            const double x = -2.5 + 5.0 * i / (kSide - 1);
+            const double y = -2.5 + 5.0 * j / (kSide - 1);
+            samples.push_back({x, y, 1.5 * std::exp(-4.0 * x * x)});
+        }
+    }
+    Engine engine(kViewWidth, kViewHeight);
+    engine.draw.SetScale(-1.2, 1.2, -0.6, 1.0);
+    engine.draw.SetProjection(engine.draw.ProjCenter, 30, 30, 7);
+    engine.draw.ClipLines = clip;
+    THiddenLines hidden;
+    hidden.Build(HiddenViewSetupOf(engine.draw), samples, kSide, kSide);
+    for (int family = 0; family < 2; ++family) {
+        for (int c = 0; c < kSide; ++c) {
+            TPointArray curve{};
+            for (int k = 0; k < kSide; ++k) {
+                const int i = family == 0 ? c : k;
+                const int j = family == 0 ? k : c;
+                curve[static_cast<std::size_t>(k)] =
+                    samples[static_cast<std::size_t>(i * kSide + j)];
+            }
+            if (hiddenLines) {
+                engine.draw.DrawPolyline(curve, kSide, 0, 0, 0, hidden);
+            } else {
+                engine.draw.DrawPolyline(curve, kSide, 0, 0, 0);
+            }
+        }
+    }
+    return engine.Picture();
+}
+
+// With hidden lines, a line cut to the picture loses the pixels the ridge hides, as a line
+// wholly inside does: the cut picture with hidden lines is the cut picture without them less
+// some pixels, and among the pixels that only cut lines draw some are lost and some kept.
+TEST(DrawClippedLine, HiddenLinesHideCutLinesToo) {
+    const std::string plain = ZoomedRidge(true, false);
+    const std::string hidden = ZoomedRidge(true, true);
+    const std::string uncut = ZoomedRidge(false, false);
+    int lostOfCut = 0; // drawn only by cut lines, hidden
+    int keptOfCut = 0; // drawn only by cut lines, visible
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        ASSERT_FALSE(hidden[k] == '#' && plain[k] != '#') << "pixel " << k << " gained";
+        if (plain[k] == '#' && uncut[k] != '#') {
+            ++(hidden[k] == '#' ? keptOfCut : lostOfCut);
+        }
+    }
+    EXPECT_GT(lostOfCut, 100);
+    EXPECT_GT(keptOfCut, 100);
 }
 
 } // namespace
