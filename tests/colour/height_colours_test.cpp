@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "Draw3D.h"
@@ -32,16 +33,17 @@ TEST(THeightColours, EndsAndMeanOfASegment) {
 // segments take one colour, and the colours climb the palette as x grows, from its first entry
 // at the lowest x to its last at the highest; along a curve of constant y they climb with x.
 TEST(THeightColours, PlaneRisingWithXIsBandedByX) {
-    TFormula plane("x");
+    const TSurface plane = SurfaceOf(std::make_shared<TFormula>("x"));
     TDraw3D view;
     PrepareView(view);
+    TFunctionLimits limits;
     std::vector<std::vector<TPoint3D>> curves;
     RunDrawing(
-        kDefaultParameterTexts, view,
+        kDefaultParameterTexts, view, limits,
         [&](int pointCount) {
             curves.emplace_back(view.Points.begin(), view.Points.begin() + pointCount);
         },
-        &plane);
+        plane);
     double zmin = std::numeric_limits<double>::infinity();
     double zmax = -zmin;
     for (const auto &curve : curves) {
