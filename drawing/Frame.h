@@ -16,12 +16,9 @@
 
 #include "Draw3D.h"
 #include "Fields.h"
+#include "FrameOptions.h"
 #include "Surface.h"
 #include "fault.h"
-
-// The drawing options of a frame. With every option at its default the frame is the picture
-// Start draws from the same texts, byte for byte.
-struct TFrameOptions {};
 
 // Checks the texts (CheckParameterTexts: throws TInvalidNumber before anything is drawn), reads
 // them and draws the surface into `view`, whose picture and record of lines (if it holds one)

@@ -102,13 +102,15 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
 } // namespace
 
 void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
-                 const TAfterCurve &afterCurve, const TSurface &surface) {
-    view.ClearImage(kWhite, kWhite, kWhite);
+                 const TAfterCurve &afterCurve, const TSurface &surface,
+                 const TFrameOptions &options) {
+    view.ClearImage(options.background.r, options.background.g, options.background.b);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
     view.SetProjection(view.ProjCenter, Alfa.ToDouble(), Beta.ToDouble(), view.Dist);
-    view.LineR = 255;
-    view.LineG = 0;
-    view.LineB = 0;
+    view.LineR = options.lineColour.r;
+    view.LineG = options.lineColour.g;
+    view.LineB = options.lineColour.b;
+    view.ClipLines = options.clipLines;
     view.StepX = StepOf(limits.BoundX1, limits.BoundX2);
     view.StepY = StepOf(limits.BoundY1, limits.BoundY2);
 
@@ -122,10 +124,11 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
 }
 
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
-                const TAfterCurve &afterCurve, const TSurface &surface) {
+                const TAfterCurve &afterCurve, const TSurface &surface,
+                const TFrameOptions &options) {
     Real6 Alfa;
     Real6 Beta;
     std::int32_t errorPos = 0;
     ReadParameters(texts, view, limits, Alfa, Beta, errorPos);
-    DrawSurface(view, limits, Alfa, Beta, afterCurve, surface);
+    DrawSurface(view, limits, Alfa, Beta, afterCurve, surface, options);
 }

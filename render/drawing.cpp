@@ -18,5 +18,5 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
             return fault;
         }
     }
-    return DrawFrame(texts, SurfaceOf(options.function), {}, view);
+    return DrawFrame(texts, SurfaceOf(options.function), options.frame, view);
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <set>
 
+#include "colour_text.h"
 #include "quoted_text.h"
 
 namespace {
@@ -87,6 +88,51 @@ TPixelSize PictureSizeOf(std::string_view value) {
     throw UsageError("option --size needs WIDTHxHEIGHT in pixels, each from " +
                      std::to_string(kMinPictureSide) + " to " + std::to_string(kMaxPictureSide) +
                      ", not " + Quoted(value));
+}
+
+// The options that take a colour, #rrggbb, for the picture's lines and its background.
+struct ColourOptionRow {
+    std::string_view name;
+    TRgb TFrameOptions::*colour;
+    std::string_view usage; // as --help shows it
+};
+
+constexpr std::array<ColourOptionRow, 2> kColourOptions = {
+    {
+     {"line-colour", &TFrameOptions::lineColour,
+         "--line-colour #RRGGBB  the lines' colour [#ff0000]"},
+     {"background", &TFrameOptions::background,
+         "--background #RRGGBB   the background of a bitmap [#ffffff]"},
+     }
+};
+
+// --clip: lines that leave the picture are drawn where they cross it.
+constexpr std::string_view kClipOption = "clip";
+constexpr std::string_view kClipUsage =
+    "--clip            draw a line with an end outside the picture where it crosses\n"
+    "                    the picture, instead of leaving it out";
+
+const ColourOptionRow *FindColourOption(std::string_view name) {
+    const auto it = std::find_if(kColourOptions.begin(), kColourOptions.end(),
+                                 [name](const ColourOptionRow &row) { return row.name == name; });
+    return it == kColourOptions.end() ? nullptr : &*it;
+}
+
+void SetColourOption(RenderOptions &options, const ColourOptionRow &row, std::string_view value) {
+    const TColourReading reading = ReadColourText(value);
+    if (!reading.colour) {
+        throw UsageError("option --" + std::string(row.name) + ": " + reading.problem);
+    }
+    options.frame.*row.colour = *reading.colour;
+}
+
+// A vector file is its lines alone: a background would not show in it.
+void CheckBackground(const RenderOptions &options, bool backgroundGiven) {
+    if (backgroundGiven &&
+        (options.format == PictureFormat::Svg || options.format == PictureFormat::Pdf)) {
+        throw UsageError("option --background is for .png, .ppm and .gif pictures: an SVG or PDF "
+                         "file has no background");
+    }
 }
 
 const TurnOptionRow *FindTurnOption(std::string_view name) {
@@ -206,12 +252,16 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             shortHelp ? "help" : arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         const bool inlineValue = equals != arg.npos;
 
-        if (name == "help" || name == "version" || name == "quiet") {
+        if (name == "help" || name == "version" || name == "quiet" || name == kClipOption) {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
             }
             if (name == "quiet") {
                 options.quiet = true;
+                continue;
+            }
+            if (name == kClipOption) {
+                options.frame.clipLines = true;
                 continue;
             }
             if (args.size() != 1) {
@@ -223,9 +273,11 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const TField *option = FindFieldOption(name);
         const TurnOptionRow *turnOption = FindTurnOption(name);
         const bool functionOption = name == kFunctionOption;
+        const ColourOptionRow *colourOption = FindColourOption(name);
         if (name == "format" || name == kSizeOption) {
             // a value like any other, read below
-        } else if (option == nullptr && turnOption == nullptr && !functionOption) {
+        } else if (option == nullptr && turnOption == nullptr && !functionOption &&
+                   colourOption == nullptr) {
             throw UsageError("unknown option --" + ShownText(name));
         }
         std::string_view value;
@@ -247,6 +299,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             SetTurnOption(options, turnOption->option, value);
         } else if (name == kSizeOption) {
             options.size = PictureSizeOf(value);
+        } else if (colourOption != nullptr) {
+            SetColourOption(options, *colourOption, value);
         } else {
             format = value;
         }
@@ -258,6 +312,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
+    CheckBackground(options, given.contains("background"));
     return options;
 }
 
@@ -288,6 +343,10 @@ std::string UsageText() {
     }
     text += "  " + std::string(kFunctionUsage) + "\n";
     text += "  " + std::string(kSizeUsage) + "\n";
+    text += "  " + std::string(kClipUsage) + "\n";
+    for (const ColourOptionRow &row : kColourOptions) {
+        text += "  " + std::string(row.usage) + "\n";
+    }
     text += "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
             "  --quiet           no progress on standard error\n"
             "  -h, --help        show this text\n"

@@ -184,11 +184,31 @@ const ErrorRow kFormulaErrorRows[] = {
      "option --function given twice"},
 };
 
+// The drawing options: --clip, --line-colour and --background.
+const ErrorRow kFrameErrorRows[] = {
+    {"--clip takes no value", Args({"--clip=yes", "o.png"}), "option --clip takes no value"},
+    {"a colour by name", Args({"--background", "red", "o.png"}),
+     "option --background: \"red\" needs a '#' before its six hex digits (as #rrggbb)"},
+    {"a colour one digit short", Args({"--line-colour=#12345", "o.png"}),
+     "option --line-colour: \"#12345\" has 5 hex digits after '#', not 6 (as #rrggbb)"},
+    {"a colour with a bad digit", Args({"--line-colour=#12345z", "o.png"}),
+     "option --line-colour: \"#12345z\" has 'z' where a hex digit belongs (as #rrggbb)"},
+    {"a background for a vector file", Args({"--background=#ffffcc", "o.svg"}),
+     "option --background is for .png, .ppm and .gif pictures: an SVG or PDF file has no "
+     "background"},
+    {"a background for a PDF", Args({"o.pdf", "--background=#ffffcc"}),
+     "option --background is for .png, .ppm and .gif pictures: an SVG or PDF file has no "
+     "background"},
+    {"a colour given twice", Args({"--line-colour=#000000", "--line-colour=#000000", "o.png"}),
+     "option --line-colour given twice"},
+};
+
 // clang-format on
 
 TEST(ParseCommandLine, RejectsWhatItCannotRun) {
     std::vector<ErrorRow> rows(std::begin(kErrorRows), std::end(kErrorRows));
     rows.insert(rows.end(), std::begin(kFormulaErrorRows), std::end(kFormulaErrorRows));
+    rows.insert(rows.end(), std::begin(kFrameErrorRows), std::end(kFrameErrorRows));
     for (const ErrorRow &row : rows) {
         SCOPED_TRACE(row.why);
         try {
@@ -252,6 +272,33 @@ TEST(ParseCommandLine, ReadsAPictureSize) {
 TEST(ParseCommandLine, QuietSilencesTheProgress) {
     EXPECT_FALSE(ParseCommandLine(Args({"--turn=5", "--frames=2", "t.gif"})).quiet);
     EXPECT_TRUE(ParseCommandLine(Args({"--turn=5", "--quiet", "--frames=2", "t.gif"})).quiet);
+}
+
+struct FrameRow {
+    const char *why;
+    std::vector<std::string_view> args;
+    TFrameOptions frame;
+};
+
+// clang-format off
+const FrameRow kFrameRows[] = {
+    {"none: the plain picture",       Args({"o.png"}),                  {}},
+    {"cut lines",                     Args({"--clip", "o.png"}),        {.clipLines = true}},
+    {"colours, either case and form", Args({"--line-colour", "#000000", "--background=#FFFFcc", "o.ppm"}),
+     {.lineColour = {0, 0, 0}, .background = {255, 255, 204}}},
+    {"a line colour for a vector file", Args({"--line-colour=#00ff00", "--clip", "o.svg"}),
+     {.clipLines = true, .lineColour = {0, 255, 0}}},
+    {"a background for a GIF",        Args({"--background=#102030", "o.gif"}),
+     {.background = {0x10, 0x20, 0x30}}},
+};
+
+// clang-format on
+
+TEST(ParseCommandLine, ReadsTheDrawingOptions) {
+    for (const FrameRow &row : kFrameRows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(ParseCommandLine(row.args).frame, row.frame);
+    }
 }
 
 } // namespace
