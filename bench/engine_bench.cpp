@@ -96,6 +96,22 @@ void BM_DefaultStartFormula(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStartFormula)->Unit(benchmark::kMicrosecond);
 
+// The default Start coloured by height: a sweep that samples for the heights' range, then the
+// drawing sweep with a colour per segment, and the colour bar.
+void BM_DefaultStartHeightColours(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    TFunctionLimits limits;
+    TFrameOptions options;
+    options.heightColours = TPalette::Viridis;
+    for (auto _ : state) {
+        RunDrawing(kDefaultParameterTexts, view, limits, {}, {}, options);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultStartHeightColours)->Unit(benchmark::kMicrosecond);
+
 // The default picture as a frame (the renderer's and the gestures' way): the texts checked, then
 // the same reading and sweep as a Start, over the frame's own limits and sweep values.
 void BM_DefaultFrame(benchmark::State &state) {

@@ -22,6 +22,9 @@ class THeightColours {
 
     double Highest() const { return zmax_; }
 
+    // The palette's colours, from the lowest height's to the highest's.
+    const TPaletteColours &Table() const { return colours_; }
+
     std::size_t IndexOf(double z) const { return PaletteIndex(z, zmin_, zmax_); }
 
     TRgb OfHeight(double z) const { return colours_[IndexOf(z)]; }

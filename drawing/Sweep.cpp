@@ -1,8 +1,12 @@
 #include "Sweep.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "ColourBar.h"
 #include "extended.h"
+#include "height_colours.h"
 
 namespace {
 
@@ -67,9 +71,12 @@ struct TSweepAxis {
 // this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
 // the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
 // curve, and every run ends. Ordinary limits give 50 or 51 of each.
+// Each curve, once its points are in view.Points, is handed to drawCurve(n) and then, after the
+// outer variable has stepped, to showCurve(n).
+template <class DrawCurve, class ShowCurve>
 void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &outer,
-                const TSweepAxis &inner, bool outerIsX, TGridZ &grid,
-                const TAfterCurve &afterCurve) {
+                const TSweepAxis &inner, bool outerIsX, TGridZ &grid, DrawCurve drawCurve,
+                ShowCurve showCurve) {
     view.*outer.value = limits.*outer.lower;
     std::size_t curve = 0;
     do {
@@ -87,13 +94,9 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
             ++n;
         } while (view.*inner.value <= upper && view.*inner.step != 0.0 &&
                  n < static_cast<std::size_t>(kPointCapacity));
-        view.DrawPolyline(view.Points, static_cast<std::uint16_t>(n), view.LineR, view.LineG,
-                          view.LineB);
+        drawCurve(static_cast<std::uint16_t>(n));
         view.*outer.value = Advance(view.*outer.value, view.*outer.step);
-        view.RepaintImage();
-        if (afterCurve) {
-            afterCurve(static_cast<int>(n));
-        }
+        showCurve(static_cast<int>(n));
         ++curve;
     } while (view.*outer.value <= limits.*outer.upper && view.*outer.step != 0.0 &&
              curve < static_cast<std::size_t>(kPointCapacity));
@@ -119,8 +122,40 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
     const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, &TFunctionLimits::BoundY1,
                        &TFunctionLimits::BoundY2};
     TGridZ grid(surface.Sampler());
-    DrawFamily(view, limits, x, y, true, grid, afterCurve);  // curves of constant x, each in y
-    DrawFamily(view, limits, y, x, false, grid, afterCurve); // curves of constant y, each in x
+    const auto show = [&view, &afterCurve](int n) {
+        view.RepaintImage();
+        if (afterCurve) {
+            afterCurve(n);
+        }
+    };
+    // Both families: the curves of constant x, each running in y, then those of constant y.
+    const auto sweep = [&](auto drawCurve, auto showCurve) {
+        DrawFamily(view, limits, x, y, true, grid, drawCurve, showCurve);
+        DrawFamily(view, limits, y, x, false, grid, drawCurve, showCurve);
+    };
+    if (!options.heightColours) {
+        sweep(
+            [&view](std::uint16_t n) {
+                view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB);
+            },
+            show);
+        return;
+    }
+    // Colour by height needs the heights' range first: a sweep that only samples (each sample
+    // evaluated once, kept in the grid for the drawing sweep), then the drawing one.
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    sweep(
+        [&](std::uint16_t n) {
+            for (std::size_t k = 0; k < n; ++k) {
+                lowest = std::min(lowest, view.Points[k].z);
+                highest = std::max(highest, view.Points[k].z);
+            }
+        },
+        [](int) {});
+    const THeightColours colours(*options.heightColours, lowest, highest);
+    sweep([&](std::uint16_t n) { view.DrawPolyline(view.Points, n, colours); }, show);
+    DrawColourBar(view, colours);
 }
 
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,

@@ -106,6 +106,43 @@ constexpr std::array<ColourOptionRow, 2> kColourOptions = {
      }
 };
 
+// --colour height: each segment in the colour of its height; --palette chooses the palette.
+constexpr std::string_view kColourOption = "colour";
+constexpr std::string_view kColourUsage =
+    "--colour height   colour each line by its height (the mean z of its ends),\n"
+    "                    with the palette as a bar at the right edge";
+constexpr std::string_view kPaletteOption = "palette";
+constexpr std::string_view kPaletteUsage =
+    "--palette NAME    viridis or cividis, for --colour height [viridis]";
+
+TPalette PaletteOfName(std::string_view value) {
+    if (value == "viridis") {
+        return TPalette::Viridis;
+    }
+    if (value == "cividis") {
+        return TPalette::Cividis;
+    }
+    throw UsageError("option --palette needs viridis or cividis, not " + Quoted(value));
+}
+
+// --colour takes one colouring; --palette and --line-colour depend on it.
+void CheckColouring(RenderOptions &options, const std::optional<std::string_view> &colouring,
+                    const std::optional<std::string_view> &palette, bool lineColourGiven) {
+    if (colouring && *colouring != "height") {
+        throw UsageError("option --colour needs height, not " + Quoted(*colouring));
+    }
+    if (palette && !colouring) {
+        throw UsageError("option --palette needs --colour height");
+    }
+    if (colouring && lineColourGiven) {
+        throw UsageError("options --colour height and --line-colour exclude each other: each line "
+                         "takes the colour of its height");
+    }
+    if (colouring) {
+        options.frame.heightColours = palette ? PaletteOfName(*palette) : TPalette::Viridis;
+    }
+}
+
 // --clip: lines that leave the picture are drawn where they cross it.
 constexpr std::string_view kClipOption = "clip";
 constexpr std::string_view kClipUsage =
@@ -222,7 +259,9 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     std::set<std::string_view> given; // the names of the options given so far
     bool haveOutput = false;
     bool optionsEnded = false;
-    std::optional<std::string_view> format; // --format's value
+    std::optional<std::string_view> format;    // --format's value
+    std::optional<std::string_view> colouring; // --colour's
+    std::optional<std::string_view> palette;   // --palette's
 
     const auto takeOutput = [&](std::string_view path) {
         if (haveOutput) {
@@ -274,7 +313,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const TurnOptionRow *turnOption = FindTurnOption(name);
         const bool functionOption = name == kFunctionOption;
         const ColourOptionRow *colourOption = FindColourOption(name);
-        if (name == "format" || name == kSizeOption) {
+        if (name == "format" || name == kSizeOption || name == kColourOption ||
+            name == kPaletteOption) {
             // a value like any other, read below
         } else if (option == nullptr && turnOption == nullptr && !functionOption &&
                    colourOption == nullptr) {
@@ -301,6 +341,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.size = PictureSizeOf(value);
         } else if (colourOption != nullptr) {
             SetColourOption(options, *colourOption, value);
+        } else if (name == kColourOption) {
+            colouring = value;
+        } else if (name == kPaletteOption) {
+            palette = value;
         } else {
             format = value;
         }
@@ -313,6 +357,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
     CheckBackground(options, given.contains("background"));
+    CheckColouring(options, colouring, palette, given.contains("line-colour"));
     return options;
 }
 
@@ -347,6 +392,8 @@ std::string UsageText() {
     for (const ColourOptionRow &row : kColourOptions) {
         text += "  " + std::string(row.usage) + "\n";
     }
+    text += "  " + std::string(kColourUsage) + "\n";
+    text += "  " + std::string(kPaletteUsage) + "\n";
     text += "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
             "  --quiet           no progress on standard error\n"
             "  -h, --help        show this text\n"

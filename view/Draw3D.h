@@ -22,6 +22,7 @@
 
 class THiddenLines;
 class THiddenSegment;
+class THeightColours;
 
 // Coordinates in the picture plane: u to the right, v upwards, in the units of the window limits.
 struct TPlanePoint {
@@ -130,6 +131,9 @@ class TDraw3D {
                      const THiddenLines &hidden);
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B, const THiddenLines &hidden);
+    // The same ends and faults as the plain DrawPolyline, each segment in the colour of its
+    // height (height_colours.h: the mean z of its ends).
+    void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours);
 };
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x

@@ -97,7 +97,7 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrorRows[] = {
-    {"unknown option",                                   Args({"--colour=red", "o.png"}),                       "unknown option --colour"      },
+    {"unknown option",                                   Args({"--hue=red", "o.png"}),                          "unknown option --hue"         },
     {"single dash",                                      Args({"-x1", "-4", "o.png"}),                          "unknown option -x1"           },
     {"missing value at the end",                         Args({"o.png", "--x1"}),                               "option --x1 needs a value"    },
     {"value swallows the file name",                     Args({"--x1", "o.png"}),                               "no output file given"         },
@@ -201,6 +201,16 @@ const ErrorRow kFrameErrorRows[] = {
      "background"},
     {"a colour given twice", Args({"--line-colour=#000000", "--line-colour=#000000", "o.png"}),
      "option --line-colour given twice"},
+    {"a colouring not known", Args({"--colour=rainbow", "o.png"}),
+     "option --colour needs height, not \"rainbow\""},
+    {"a palette not known", Args({"--colour=height", "--palette=magma", "o.png"}),
+     "option --palette needs viridis or cividis, not \"magma\""},
+    {"a palette alone", Args({"--palette=cividis", "o.png"}),
+     "option --palette needs --colour height"},
+    {"a line colour beside colour by height",
+     Args({"--colour=height", "--line-colour=#000000", "o.png"}),
+     "options --colour height and --line-colour exclude each other: each line takes the colour "
+     "of its height"},
 };
 
 // clang-format on
@@ -277,19 +287,29 @@ TEST(ParseCommandLine, QuietSilencesTheProgress) {
 struct FrameRow {
     const char *why;
     std::vector<std::string_view> args;
-    TFrameOptions frame;
+    bool clipLines;
+    TRgb lineColour;
+    TRgb background;
+    std::optional<TPalette> heightColours;
 };
+
+constexpr TRgb kRed{255, 0, 0};
+constexpr TRgb kWhiteRgb{255, 255, 255};
 
 // clang-format off
 const FrameRow kFrameRows[] = {
-    {"none: the plain picture",       Args({"o.png"}),                  {}},
-    {"cut lines",                     Args({"--clip", "o.png"}),        {.clipLines = true}},
-    {"colours, either case and form", Args({"--line-colour", "#000000", "--background=#FFFFcc", "o.ppm"}),
-     {.lineColour = {0, 0, 0}, .background = {255, 255, 204}}},
+    {"none: the plain picture",         Args({"o.png"}),           false, kRed, kWhiteRgb, std::nullopt},
+    {"cut lines",                       Args({"--clip", "o.png"}), true,  kRed, kWhiteRgb, std::nullopt},
+    {"colours, either case and form",   Args({"--line-colour", "#000000", "--background=#FFFFcc", "o.ppm"}),
+     false, {0, 0, 0}, {255, 255, 204}, std::nullopt},
     {"a line colour for a vector file", Args({"--line-colour=#00ff00", "--clip", "o.svg"}),
-     {.clipLines = true, .lineColour = {0, 255, 0}}},
-    {"a background for a GIF",        Args({"--background=#102030", "o.gif"}),
-     {.background = {0x10, 0x20, 0x30}}},
+     true, {0, 255, 0}, kWhiteRgb, std::nullopt},
+    {"a background for a GIF",          Args({"--background=#102030", "o.gif"}),
+     false, kRed, {0x10, 0x20, 0x30}, std::nullopt},
+    {"colour by height: viridis",       Args({"--colour", "height", "o.png"}),
+     false, kRed, kWhiteRgb, TPalette::Viridis},
+    {"the other palette, on a background", Args({"--palette=cividis", "--colour=height", "--background=#000000", "o.png"}),
+     false, kRed, {0, 0, 0}, TPalette::Cividis},
 };
 
 // clang-format on
@@ -297,7 +317,11 @@ const FrameRow kFrameRows[] = {
 TEST(ParseCommandLine, ReadsTheDrawingOptions) {
     for (const FrameRow &row : kFrameRows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(ParseCommandLine(row.args).frame, row.frame);
+        const TFrameOptions frame = ParseCommandLine(row.args).frame;
+        EXPECT_EQ(frame.clipLines, row.clipLines);
+        EXPECT_EQ(frame.lineColour, row.lineColour);
+        EXPECT_EQ(frame.background, row.background);
+        EXPECT_EQ(frame.heightColours, row.heightColours);
     }
 }
 
