@@ -139,8 +139,9 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours) {
     WalkPolyline(*this, Pts, N,
-                 [&](const TPoint3D &P1, const TPoint3D &P2, TScreenPoint end1, TScreenPoint end2) {
+                 [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
+                     const TScreenEnd &end2) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
-                     DrawLine(end1, end2, colour.r, colour.g, colour.b);
+                     DrawProjectedLine(end1, end2, colour.r, colour.g, colour.b);
                  });
 }
