@@ -102,7 +102,7 @@ constexpr std::array<ColourOptionRow, 2> kColourOptions = {
      {"line-colour", &TFrameOptions::lineColour,
          "--line-colour #RRGGBB  the lines' colour [#ff0000]"},
      {"background", &TFrameOptions::background,
-         "--background #RRGGBB   the background of a bitmap [#ffffff]"},
+         "--background #RRGGBB   the background of a .png or .ppm picture [#ffffff]"},
      }
 };
 
@@ -163,12 +163,19 @@ void SetColourOption(RenderOptions &options, const ColourOptionRow &row, std::st
     options.frame.*row.colour = *reading.colour;
 }
 
-// A vector file is its lines alone: a background would not show in it.
-void CheckBackground(const RenderOptions &options, bool backgroundGiven) {
-    if (backgroundGiven &&
-        (options.format == PictureFormat::Svg || options.format == PictureFormat::Pdf)) {
-        throw UsageError("option --background is for .png, .ppm and .gif pictures: an SVG or PDF "
-                         "file has no background");
+// A vector file is its lines alone, so a background would not show in it; a GIF's frames hold
+// white and one colour, so neither another background nor colours by height fit in one.
+void CheckColoursFitTheFormat(const RenderOptions &options, bool backgroundGiven) {
+    const bool vector =
+        options.format == PictureFormat::Svg || options.format == PictureFormat::Pdf;
+    const bool gif = options.format == PictureFormat::Gif;
+    if (backgroundGiven && (vector || gif)) {
+        throw UsageError("option --background is for .png and .ppm pictures: an SVG or PDF file "
+                         "has no background, and a GIF holds white and one colour");
+    }
+    if (options.frame.heightColours && gif) {
+        throw UsageError("option --colour height is for .png, .ppm, .svg and .pdf files: a GIF "
+                         "holds white and one colour");
     }
 }
 
@@ -356,8 +363,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
-    CheckBackground(options, given.contains("background"));
     CheckColouring(options, colouring, palette, given.contains("line-colour"));
+    CheckColoursFitTheFormat(options, given.contains("background"));
     return options;
 }
 

@@ -194,11 +194,17 @@ const ErrorRow kFrameErrorRows[] = {
     {"a colour with a bad digit", Args({"--line-colour=#12345z", "o.png"}),
      "option --line-colour: \"#12345z\" has 'z' where a hex digit belongs (as #rrggbb)"},
     {"a background for a vector file", Args({"--background=#ffffcc", "o.svg"}),
-     "option --background is for .png, .ppm and .gif pictures: an SVG or PDF file has no "
-     "background"},
+     "option --background is for .png and .ppm pictures: an SVG or PDF file has no background, "
+     "and a GIF holds white and one colour"},
     {"a background for a PDF", Args({"o.pdf", "--background=#ffffcc"}),
-     "option --background is for .png, .ppm and .gif pictures: an SVG or PDF file has no "
-     "background"},
+     "option --background is for .png and .ppm pictures: an SVG or PDF file has no background, "
+     "and a GIF holds white and one colour"},
+    {"a background for a GIF", Args({"--background=#ffffcc", "o.gif"}),
+     "option --background is for .png and .ppm pictures: an SVG or PDF file has no background, "
+     "and a GIF holds white and one colour"},
+    {"colour by height for a GIF", Args({"--colour=height", "--turn=5", "--frames=2", "t.gif"}),
+     "option --colour height is for .png, .ppm, .svg and .pdf files: a GIF holds white and one "
+     "colour"},
     {"a colour given twice", Args({"--line-colour=#000000", "--line-colour=#000000", "o.png"}),
      "option --line-colour given twice"},
     {"a colouring not known", Args({"--colour=rainbow", "o.png"}),
@@ -304,8 +310,8 @@ const FrameRow kFrameRows[] = {
      false, {0, 0, 0}, {255, 255, 204}, std::nullopt},
     {"a line colour for a vector file", Args({"--line-colour=#00ff00", "--clip", "o.svg"}),
      true, {0, 255, 0}, kWhiteRgb, std::nullopt},
-    {"a background for a GIF",          Args({"--background=#102030", "o.gif"}),
-     false, kRed, {0x10, 0x20, 0x30}, std::nullopt},
+    {"a line colour for a GIF",         Args({"--line-colour=#102030", "o.gif"}),
+     false, {0x10, 0x20, 0x30}, kWhiteRgb, std::nullopt},
     {"colour by height: viridis",       Args({"--colour", "height", "o.png"}),
      false, kRed, kWhiteRgb, TPalette::Viridis},
     {"the other palette, on a background", Args({"--palette=cividis", "--colour=height", "--background=#000000", "o.png"}),
