@@ -133,8 +133,11 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
                                 std::uint8_t G, std::uint8_t B) {
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
-    // The bounds are the picture's, read afresh on every call; no clipping.
+    // The bounds are the picture's, read afresh on every call; no clipping unless asked for.
     if (!Inside(P1, P2, Image)) {
+        if (ClipLines) {
+            DrawClippedLine(P1, P2, R, G, B);
+        }
         return;
     }
     if (Segments != nullptr) {
@@ -169,6 +172,9 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
     if (!Inside(P1, P2, Image)) {
+        if (ClipLines) {
+            DrawClippedLine(P1, P2, R, G, B, &visible);
+        }
         return;
     }
     const Colour colour{B, G, R};

@@ -1,7 +1,13 @@
-// The renderer's own steps: the upper y limit derived as the panel derives it.
+// The renderer's own steps: the upper y limit derived as the panel derives it, and the drawing
+// options.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "bitmap_pixels.h"
 #include "drawing.h"
 #include "render_fixture.h"
 #include "upper_y_rows.h"
@@ -42,6 +48,72 @@ TEST(PanelY2Text, FollowsThePicturesProportions) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(PanelY2Text(kDefaultParameterTexts, row.width, row.height), row.y2);
     }
+}
+
+// The picture of `options`, three bytes a pixel (blue, green, red) without padding.
+std::vector<std::uint8_t> Rendered(const RenderOptions &options) {
+    TDraw3D view;
+    PrepareView(view);
+    EXPECT_EQ(Render(options, view), std::nullopt);
+    return PixelsOf(view.Image);
+}
+
+bool IsColour(const std::vector<std::uint8_t> &bgr, std::size_t pixel, TRgb colour) {
+    return bgr[3 * pixel] == colour.b && bgr[3 * pixel + 1] == colour.g &&
+           bgr[3 * pixel + 2] == colour.r;
+}
+
+// Other colours change the colours only: each red pixel of the plain picture is a line pixel
+// and each white one a background pixel, and there is no other.
+TEST(Render, ColoursReplaceRedAndWhitePixelForPixel) {
+    const RenderOptions plain;
+    RenderOptions coloured;
+    coloured.drawing.lineColour = {0x12, 0x34, 0x56};
+    coloured.drawing.background = {0xff, 0xff, 0xcc};
+    const std::vector<std::uint8_t> a = Rendered(plain);
+    const std::vector<std::uint8_t> b = Rendered(coloured);
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t lines = 0;
+    for (std::size_t k = 0; k < a.size() / 3; ++k) {
+        const bool red = IsColour(a, k, {255, 0, 0});
+        ASSERT_TRUE(red || IsColour(a, k, {255, 255, 255})) << "pixel " << k;
+        ASSERT_TRUE(IsColour(b, k, red ? coloured.drawing.lineColour : coloured.drawing.background))
+            << "pixel " << k;
+        lines += red ? 1 : 0;
+    }
+    EXPECT_GT(lines, 10000u);
+}
+
+// Zoomed in, most lines leave the picture: cut to it, they add pixels to those the plain
+// picture has and take none away; zoomed out so far that every line stays inside, the cut
+// picture is the plain one.
+TEST(Render, ClipAddsTheLinesThatLeaveThePicture) {
+    RenderOptions plain;
+    plain.texts = Texts({
+        {TParameter::EditX1, "-1"},
+        {TParameter::EditX2, "1" },
+        {TParameter::EditY1, "-1"}
+    });
+    RenderOptions clipped = plain;
+    clipped.drawing.clipLines = true;
+    const std::vector<std::uint8_t> a = Rendered(plain);
+    const std::vector<std::uint8_t> b = Rendered(clipped);
+    std::size_t added = 0;
+    for (std::size_t k = 0; k < a.size() / 3; ++k) {
+        const bool lineA = !IsColour(a, k, {255, 255, 255});
+        const bool lineB = !IsColour(b, k, {255, 255, 255});
+        ASSERT_TRUE(!lineA || lineB) << "pixel " << k << " lost";
+        added += lineB && !lineA ? 1 : 0;
+    }
+    EXPECT_GT(added, 1000u);
+
+    plain.texts = Texts({
+        {TParameter::EditX1, "-8"},
+        {TParameter::EditX2, "8" },
+        {TParameter::EditY1, "-6"}
+    });
+    clipped.texts = plain.texts;
+    EXPECT_EQ(Rendered(plain), Rendered(clipped));
 }
 
 } // namespace
