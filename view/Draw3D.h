@@ -114,8 +114,8 @@ class TDraw3D {
     // the pixels written. On a 4 x 3 bitmap, (-2, 1) -> (5, 1) writes row 1 whole, (-1, -1) ->
     // (5, 5) the diagonal (0, 0) .. (2, 2), and (-4, 3) -> (3, -4) nothing. With a record, the
     // part drawn is added to Segments as the line from its first to its last pixel (its exact
-    // ends those pixels too), in P1 to P2 order. With `visible`, less the pixels it hides, and not
-    // added to Segments.
+    // ends those pixels too), in P1 to P2 order. With `visible`, less the pixels it hides; if it
+    // hides any, each run of visible pixels is recorded so instead, from the left end.
     void DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
                          std::uint8_t B, const THiddenSegment *visible = nullptr);
 

@@ -18,6 +18,7 @@
 
 #include "Draw3D.h"
 #include "hidden_lines.h"
+#include "visible_runs.h"
 
 namespace {
 
@@ -96,13 +97,18 @@ void TDraw3D::DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, 
     std::int64_t remainder = 0;
     std::int64_t unused = 0;
     TScreenPoint p = pixelOf(first, remainder);
-    if (Segments != nullptr && visible == nullptr) {
-        const TScreenPoint end = pixelOf(last, unused);
-        // The part drawn, between its end pixels: a copy at full precision draws it so too.
-        const TScreenEnd from = TScreenEnd::AtPixel(exchanged ? end : p);
-        const TScreenEnd to = TScreenEnd::AtPixel(exchanged ? p : end);
-        Segments->Add({from.pixel, to.pixel, R, G, B, from.exact, to.exact});
-    }
+    // The part drawn, between its end pixels (a copy at full precision draws it so too), in P1
+    // to P2 order.
+    const auto record = [&](TScreenPoint a, TScreenPoint b) {
+        if (Segments != nullptr) {
+            const TScreenEnd from = TScreenEnd::AtPixel(exchanged ? b : a);
+            const TScreenEnd to = TScreenEnd::AtPixel(exchanged ? a : b);
+            Segments->Add({from.pixel, to.pixel, R, G, B, from.exact, to.exact});
+        }
+    };
+    const TScreenPoint firstPixel = p;
+    const TScreenPoint lastPixel = pixelOf(last, unused);
+    TVisibleRuns runs(record);
 
     const auto twoL = static_cast<std::int64_t>(twiceL);
     const auto twoM = static_cast<std::int64_t>(2 * m);
@@ -120,6 +126,9 @@ void TDraw3D::DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, 
             pixel[0] = B;
             pixel[1] = G;
             pixel[2] = R;
+            runs.Visible(p);
+        } else {
+            runs.Hidden();
         }
         if (first == last) {
             break;
@@ -132,4 +141,8 @@ void TDraw3D::DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, 
             minorAt += minorDir;
         }
     }
+    if (!runs.AnyHidden()) {
+        record(firstPixel, lastPixel);
+    }
+    runs.Finish();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -204,8 +205,9 @@ TEST(DrawClippedLine, RecordsThePartDrawn) {
 
 // The mesh of a ridge along y, z = 1.5 exp(-4 x^2), over -2.5..2.5 in both x and y, both
 // families of curves, drawn from the default eye into a window zoomed in about three times, so
-// that most lines leave the picture; returns the lit pixels as a picture.
-std::string ZoomedRidge(bool clip, bool hiddenLines) {
+// that most lines leave the picture; returns the lit pixels as a picture, and what the view
+// recorded into `record` if given.
+std::string ZoomedRidge(bool clip, bool hiddenLines, std::vector<TSegment> *record = nullptr) {
     constexpr int kSide = 41;
     std::vector<TPoint3D> samples;
     for (int i = 0; i < kSide; ++i) {
@@ -219,6 +221,9 @@ std::string ZoomedRidge(bool clip, bool hiddenLines) {
     engine.draw.SetScale(-1.2, 1.2, -0.6, 1.0);
     engine.draw.SetProjection(engine.draw.ProjCenter, 30, 30, 7);
     engine.draw.ClipLines = clip;
+    if (record != nullptr) {
+        engine.draw.Segments = std::make_unique<TSegmentRecord>();
+    }
     THiddenLines hidden;
     hidden.Build(HiddenViewSetupOf(engine.draw), samples, kSide, kSide);
     for (int family = 0; family < 2; ++family) {
@@ -236,6 +241,9 @@ std::string ZoomedRidge(bool clip, bool hiddenLines) {
                 engine.draw.DrawPolyline(curve, kSide, 0, 0, 0);
             }
         }
+    }
+    if (record != nullptr) {
+        *record = engine.draw.Segments->Segments();
     }
     return engine.Picture();
 }
@@ -257,6 +265,30 @@ TEST(DrawClippedLine, HiddenLinesHideCutLinesToo) {
     }
     EXPECT_GT(lostOfCut, 100);
     EXPECT_GT(keptOfCut, 100);
+}
+
+// The record of cut lines with hidden lines holds their visible pieces: each piece's end pixels
+// lie on the picture and are lit, and the cut lines add pieces to those of the lines inside,
+// which are recorded as without cutting, in the same order.
+TEST(DrawClippedLine, HiddenCutLinesRecordTheirVisiblePieces) {
+    std::vector<TSegment> cut;
+    std::vector<TSegment> uncut;
+    const std::string picture = ZoomedRidge(true, true, &cut);
+    ZoomedRidge(false, true, &uncut);
+    const auto lit = [&](TScreenPoint p) {
+        return p.x >= 0 && p.x < kViewWidth && p.y >= 0 && p.y < kViewHeight &&
+               picture[static_cast<std::size_t>(p.y * (kViewWidth + 1) + p.x)] == '#';
+    };
+    for (const TSegment &piece : cut) {
+        ASSERT_TRUE(lit(piece.from) && lit(piece.to))
+            << piece.from.x << "," << piece.from.y << " -> " << piece.to.x << "," << piece.to.y;
+    }
+    std::size_t found = 0;
+    for (const TSegment &piece : cut) {
+        found += found < uncut.size() && piece == uncut[found] ? 1 : 0;
+    }
+    EXPECT_EQ(found, uncut.size());
+    EXPECT_GT(cut.size(), uncut.size() + 50);
 }
 
 } // namespace
