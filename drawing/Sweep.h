@@ -29,7 +29,10 @@ using TAfterCurve = std::function<void(int pointCount)>;
 // curves then draw, and the view's hidden-line stage (TDraw3D::Hidden) is built from it; then
 // the curves are drawn one by one as above, each less the pixels the surface hides. A sample
 // whose z faults ends the grid before its curve: the curves before it are drawn against the
-// rows complete, and the drawing faults at that sample as it would without hidden lines.
+// rows complete, and the drawing faults at that sample as it would without hidden lines. Both
+// together: the heights' range is taken from that same grid (no sweep of its own), a fault in
+// it leaves the picture clear, and each curve is drawn in its heights' colours less the hidden
+// pixels.
 void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
                  const TAfterCurve &afterCurve, const TSurface &surface = {},
                  const TFrameOptions &options = {});
