@@ -76,6 +76,37 @@ TEST(HeightColouredFrame, PlaneRisingWithXIsBandedByX) {
     }
 }
 
+// Hidden lines coloured by height record the visible pieces the hidden lines alone record, the
+// same ends in the same order, each in a palette colour that follows the height; then
+// the bar's 401 rows.
+TEST(HeightColouredFrame, HiddenLinesKeepTheirPiecesEachInItsColour) {
+    const auto record = [](const TFrameOptions &options) {
+        TDraw3D view;
+        PrepareView(view);
+        view.Segments = std::make_unique<TSegmentRecord>();
+        EXPECT_EQ(DrawFrame(kDefaultParameterTexts, {}, options, view), std::nullopt);
+        return view.Segments->Segments();
+    };
+    const std::vector<TSegment> hidden = record({.hidden = true});
+    const std::vector<TSegment> coloured =
+        record({.hidden = true, .heightColours = TPalette::Cividis});
+    ASSERT_EQ(coloured.size(), hidden.size() + 401);
+    std::size_t changes = 0;
+    for (std::size_t k = 0; k < hidden.size(); ++k) {
+        TSegment uncoloured = coloured[k];
+        EntryOf(uncoloured, TPalette::Cividis);
+        uncoloured.r = hidden[k].r;
+        uncoloured.g = hidden[k].g;
+        uncoloured.b = hidden[k].b;
+        ASSERT_EQ(uncoloured, hidden[k]) << "piece " << k;
+        if (k > 0 && (coloured[k].r != coloured[k - 1].r || coloured[k].g != coloured[k - 1].g ||
+                      coloured[k].b != coloured[k - 1].b)) {
+            ++changes;
+        }
+    }
+    EXPECT_GT(changes, 1000u) << "the colour follows the height along the curves";
+}
+
 // The bar shares the palette out evenly: 401 rows over 256 entries give each entry one or two
 // rows, in order.
 TEST(DrawColourBar, EveryEntryInOrder) {
