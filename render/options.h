@@ -51,8 +51,8 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
     bool quiet = false;                    // --quiet: no progress on standard error
     TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
-    // --hidden, --axes, --clip, --line-colour, --background, --colour and --palette; the defaults draw
-    // the plain picture.
+    // --hidden, --axes, --clip, --line-colour, --background, --colour and --palette; the defaults
+    // draw the plain picture.
     TFrameOptions drawing;
 };
 
