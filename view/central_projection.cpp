@@ -8,6 +8,7 @@
 
 #include "Draw3D.h"
 #include "extended.h"
+#include "height_colours.h"
 #include "hidden_lines.h"
 
 namespace {
@@ -133,5 +134,25 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
                      DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+                 });
+}
+
+void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours) {
+    WalkPolyline(*this, Pts, N,
+                 [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
+                     const TScreenEnd &end2) {
+                     const TRgb colour = colours.OfSegment(P1.z, P2.z);
+                     DrawProjectedLine(end1, end2, colour.r, colour.g, colour.b);
+                 });
+}
+
+void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
+                           const THiddenLines &hidden) {
+    WalkPolyline(*this, Pts, N,
+                 [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
+                     const TScreenEnd &end2) {
+                     const TRgb colour = colours.OfSegment(P1.z, P2.z);
+                     DrawProjectedLine(end1, end2, colour.r, colour.g, colour.b,
+                                       hidden.Segment(P1, P2));
                  });
 }

@@ -12,6 +12,7 @@
 
 #include "Draw3D.h"
 #include "hidden_lines.h"
+#include "visible_runs.h"
 
 namespace {
 
@@ -133,8 +134,11 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
                                 std::uint8_t G, std::uint8_t B) {
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
-    // The bounds are the picture's, read afresh on every call; no clipping.
+    // The bounds are the picture's, read afresh on every call; no clipping unless asked for.
     if (!Inside(P1, P2, Image)) {
+        if (ClipLines) {
+            DrawClippedLine(P1, P2, R, G, B);
+        }
         return;
     }
     if (Segments != nullptr) {
@@ -169,39 +173,29 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
     if (!Inside(P1, P2, Image)) {
+        if (ClipLines) {
+            DrawClippedLine(P1, P2, R, G, B, &visible);
+        }
         return;
     }
     const Colour colour{B, G, R};
-    // The run of visible pixels in progress, from `first` to `last`; a hidden pixel ends it.
-    bool inRun = false;
-    bool anyHidden = false;
-    TScreenPoint first;
-    TScreenPoint last;
-    const auto endRun = [&] {
-        if (inRun && Segments != nullptr) {
+    TVisibleRuns runs([&](TScreenPoint first, TScreenPoint last) {
+        if (Segments != nullptr) {
             Segments->Add({first, last, R, G, B, OnLine(E1.exact, E2.exact, first),
                            OnLine(E1.exact, E2.exact, last)});
         }
-        inRun = false;
-    };
+    });
     Rasterise(Image, P1, P2, [&](std::uint8_t *line, std::int32_t x, std::int32_t y) {
         if (!visible.Visible({x, y})) {
-            anyHidden = true;
-            endRun();
+            runs.Hidden();
             return;
         }
         Plot(line, x, colour);
-        if (!inRun) {
-            first = {x, y};
-            inRun = true;
-        }
-        last = {x, y};
+        runs.Visible({x, y});
     });
-    if (!anyHidden) {
-        inRun = false; // the whole line, recorded as the plain DrawProjectedLine records it
-        if (Segments != nullptr) {
-            Segments->Add({P1, P2, R, G, B, E1.exact, E2.exact});
-        }
+    if (!runs.AnyHidden() && Segments != nullptr) {
+        // the whole line, recorded as the plain DrawProjectedLine records it
+        Segments->Add({P1, P2, R, G, B, E1.exact, E2.exact});
     }
-    endRun();
+    runs.Finish();
 }

@@ -227,6 +227,24 @@ TEST_F(HiddenFrame, FaultsAtTheCurveThePlainRunFaultsAt) {
     }
 }
 
+// Coloured by height, the heights' range needs every sample before the first line: a sample
+// that faults leaves the picture as cleared, no curve shown, with or without hidden lines (whose
+// stage's samples give the range then).
+TEST_F(HiddenFrame, ColouredByHeightASampleFaultLeavesThePictureClear) {
+    TDraw3D cleared;
+    PrepareView(cleared);
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden lines" : "all lines");
+        FaultsPastZero faulting;
+        TDraw3D coloured;
+        const Drawn run = Start(kDefaultParameterTexts, BorrowedSurface(&faulting),
+                                {.hidden = hidden, .heightColours = TPalette::Viridis}, coloured);
+        EXPECT_EQ(run.fault, FaultKind::Overflow);
+        EXPECT_TRUE(run.curves.empty());
+        EXPECT_EQ(run.pixels, PixelsOf(cleared.Image));
+    }
+}
+
 // A Start nested after the first curve of another, both with hidden lines, other limits for the
 // nested one: the first run then draws its second family again over the nested run's grid, as
 // without hidden lines, against the stage the nested run built for that grid, so the picture is
