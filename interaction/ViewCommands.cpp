@@ -54,6 +54,10 @@ const TCommandRow kCommands[] = {
      .text = "Reset View",
      .keys = {QKeyCombination(Qt::Key_Home)},
      .run = [](const TTarget &t) { t.gestures.ResetView(); }},
+    {.name = "FitToView",
+     .text = "Fit to View",
+     .keys = {QKeyCombination(Qt::Key_F)},
+     .run = [](const TTarget &t) { t.gestures.FitToView(); }},
     {.name = "ZoomIn",
      .text = "Zoom In",
      .keys = {QKeyCombination(Qt::Key_Plus), QKeyCombination(Qt::Key_Equal)}, // = without Shift
@@ -81,13 +85,34 @@ const TCommandRow kCommands[] = {
     {.name = "HiddenLines",
      .text = "Hidden Lines",
      .keys = {QKeyCombination(Qt::Key_H)},
-     .run = [](const TTarget &t) { t.gestures.ToggleOption(&TFrameOptions::hidden); },
+     .run = [](const TTarget &t) {
+         t.gestures.ChangeOptions([](TFrameOptions &o) { o.hidden = !o.hidden; });
+     },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().hidden; }},
     {.name = "Axes",
      .text = "Axes",
      .keys = {QKeyCombination(Qt::Key_A)},
-     .run = [](const TTarget &t) { t.gestures.ToggleOption(&TFrameOptions::axes); },
+     .run = [](const TTarget &t) {
+         t.gestures.ChangeOptions([](TFrameOptions &o) { o.axes = !o.axes; });
+     },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().axes; }},
+    {.name = "ColourByHeight",
+     .text = "Colour by Height",
+     .run = [](const TTarget &t) {
+         t.gestures.ChangeOptions([](TFrameOptions &o) {
+             o.heightColours = o.heightColours ? std::nullopt
+                                               : std::optional(TPalette::Viridis);
+         });
+     },
+     .checked = [](const TTarget &t) {
+         return t.panel.DrawingOptions().heightColours.has_value();
+     }},
+    {.name = "ClipLines",
+     .text = "Lines Across the Edge",
+     .run = [](const TTarget &t) {
+         t.gestures.ChangeOptions([](TFrameOptions &o) { o.clipLines = !o.clipLines; });
+     },
+     .checked = [](const TTarget &t) { return t.panel.DrawingOptions().clipLines; }},
     {.name = "ShowControlPanel",
      .text = "Show Control Panel",
      .separatorBefore = true,

@@ -1,6 +1,7 @@
 #include "ViewGestures.h"
 
 #include "DrawableEye.h"
+#include "FitToView.h"
 #include "FrameScheduler.h"
 #include "ScreenReader.h"
 #include "ViewCommands.h"
@@ -177,6 +178,20 @@ void TViewGestures::ResetView() {
     Step(eye_.From(fields, {true, true, true}).value_or(home), home);
 }
 
+void TViewGestures::FitToView() {
+    BeginGesture();
+    if (!BeginStep({})) {
+        return;
+    }
+    std::optional<TWindowTexts> window;
+    try {
+        window = FitWindow(BaseTexts(), panel_.Surface(), PictureSize());
+    } catch (const FloatFault &) {
+        return; // the eye's projection faults: no extent to fit
+    }
+    StepWindow(window);
+}
+
 bool TViewGestures::CanUndo() const { return history_.CanUndo(panel_.FieldTexts()); }
 
 bool TViewGestures::CanRedo() const { return history_.CanRedo(panel_.FieldTexts()); }
@@ -226,15 +241,15 @@ void TViewGestures::FrameDropped() {
 // The texts stay, so it is no step of the undo history; like every gesture it does nothing
 // during a Start run, and a field that is not a number is reported and leaves the option as it
 // was. The box's face is opened here, not in the frame, so that its fontconfig match is made
-// once; where it cannot be opened the message says why and the box stays off.
-void TViewGestures::ToggleOption(bool TFrameOptions::*option) {
+// once; where it cannot be opened the message says why and the options stay as they were.
+void TViewGestures::ChangeOptions(void (*change)(TFrameOptions &)) {
     BeginGesture();
     if (BeginStep({})) {
         TFrameOptions options = panel_.DrawingOptions();
-        options.*option = !(options.*option);
-        if (options.axes && text_ == nullptr &&
+        change(options);
+        if ((options.axes || options.heightColours) && text_ == nullptr &&
             !tk::App().Guard([this] { text_ = std::make_unique<TPictureText>(); })) {
-            options.axes = false;
+            return; // no face for the labels: the options stay as they were
         }
         options.text = text_.get();
         panel_.SetDrawingOptions(options);

@@ -70,10 +70,13 @@ class TViewGestures : public QObject {
     // The commands' steps, each a gesture of its own.
     void ZoomAboutCentre(int notches);
     void ResetView();
-    // A drawing option of the panel's switched, the picture redrawn at once: hidden lines
-    // (&TFrameOptions::hidden) or the box with axes (&TFrameOptions::axes, its labels in the
-    // face this window keeps for its life, opened the first time the box is switched on).
-    void ToggleOption(bool TFrameOptions::*option);
+    // The window that shows the whole surface with a margin (FitWindow), written as a zoom
+    // writes it: one step of the undo history; nothing changes where the drawing faults.
+    void FitToView();
+    // The panel's drawing options changed by `change` (one switched on or off), the picture
+    // redrawn at once; the labels of the box and of the colour bar in the face this window keeps
+    // for its life, opened the first time a picture needs it.
+    void ChangeOptions(void (*change)(TFrameOptions &));
 
     void Undo() { UndoRedo(false); }
 

@@ -737,6 +737,7 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
     const std::vector<std::string> expected{"Save Picture As\u2026 Ctrl+S",
                                             "Copy Picture Ctrl+C",
                                             "Reset View Home",
+                                            "Fit to View F",
                                             "Zoom In +",
                                             "Zoom Out -",
                                             "Undo Ctrl+Z",
@@ -744,6 +745,8 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
                                             "&Function\u2026 Ctrl+F",
                                             "Hidden Lines H",
                                             "Axes A",
+                                            "Colour by Height ",
+                                            "Lines Across the Edge ",
                                             " ",
                                             "Show Control Panel "};
     EXPECT_EQ(entries, expected);
@@ -974,6 +977,78 @@ TEST_F(ViewGestures, AxesSwitchTheBoxOnAtOnceAndOffAgain) {
     Pump();
     EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), {.hidden = true, .axes = true}).first)
         << "and every gesture";
+}
+
+} // namespace
+
+namespace {
+
+// F fits the window to the surface: the fields show the fitted limits as a zoom writes them and
+// the picture is Start's for them; it is one step of the undo history, and +, - and Home go on
+// from it. Where the eye's projection faults nothing changes.
+TEST_F(ViewGestures, FitToViewWritesTheFittedWindowAsOneStep) {
+    ClickStart();
+    const TParameterTexts before = PanelTexts();
+    Key(Qt::Key_F);
+    Pump();
+    // The default surface from the default eye fills 90 % of the default picture's width.
+    const std::vector<std::string> fitted{"-4.1228", "3.3469", "-3.2687", "1.71"};
+    const auto window = [this] {
+        return std::vector<std::string>{Text(TParameter::EditX1), Text(TParameter::EditX2),
+                                        Text(TParameter::EditY1), Text(TParameter::EditY2)};
+    };
+    EXPECT_EQ(window(), fitted);
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(PanelTexts(), before) << "the fit is one step";
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Pump();
+    EXPECT_EQ(window(), fitted);
+    Key(Qt::Key_Plus);
+    Pump();
+    EXPECT_NE(window(), fitted) << "zoomed in from the fitted window";
+    Key(Qt::Key_Minus);
+    Pump();
+    EXPECT_EQ(window(), fitted) << "and out again to it";
+    Key(Qt::Key_Home);
+    Pump();
+    EXPECT_EQ(PanelTexts(), before) << "Home from the fitted window";
+
+    SetText(TParameter::EditAlfa, "90");
+    Key(Qt::Key_F);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditX1), "-3.8") << "a faulting eye fits nothing";
+}
+
+// Each drawing option's menu entry, switched on and off again: the picture is the frame's with
+// the option, then the plain one byte for byte.
+struct OptionEntryRow {
+    const char *why;
+    const char *entry;
+    TFrameOptions options;
+};
+
+TEST_F(ViewGestures, EachOptionEntrySwitchesItsStageOnAndOff) {
+    TPictureText text;
+    const OptionEntryRow rows[] = {
+        {"the box with axes",     "Axes",                  {.axes = true, .text = &text}       },
+        {"viridis with its bar",  "Colour by Height",      {.heightColours = TPalette::Viridis}},
+        {"lines cut at the edge", "Lines Across the Edge", {.clipLines = true}                 },
+    };
+    SetText(TParameter::EditD, "3"); // near enough for lines to leave the picture
+    ClickStart();
+    const std::vector<std::uint8_t> plain = Shown();
+    for (const OptionEntryRow &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(EntryChecked(ImageWidget(), row.entry, true), std::optional(false));
+        Pump();
+        EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), row.options).first);
+        EXPECT_NE(Shown(), plain);
+        EXPECT_EQ(EntryChecked(ImageWidget(), row.entry, true), std::optional(true));
+        Pump();
+        EXPECT_EQ(Shown(), plain);
+    }
 }
 
 } // namespace
