@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ColourBar.h"
 #include "Parameters.h"
 #include "axes_box.h"
 
@@ -27,15 +28,35 @@ struct THeights {
     }
 };
 
-void DrawBox(TDraw3D &view, const TFunctionLimits &limits, const THeights &heights,
-             const TFrameOptions &options) {
+// The box (options.axes) and the colour bar's labels (options.heightColours) over the mesh,
+// the bar's labels clear of the box's.
+void DrawLabelledStages(TDraw3D &view, const TFunctionLimits &limits, const THeights &heights,
+                        const TFrameOptions &options) {
     std::unique_ptr<TPictureText> own;
     if (options.text == nullptr) {
         own = std::make_unique<TPictureText>();
     }
-    const TBoxLimits box{limits.BoundX1, limits.BoundX2, limits.BoundY1,
-                         limits.BoundY2, heights.lowest, heights.highest};
-    DrawAxesBox(view, box, options.text != nullptr ? *options.text : *own);
+    const TPictureText &text = options.text != nullptr ? *options.text : *own;
+    std::vector<TPlacedLabel> boxLabels;
+    if (options.axes) {
+        const TBoxLimits box{limits.BoundX1, limits.BoundX2, limits.BoundY1,
+                             limits.BoundY2, heights.lowest, heights.highest};
+        // The box's labels keep off the colour bar's strip.
+        std::vector<TPlacedLabel> bar;
+        if (const auto rect = ColourBarRect(view.Image.Width(), view.Image.Height());
+            rect && options.heightColours) {
+            bar.push_back({
+                .box = {rect->left, rect->top, rect->right + 1, rect->bottom + 1}
+            });
+        }
+        boxLabels = DrawAxesBox(view, box, text, bar);
+    }
+    if (options.heightColours) {
+        DrawPlacedLabels(view,
+                         LayOutColourBarLabels(view.Image.Width(), view.Image.Height(),
+                                               heights.lowest, heights.highest, text, boxLabels),
+                         text);
+    }
 }
 
 } // namespace
@@ -44,9 +65,10 @@ std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &v
                                         TFunctionLimits &limits, const TAfterCurve &afterCurve,
                                         const TSurface &surface, const TFrameOptions &options) {
     THeights heights;
-    // Without the box the sweep runs with the caller's afterCurve alone, as it always has.
+    // A picture that shows no heights is swept with the caller's afterCurve alone, as always.
+    const bool showsHeights = options.axes || options.heightColours;
     TAfterCurve after = afterCurve;
-    if (options.axes) {
+    if (showsHeights) {
         after = [&heights, &view, &afterCurve](int pointCount) {
             heights.Add(view, pointCount);
             if (afterCurve) {
@@ -55,10 +77,10 @@ std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &v
         };
     }
     RunDrawing(texts, view, limits, after, surface, options);
-    if (!options.axes || !heights.any) {
+    if (!showsHeights || !heights.any) {
         return std::nullopt;
     }
-    DrawBox(view, limits, heights, options);
+    DrawLabelledStages(view, limits, heights, options);
     return TDrawnHeights{heights.lowest, heights.highest};
 }
 

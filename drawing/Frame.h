@@ -37,10 +37,10 @@ struct TDrawnHeights {
 };
 
 // The drawing of a Start run and of every frame, from checked texts: RunDrawing into `view` over
-// `limits`, `afterCurve` after every curve, then what the options draw over the mesh (the box,
-// when a sample was drawn). Returns the heights drawn when the picture shows them (with the
-// box), else nullopt; throws the FloatFault that ended the drawing, the picture left as it
-// stood then.
+// `limits`, `afterCurve` after every curve, then what the options draw over the mesh when a
+// sample was drawn: the box, then the colour bar's labels. Returns the heights drawn when the
+// picture shows them (the box or the colour bar), else nullopt; throws the FloatFault that ended
+// the drawing, the picture left as it stood then.
 std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &view,
                                         TFunctionLimits &limits, const TAfterCurve &afterCurve,
                                         const TSurface &surface, const TFrameOptions &options);

@@ -182,8 +182,9 @@ TEST(Render, OptionsCombineAsEachAloneDraws) {
         std::size_t inAlone = 0; // line pixels of the picture coloured by height alone too
         std::size_t sameAsAlone = 0;
         for (std::size_t k = 0; k < combined.size() / 3; ++k) {
+            // The bar (columns 726 to 737) and its labels, left of it and at most 60 wide.
             const bool bar =
-                drawing.heightColours && k % kViewWidth >= 726 && k % kViewWidth <= 737;
+                drawing.heightColours && k % kViewWidth >= 726 - 63 && k % kViewWidth <= 737;
             const bool line = !IsColour(combined, k, drawing.background);
             if (!bar) {
                 ASSERT_TRUE(IsColour(lower, k, white) || line) << "pixel " << k << " lost";
