@@ -77,10 +77,18 @@ std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &v
         };
     }
     RunDrawing(texts, view, limits, after, surface, options);
-    if (!showsHeights || !heights.any) {
+    if (!showsHeights) {
         return std::nullopt;
     }
-    DrawLabelledStages(view, limits, heights, options);
+    if (heights.any) {
+        DrawLabelledStages(view, limits, heights, options);
+    }
+    // The sweep repaints after whole curves: what is drawn after the last one (the colour bar,
+    // the labels) is shown by one repaint more.
+    view.RepaintImage();
+    if (!heights.any) {
+        return std::nullopt;
+    }
     return TDrawnHeights{heights.lowest, heights.highest};
 }
 

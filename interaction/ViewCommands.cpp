@@ -97,7 +97,7 @@ const TCommandRow kCommands[] = {
      },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().axes; }},
     {.name = "ColourByHeight",
-     .text = "Colour by Height",
+     .text = "&Colour by Height",
      .run = [](const TTarget &t) {
          t.gestures.ChangeOptions([](TFrameOptions &o) {
              o.heightColours = o.heightColours ? std::nullopt

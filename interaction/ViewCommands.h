@@ -17,7 +17,7 @@
 //                                         hides; Start and the gestures draw so too
 //   Axes                 A                ticked while the box with axes is drawn round the
 //                                         surface; Start and the gestures draw it too
-//   Colour by Height                      ticked while each line takes the viridis colour of
+//   Colour by Height     (C in the menu)  ticked while each line takes the viridis colour of
 //                                         its height, with the colour bar at the right edge
 //   Lines Across the Edge                 ticked while a line with an end off the picture is
 //                                         drawn where it crosses the picture, not left out

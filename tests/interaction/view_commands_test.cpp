@@ -84,7 +84,7 @@ const MenuRow kMenuRows[] = {
     {"a dialog",          "&Function\u2026",       "Ctrl+F",       {"Ctrl+F"},                 false},
     {"ticked when on",    "Hidden Lines",          "H",            {"H"},                      false},
     {"ticked when on",    "Axes",                  "A",            {"A"},                      false},
-    {"menu only",         "Colour by Height",      "",             {},                         false},
+    {"menu only",         "&Colour by Height",     "",             {},                         false},
     {"menu only",         "Lines Across the Edge", "",             {},                         false},
     {"no key",            "Show Control Panel",    "",             {},                         false},
 };

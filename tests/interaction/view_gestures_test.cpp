@@ -745,7 +745,7 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
                                             "&Function\u2026 Ctrl+F",
                                             "Hidden Lines H",
                                             "Axes A",
-                                            "Colour by Height ",
+                                            "&Colour by Height ",
                                             "Lines Across the Edge ",
                                             " ",
                                             "Show Control Panel "};
@@ -1033,7 +1033,7 @@ TEST_F(ViewGestures, EachOptionEntrySwitchesItsStageOnAndOff) {
     TPictureText text;
     const OptionEntryRow rows[] = {
         {"the box with axes",     "Axes",                  {.axes = true, .text = &text}       },
-        {"viridis with its bar",  "Colour by Height",      {.heightColours = TPalette::Viridis}},
+        {"viridis with its bar",  "&Colour by Height",     {.heightColours = TPalette::Viridis}},
         {"lines cut at the edge", "Lines Across the Edge", {.clipLines = true}                 },
     };
     SetText(TParameter::EditD, "3"); // near enough for lines to leave the picture
