@@ -20,6 +20,7 @@
 #include "ViewGestures.h"
 #include "application.h"
 #include "image_window.h"
+#include "picture_text.h"
 #include "program_windows.h"
 
 namespace {
@@ -123,6 +124,26 @@ void BM_HiddenLinesGestureFrame(benchmark::State &state) {
         [] { ThePanel()->SetDrawingOptions({.hidden = true}); });
 }
 
+// The arrow key's frame with `options`, the labels in one face opened before, as the window
+// keeps one.
+void OptionFrames(benchmark::State &state, TFrameOptions options) {
+    const TPictureText face;
+    options.text = &face;
+    GestureFrames(
+        state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); },
+        [&options] { ThePanel()->SetDrawingOptions(options); });
+}
+
+// With the box and colour by height, its bar labelled.
+void BM_AxesColourGestureFrame(benchmark::State &state) {
+    OptionFrames(state, {.heightColours = TPalette::Viridis, .axes = true});
+}
+
+// With hidden lines, the box and colour by height together.
+void BM_HiddenAxesColourGestureFrame(benchmark::State &state) {
+    OptionFrames(state, {.hidden = true, .heightColours = TPalette::Viridis, .axes = true});
+}
+
 // + and - about the centre.
 void BM_ZoomKeyFrame(benchmark::State &state) {
     GestureFrames(state, [](bool there) { Program::Key(there ? Qt::Key_Plus : Qt::Key_Minus); });
@@ -198,6 +219,8 @@ void FrameArgs(benchmark::internal::Benchmark *bench) {
 
 BENCHMARK(BM_GestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_HiddenLinesGestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_AxesColourGestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_HiddenAxesColourGestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_ZoomKeyFrame)->Apply(FrameArgs);
 BENCHMARK(BM_ZoomWheelFrame)->Apply(FrameArgs);
 BENCHMARK(BM_DistanceWheelFrame)->Apply(FrameArgs);
