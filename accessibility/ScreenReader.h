@@ -27,9 +27,9 @@
 // names it as typed: "Wire-frame of z = x^2-y^2, horizontal angle 30°, ...". A picture drawn
 // with hidden lines says so after the eye: "..., distance 7, hidden lines removed" (and
 // "..., distance 7, hidden lines removed, stopped at ..." when a Start faults). A picture that
-// shows its heights (the box with axes) names the box and them last, the heights written as
-// the box's labels write numbers (RangeTexts): "..., distance 7, in a box with axes, heights
-// from −0.62 to 1". A Start that faults drew no box: its description names none.
+// shows its heights (the box with axes, the colour bar) names the box, if drawn, and them last, the
+// heights written as the box's labels write numbers (RangeTexts): "..., distance 7, in a box with
+// axes, heights from −0.62 to 1". A Start that faults drew no box: its description names none.
 
 #include <optional>
 #include <string_view>

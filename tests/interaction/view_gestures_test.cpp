@@ -1027,27 +1027,36 @@ struct OptionEntryRow {
     const char *why;
     const char *entry;
     TFrameOptions options;
+    const char *described; // what the description adds after the eye
 };
 
 TEST_F(ViewGestures, EachOptionEntrySwitchesItsStageOnAndOff) {
     TPictureText text;
     const OptionEntryRow rows[] = {
-        {"the box with axes",     "Axes",                  {.axes = true, .text = &text}       },
-        {"viridis with its bar",  "&Colour by Height",     {.heightColours = TPalette::Viridis}},
-        {"lines cut at the edge", "Lines Across the Edge", {.clipLines = true}                 },
+        {"the box with axes",
+         "Axes",                                           {.axes = true, .text = &text},
+         ", in a box with axes, heights from \u22120.44 to 1"                                      },
+        {"viridis with its bar",
+         "&Colour by Height",                              {.heightColours = TPalette::Viridis},
+         ", heights from \u22120.44 to 1"                                                          },
+        {"lines cut at the edge", "Lines Across the Edge", {.clipLines = true},                  ""},
     };
     SetText(TParameter::EditD, "3"); // near enough for lines to leave the picture
     ClickStart();
     const std::vector<std::uint8_t> plain = Shown();
+    const auto description = [] { return ImageWidget()->accessibleDescription().toStdString(); };
+    const std::string plainDescription = description();
     for (const OptionEntryRow &row : rows) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(EntryChecked(ImageWidget(), row.entry, true), std::optional(false));
         Pump();
         EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), row.options).first);
         EXPECT_NE(Shown(), plain);
+        EXPECT_EQ(description(), plainDescription + row.described);
         EXPECT_EQ(EntryChecked(ImageWidget(), row.entry, true), std::optional(true));
         Pump();
         EXPECT_EQ(Shown(), plain);
+        EXPECT_EQ(description(), plainDescription);
     }
 }
 
