@@ -7,9 +7,18 @@
 //   {}                 -> every line of the mesh drawn whole
 //   {.hidden = true}   -> the pixels of the mesh's lines that the surface itself hides, seen from
 //                         the eye, left out (hidden_lines.h); the same faults at the same sample
+//   {.hidden = true, .backColour = TLineColour{31, 119, 180}}
+//                      -> the same pixels, those where the eye sees the surface's underside in
+//                         #1f77b4
+
+#include <optional>
+
+#include "line_colour.h"
 
 struct TFrameOptions {
     bool hidden = false; // hidden lines removed
+    // With hidden: the colour of the pixels where the eye sees the underside; none: the line's.
+    std::optional<TLineColour> backColour{};
 
     bool operator==(const TFrameOptions &) const = default;
 };

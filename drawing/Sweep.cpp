@@ -86,10 +86,10 @@ std::size_t WalkCurve(double &value, double step, double lower, double upper, Ea
 // this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
 // the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
 // curve, and every run ends. Ordinary limits give 50 or 51 of each. With `hidden`, each curve
-// is drawn less what the stage hides.
+// is drawn less what the stage hides, and with `back` the underside's pixels in that colour.
 void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &outer,
                 const TSweepAxis &inner, bool outerIsX, TGridZ &grid, const TAfterCurve &afterCurve,
-                const THiddenLines *hidden) {
+                const THiddenLines *hidden, const std::optional<TLineColour> &back) {
     view.*outer.value = limits.*outer.lower;
     std::size_t curve = 0;
     do {
@@ -105,7 +105,8 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
                                         });
         const auto count = static_cast<std::uint16_t>(n);
         if (hidden != nullptr) {
-            view.DrawPolyline(view.Points, count, view.LineR, view.LineG, view.LineB, *hidden);
+            view.DrawPolyline(view.Points, count, view.LineR, view.LineG, view.LineB, *hidden,
+                              back);
         } else {
             view.DrawPolyline(view.Points, count, view.LineR, view.LineG, view.LineB);
         }
@@ -123,8 +124,8 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
 // the same doubles) into the view's HiddenSamples, through `grid`, so the curves drawn after read
 // the same z values, and builds the view's hidden-line stage from it. The sweep values walked are
 // this call's own. A sample whose z faults ends the grid at the rows before it; the fault is left
-// for the drawing, which meets it at the same sample.
-void BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid) {
+// for the drawing, which meets it at the same sample. With `sides` the stage keeps the side seen.
+void BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid, bool sides) {
     std::array<double, kPointCapacity> xs{};
     std::array<double, kPointCapacity> ys{};
     double x = 0.0;
@@ -146,7 +147,7 @@ void BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid
         // the drawing faults at this sample; the rows before it hide what they hide
     }
     view.Hidden.Build(HiddenViewSetupOf(view), std::span(samples.data(), rows * ny),
-                      static_cast<int>(rows), static_cast<int>(ny));
+                      static_cast<int>(rows), static_cast<int>(ny), sides);
 }
 
 } // namespace
@@ -170,11 +171,12 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
     TGridZ grid(surface.Sampler());
     const THiddenLines *hidden = nullptr;
     if (options.hidden) {
-        BuildHiddenLines(view, limits, grid);
+        BuildHiddenLines(view, limits, grid, options.backColour.has_value());
         hidden = &view.Hidden;
     }
-    DrawFamily(view, limits, x, y, true, grid, afterCurve, hidden);  // constant x, each in y
-    DrawFamily(view, limits, y, x, false, grid, afterCurve, hidden); // constant y, each in x
+    const std::optional<TLineColour> &back = options.backColour;
+    DrawFamily(view, limits, x, y, true, grid, afterCurve, hidden, back);  // constant x, each in y
+    DrawFamily(view, limits, y, x, false, grid, afterCurve, hidden, back); // constant y, each in x
 }
 
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,

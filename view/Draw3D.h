@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <vector>
 
 #include "bitmap.h"
 #include "hidden_lines.h"
+#include "line_colour.h"
 #include "picture_size.h"
 #include "point3d.h"
 #include "projection.h"
@@ -101,9 +103,12 @@ class TDraw3D {
     // to Segments, if the view has a record: the whole line as above when nothing of it is
     // hidden, else each run of visible pixels from its first pixel to its last, in the order the
     // rasteriser draws them (from the left end), its unrounded ends the points of the line
-    // nearest to those pixels' centres.
+    // nearest to those pixels' centres. With `back`, a visible pixel where the eye sees the
+    // surface's underside (THiddenSegment::Underside) is drawn in that colour instead, and a
+    // piece also ends where the colour changes; the same pixels are drawn.
     void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
-                           std::uint8_t G, std::uint8_t B, const THiddenSegment &visible);
+                           std::uint8_t G, std::uint8_t B, const THiddenSegment &visible,
+                           const std::optional<TLineColour> &back = std::nullopt);
 
     // Projection set-up --------------------------------------------------------------------------
     // Stores ProjectionOf(alfa, beta, dist) into Center, PlaneNormal and ProjMatrix, each part as
@@ -122,11 +127,13 @@ class TDraw3D {
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B);
     // The same with the pixels that `hidden`'s surface hides left out: the same ends, the same
-    // faults, only pixels removed.
+    // faults, only pixels removed; with `back`, the underside's pixels in that colour.
     void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
-                     const THiddenLines &hidden);
+                     const THiddenLines &hidden,
+                     const std::optional<TLineColour> &back = std::nullopt);
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
-                      std::uint8_t B, const THiddenLines &hidden);
+                      std::uint8_t B, const THiddenLines &hidden,
+                      const std::optional<TLineColour> &back = std::nullopt);
 };
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x

@@ -165,43 +165,53 @@ TScreenPosition OnLine(TScreenPosition from, TScreenPosition to, TScreenPoint pi
 } // namespace
 
 void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
-                                std::uint8_t G, std::uint8_t B, const THiddenSegment &visible) {
+                                std::uint8_t G, std::uint8_t B, const THiddenSegment &visible,
+                                const std::optional<TLineColour> &back) {
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
     if (!Inside(P1, P2, Image)) {
         return;
     }
-    const Colour colour{B, G, R};
-    // The run of visible pixels in progress, from `first` to `last`; a hidden pixel ends it.
+    const TLineColour front{R, G, B};
+    // The run of visible pixels of one colour in progress, from `first` to `last`; a hidden
+    // pixel or one of the other colour ends it.
     bool inRun = false;
-    bool anyHidden = false;
+    bool split = false; // some pixel hidden, or the colour changed along the line
+    TLineColour runColour = front;
     TScreenPoint first;
     TScreenPoint last;
     const auto endRun = [&] {
         if (inRun && Segments != nullptr) {
-            Segments->Add({first, last, R, G, B, OnLine(E1.exact, E2.exact, first),
-                           OnLine(E1.exact, E2.exact, last)});
+            Segments->Add({first, last, runColour.r, runColour.g, runColour.b,
+                           OnLine(E1.exact, E2.exact, first), OnLine(E1.exact, E2.exact, last)});
         }
         inRun = false;
     };
     Rasterise(Image, P1, P2, [&](std::uint8_t *line, std::int32_t x, std::int32_t y) {
         if (!visible.Visible({x, y})) {
-            anyHidden = true;
+            split = true;
             endRun();
             return;
         }
-        Plot(line, x, colour);
+        const TLineColour &colour = back && visible.Underside({x, y}) ? *back : front;
+        if (inRun && colour != runColour) {
+            split = true;
+            endRun();
+        }
+        Plot(line, x, Colour{colour.b, colour.g, colour.r});
         if (!inRun) {
             first = {x, y};
+            runColour = colour;
             inRun = true;
         }
         last = {x, y};
     });
-    if (!anyHidden) {
-        inRun = false; // the whole line, recorded as the plain DrawProjectedLine records it
-        if (Segments != nullptr) {
-            Segments->Add({P1, P2, R, G, B, E1.exact, E2.exact});
+    if (!split) {
+        // the whole line in one colour, recorded as the plain DrawProjectedLine records it
+        if (inRun && Segments != nullptr) {
+            Segments->Add({P1, P2, runColour.r, runColour.g, runColour.b, E1.exact, E2.exact});
         }
+        inRun = false;
     }
     endRun();
 }
