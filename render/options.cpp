@@ -5,6 +5,7 @@
 #include <charconv>
 #include <set>
 
+#include "hex_colour.h"
 #include "quoted_text.h"
 
 namespace {
@@ -42,6 +43,18 @@ constexpr std::array<TurnOptionRow, 3> kTurnOptions = {
          "--delay CS        show each frame CS hundredths of a second [12]"},
      }
 };
+
+// --back-colour #rrggbb: the colour of the lines' pixels where the eye sees the surface's
+// underside, with hidden lines.
+constexpr std::string_view kBackColourOption = "back-colour";
+
+TLineColour BackColourOf(std::string_view value) {
+    const std::optional<TLineColour> colour = HexColour(value);
+    if (!colour) {
+        throw UsageError("option --back-colour needs a colour as #rrggbb, not " + Quoted(value));
+    }
+    return *colour;
+}
 
 // --function FORMULA: z = f(x, y) typed, in place of the built-in function.
 constexpr std::string_view kFunctionOption = "function";
@@ -223,7 +236,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const TField *option = FindFieldOption(name);
         const TurnOptionRow *turnOption = FindTurnOption(name);
         const bool functionOption = name == kFunctionOption;
-        if (name == "format" || name == kSizeOption) {
+        if (name == "format" || name == kSizeOption || name == kBackColourOption) {
             // a value like any other, read below
         } else if (option == nullptr && turnOption == nullptr && !functionOption) {
             throw UsageError("unknown option --" + ShownText(name));
@@ -247,6 +260,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             SetTurnOption(options, turnOption->option, value);
         } else if (name == kSizeOption) {
             options.size = PictureSizeOf(value);
+        } else if (name == kBackColourOption) {
+            options.drawing.backColour = BackColourOf(value);
         } else {
             format = value;
         }
@@ -258,6 +273,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
+    if (options.drawing.backColour && !options.drawing.hidden) {
+        throw UsageError("option --back-colour needs --hidden: the sides are told apart only "
+                         "where hidden lines are removed");
+    }
     return options;
 }
 
@@ -291,6 +310,9 @@ std::string UsageText() {
     text += "  --hidden          leave out the parts of the lines that the surface hides,\n"
             "                    seen from the eye (in SVG and PDF each line is split\n"
             "                    where that changes)\n"
+            "  --back-colour #RRGGBB  with --hidden, draw the lines where the eye sees the\n"
+            "                    underside of the surface in this colour (in SVG and\n"
+            "                    PDF each line is split where that changes too)\n"
             "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
             "  --quiet           no progress on standard error\n"
             "  -h, --help        show this text\n"

@@ -13,6 +13,10 @@
 //   surface3d-render --function 'x^' s.png         -> UsageError: the formula's message
 //   surface3d-render --format png -   -> Render, Png, written to standard output
 //   surface3d-render --hidden s.svg   -> Render, Svg, drawing.hidden: hidden lines removed
+//   surface3d-render --hidden --back-colour '#1f77b4' s.png
+//                                     -> Render, drawing.backColour {31, 119, 180}: the underside
+//                                        in blue
+//   surface3d-render --back-colour '#1f77b4' s.png -> UsageError: it needs --hidden
 //   surface3d-render --delay 5 a.gif  -> UsageError: a delay needs a turn
 //   surface3d-render --version extra  -> UsageError: --version stands alone
 //   surface3d-render --size 1920x1080 a.png -> Render, size 1920 x 1080
@@ -47,7 +51,7 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
     bool quiet = false;                    // --quiet: no progress on standard error
     TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
-    TFrameOptions drawing;                 // --hidden: hidden lines removed
+    TFrameOptions drawing; // --hidden: hidden lines removed; --back-colour: the underside's colour
 };
 
 // The limits of --frames and --delay.
