@@ -15,6 +15,9 @@
 
 #include "line_colour.h"
 
+// The back colour the view window offers ("Back Side in Blue").
+inline constexpr TLineColour kBackSideBlue{31, 119, 180}; // #1f77b4
+
 struct TFrameOptions {
     bool hidden = false; // hidden lines removed
     // With hidden: the colour of the pixels where the eye sees the underside; none: the line's.
