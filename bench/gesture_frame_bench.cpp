@@ -123,6 +123,13 @@ void BM_HiddenLinesGestureFrame(benchmark::State &state) {
         [] { ThePanel()->SetDrawingOptions({.hidden = true}); });
 }
 
+// The same with the underside in the back colour: the sides kept beside the depth.
+void BM_BackSideGestureFrame(benchmark::State &state) {
+    GestureFrames(
+        state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); },
+        [] { ThePanel()->SetDrawingOptions({.hidden = true, .backColour = kBackSideBlue}); });
+}
+
 // + and - about the centre.
 void BM_ZoomKeyFrame(benchmark::State &state) {
     GestureFrames(state, [](bool there) { Program::Key(there ? Qt::Key_Plus : Qt::Key_Minus); });
@@ -198,6 +205,7 @@ void FrameArgs(benchmark::internal::Benchmark *bench) {
 
 BENCHMARK(BM_GestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_HiddenLinesGestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_BackSideGestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_ZoomKeyFrame)->Apply(FrameArgs);
 BENCHMARK(BM_ZoomWheelFrame)->Apply(FrameArgs);
 BENCHMARK(BM_DistanceWheelFrame)->Apply(FrameArgs);

@@ -337,25 +337,26 @@ void THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b,
             continue;
         }
         double *line = depth_.data() + static_cast<std::size_t>(row) * width;
-        std::uint8_t *sideLine = nullptr;
-        if constexpr (kSides) {
-            sideLine = sides_.data() + static_cast<std::size_t>(row) * width;
-        }
-        const auto side = static_cast<std::uint8_t>(underside ? 1 : 0);
         // t (1 - kRelativeSlack) - bias along the row; t > 0 all over a triangle before the near
         // plane, so this is the relative slack of |t|.
         const double rowStored = (a.t + gy * (row - a.y) - gx * a.x) * kKept - bias;
+        if constexpr (kSides) {
+            // The span's sides first, against the depths before this triangle: a loop of its own
+            // keeps the depth loop below as it is without sides (with the two in one loop a
+            // build took twice as long).
+            std::uint8_t *sideLine = sides_.data() + static_cast<std::size_t>(row) * width;
+            const auto side = static_cast<std::uint8_t>(underside ? 1 : 0);
+            for (int column = column0; column <= column1; ++column) {
+                const double mine = rowStored + columnStep * column;
+                sideLine[column] = mine > line[column] ? side : sideLine[column];
+            }
+        }
         // Over the triangle's whole column range, the same count on every row, the columns
         // outside the span kept: cheaper than a loop whose length changes from row to row.
         for (int column = boxFirst; column <= boxLast; ++column) {
             double &cell = line[column];
-            const double mine = rowStored + columnStep * column;
-            const bool inSpan = column >= column0 && column <= column1;
-            if constexpr (kSides) {
-                sideLine[column] = inSpan && mine > cell ? side : sideLine[column];
-            }
-            const double stored = std::max(cell, mine);
-            cell = inSpan ? stored : cell;
+            const double stored = std::max(cell, rowStored + columnStep * column);
+            cell = column >= column0 && column <= column1 ? stored : cell;
         }
         writtenFirst = std::min(writtenFirst, column0);
         writtenLast = std::max(writtenLast, column1);

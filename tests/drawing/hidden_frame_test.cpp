@@ -261,4 +261,43 @@ TEST_F(HiddenFrame, RecordsTheVisiblePiecesOfEachLine) {
     EXPECT_EQ(hidden.Segments->Segments(), plain.Segments->Segments());
 }
 
+// With a back colour the frame draws the pixels the hidden-line frame draws, each red or in the
+// back colour; the record splits the pieces further where the colour changes, each piece in
+// one of the two colours, and the pieces' ends keep the pixels they had.
+TEST_F(HiddenFrame, ABackColourChangesColoursOnly) {
+    constexpr TLineColour kBack{31, 119, 180};
+    for (const char *beta : {"30", "-25"}) {
+        SCOPED_TRACE(testing::Message() << "beta " << beta);
+        TParameterTexts texts = kDefaultParameterTexts;
+        texts[P::EditBeta] = beta;
+        TDraw3D hidden;
+        PrepareView(hidden);
+        hidden.Segments = std::make_unique<TSegmentRecord>();
+        ASSERT_FALSE(DrawFrame(texts, {}, kHidden, hidden));
+        TDraw3D sided;
+        PrepareView(sided);
+        sided.Segments = std::make_unique<TSegmentRecord>();
+        ASSERT_FALSE(DrawFrame(texts, {}, {.hidden = true, .backColour = kBack}, sided));
+        long backPixels = 0;
+        for (int row = 0; row < kViewHeight; ++row) {
+            const std::uint8_t *a = hidden.Image.ConstScanLine(row);
+            const std::uint8_t *b = sided.Image.ConstScanLine(row);
+            for (int column = 0; column < kViewWidth; ++column, a += 3, b += 3) {
+                const bool drawn = !(a[0] == kWhite && a[1] == kWhite && a[2] == kWhite);
+                const bool back = b[0] == kBack.b && b[1] == kBack.g && b[2] == kBack.r;
+                ASSERT_TRUE(std::equal(a, a + 3, b) || (drawn && back))
+                    << "pixel (" << column << ", " << row << ")";
+                backPixels += back ? 1 : 0;
+            }
+        }
+        EXPECT_GT(backPixels, 50) << "some of the underside shows";
+        const std::vector<TSegment> &pieces = sided.Segments->Segments();
+        EXPECT_GT(pieces.size(), hidden.Segments->Segments().size());
+        for (const TSegment &piece : pieces) {
+            const TLineColour colour{piece.r, piece.g, piece.b};
+            ASSERT_TRUE(colour == kBack || colour == TLineColour{255, 0, 0});
+        }
+    }
+}
+
 } // namespace
