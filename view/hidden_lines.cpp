@@ -423,26 +423,26 @@ bool THiddenSegment::Underside(TScreenPoint pixel) const {
         pixel.y >= height_) {
         return false;
     }
-    const auto at = [this](int column, int row) {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-               static_cast<std::size_t>(column);
-    };
     // The nearest stored depth not before the line's own: its bordering triangles, not whatever
     // lies behind them or in front at a neighbour. Where a sharp corner of the mesh leaves no
     // neighbour's centre inside a triangle, the pixels two away are asked.
     const double line = DepthAt(pixel);
+    const auto width = static_cast<std::size_t>(width_);
     double nearest = kNothing;
     bool underside = false;
     for (int reach = 1; reach <= 2 && nearest == kNothing; ++reach) {
-        for (int row = std::max(pixel.y - reach, 0); row <= std::min(pixel.y + reach, height_ - 1);
-             ++row) {
-            for (int column = std::max(pixel.x - reach, 0);
-                 column <= std::min(pixel.x + reach, width_ - 1); ++column) {
-                const std::size_t k = at(column, row);
-                if (depth_[k] > nearest && depth_[k] <= line) {
-                    nearest = depth_[k];
-                    underside = sides_[k] != 0;
-                }
+        const int row0 = std::max(pixel.y - reach, 0);
+        const int row1 = std::min(pixel.y + reach, height_ - 1);
+        const int column0 = std::max(pixel.x - reach, 0);
+        const int column1 = std::min(pixel.x + reach, width_ - 1);
+        for (int row = row0; row <= row1; ++row) {
+            const double *depths = depth_ + static_cast<std::size_t>(row) * width;
+            const std::uint8_t *sides = sides_ + static_cast<std::size_t>(row) * width;
+            for (int column = column0; column <= column1; ++column) {
+                const double depth = depths[column];
+                const bool nearer = depth > nearest && depth <= line;
+                nearest = nearer ? depth : nearest;
+                underside = nearer ? sides[column] != 0 : underside;
             }
         }
     }

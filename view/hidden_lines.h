@@ -61,7 +61,10 @@
 // the default 50 x 50 mesh: Build() 0.6 ms, and the mesh drawn with hidden lines 1.2 ms against
 // 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines and BM_DrawDefaultMesh).
 // The sides cost a byte per pixel more (375 KB for 750 x 500), allocated at the first build
-// that asks for them, and a cross product per triangle; without them nothing of that is done.
+// that asks for them, a cross product per triangle and a pass over each triangle's pixels
+// (Build() 1.09 ms against 0.57 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up
+// to nine pixels (a gesture frame 2.85 ms against 1.67 ms with hidden lines alone,
+// bench/gesture_frame_bench); without sides nothing of that is done.
 //
 // Examples (the default view, 750 x 500):
 //   a plane z = 0 sampled 50 x 50, seen from above     -> every pixel of every line visible

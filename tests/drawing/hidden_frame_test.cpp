@@ -295,7 +295,7 @@ TEST_F(HiddenFrame, ABackColourChangesColoursOnly) {
         EXPECT_GT(pieces.size(), hidden.Segments->Segments().size());
         for (const TSegment &piece : pieces) {
             const TLineColour colour{piece.r, piece.g, piece.b};
-            ASSERT_TRUE(colour == kBack || colour == TLineColour{255, 0, 0});
+            ASSERT_TRUE((colour == kBack || colour == TLineColour{255, 0, 0}));
         }
     }
 }
