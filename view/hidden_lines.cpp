@@ -172,19 +172,13 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
                 const TPoint3D *world[3] = {&samples[corner[0]], &samples[corner[1]],
                                             &samples[corner[2]]};
                 const bool inFront = g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth;
-                if (keepSides_) {
-                    const bool underside = ShowsUnderside(*world[0], *world[1], *world[2]);
-                    if (inFront) {
-                        FillTriangle<true>(screen_[corner[0]], screen_[corner[1]],
-                                           screen_[corner[2]], underside);
-                    } else {
-                        FillClipped<true>(world, g, underside);
-                    }
-                } else if (inFront) {
-                    FillTriangle<false>(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]],
-                                        false);
+                const bool underside =
+                    keepSides_ && ShowsUnderside(*world[0], *world[1], *world[2]);
+                if (inFront) {
+                    FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]],
+                                 underside);
                 } else {
-                    FillClipped<false>(world, g, false);
+                    FillClipped(world, g, underside);
                 }
             }
         }
@@ -206,7 +200,6 @@ bool THiddenLines::ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TP
 // Sutherland-Hodgman against the plane 1/t = kNearDepth, in world space (1/t is affine there):
 // a triangle gives at most a quadrilateral, filled as two triangles. A triangle with a vertex
 // that is not finite compares false everywhere and is dropped.
-template <bool kSides>
 void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDepth[3],
                                bool underside) {
     TScreenVertex kept[4];
@@ -226,19 +219,22 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         }
     }
     if (n >= 3) {
-        FillTriangle<kSides>(kept[0], kept[1], kept[2], underside);
+        FillTriangle(kept[0], kept[1], kept[2], underside);
     }
     if (n == 4) {
-        FillTriangle<kSides>(kept[0], kept[2], kept[3], underside);
+        FillTriangle(kept[0], kept[2], kept[3], underside);
     }
 }
 
 // Every pixel centre inside the triangle (edges included) gets the nearer of its stored depth
-// and the triangle's depth there, pushed back by the triangle's slope-scaled bias; with kSides
-// a pixel where the triangle is the nearer also gets its side.
-template <bool kSides>
-void THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b,
-                                const TScreenVertex &c, bool underside) {
+// and the triangle's depth there, pushed back by the triangle's slope-scaled bias; while the
+// build keeps sides, a pixel where the triangle is the nearer also gets its side. Built twice,
+// the loop over a row's columns four doubles wide where the processor has AVX2 (the same
+// operations, so the same depths): building the default mesh's stage 0.57 -> 0.46 ms.
+[[gnu::target_clones("avx2", "default")]] void THiddenLines::FillTriangle(const TScreenVertex &a,
+                                                                          const TScreenVertex &b,
+                                                                          const TScreenVertex &c,
+                                                                          bool underside) {
     const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::abs(area) > kMinArea) || !std::isfinite(area)) {
         return;
@@ -340,7 +336,7 @@ void THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b,
         // t (1 - kRelativeSlack) - bias along the row; t > 0 all over a triangle before the near
         // plane, so this is the relative slack of |t|.
         const double rowStored = (a.t + gy * (row - a.y) - gx * a.x) * kKept - bias;
-        if constexpr (kSides) {
+        if (keepSides_) {
             // The span's sides first, against the depths before this triangle: a loop of its own
             // keeps the depth loop below as it is without sides (with the two in one loop a
             // build took twice as long).

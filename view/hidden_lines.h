@@ -58,12 +58,13 @@
 // the columns of the box; one Visible() is a handful of multiplications. The buffer (8 bytes per
 // pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is allocated at the first build and on a
 // change of picture size only; the per-sample arrays at the first build and when the grid grows. On
-// the default 50 x 50 mesh: Build() 0.6 ms, and the mesh drawn with hidden lines 1.2 ms against
-// 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines and BM_DrawDefaultMesh).
+// the default 50 x 50 mesh: Build() 0.46 ms (0.57 ms without AVX2), and the mesh drawn with
+// hidden lines 1.1 ms against 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines
+// and BM_DrawDefaultMesh).
 // The sides cost a byte per pixel more (375 KB for 750 x 500), allocated at the first build
 // that asks for them, a cross product per triangle and a pass over each triangle's pixels
-// (Build() 1.09 ms against 0.57 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up
-// to nine pixels (a gesture frame 2.85 ms against 1.67 ms with hidden lines alone,
+// (Build() 1.01 ms against 0.47 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
+// nine pixels (a gesture frame 2.79 ms against 1.57 ms with hidden lines alone,
 // bench/gesture_frame_bench); without sides nothing of that is done.
 //
 // Examples (the default view, 750 x 500):
@@ -78,6 +79,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "point3d.h"
@@ -156,6 +158,13 @@ class TDepthMemory {
     TDepthMemory(const TDepthMemory &) = delete;
     TDepthMemory &operator=(const TDepthMemory &) = delete;
 
+    TDepthMemory(TDepthMemory &&other) noexcept { Swap(other); }
+
+    TDepthMemory &operator=(TDepthMemory &&other) noexcept {
+        Swap(other);
+        return *this;
+    }
+
     ~TDepthMemory() { Release(); }
 
     // `count` values, each 0; the earlier contents are gone.
@@ -169,6 +178,12 @@ class TDepthMemory {
 
   private:
     void Release();
+
+    void Swap(TDepthMemory &other) noexcept {
+        std::swap(mapping_, other.mapping_);
+        std::swap(mappedBytes_, other.mappedBytes_);
+        std::swap(values_, other.values_);
+    }
 
     void *mapping_ = nullptr; // the block as mapped, values_ at its first 2 MB boundary
     std::size_t mappedBytes_ = 0;
@@ -209,13 +224,14 @@ class THiddenLines {
     TScreenVertex ToScreen(const TPoint3D &P, double inverseDepth) const;
     // Whether the eye sees the underside of the triangle a b c (see Sides above).
     bool ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TPoint3D &c) const;
-    // Clips the triangle against the near plane, then fills what is left. kSides: `underside`
-    // is stored where the triangle is the nearest.
-    template <bool kSides>
+    // Clips the triangle against the near plane, then fills what is left. While the build
+    // keeps sides, `underside` is stored where the triangle is the nearest.
     void FillClipped(const TPoint3D *world[3], const double inverseDepth[3], bool underside);
-    template <bool kSides>
-    void FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c,
-                      bool underside);
+    // Built for AVX2 too, and chosen when the processor has it (hidden_lines.cpp).
+    [[gnu::target_clones("avx2", "default")]] void FillTriangle(const TScreenVertex &a,
+                                                                const TScreenVertex &b,
+                                                                const TScreenVertex &c,
+                                                                bool underside);
     void ClearWritten();
 
     THiddenViewSetup setup_;

@@ -227,6 +227,33 @@ TEST_F(HiddenFrame, FaultsAtTheCurveThePlainRunFaultsAt) {
     }
 }
 
+// A Start nested after the first curve of another, both with hidden lines, other limits for the
+// nested one: the first run then draws its second family again over the nested run's grid, as
+// without hidden lines, against the stage the nested run built for that grid, so the picture is
+// the nested run's own.
+TEST_F(HiddenFrame, AStartDuringAnotherLeavesTheNestedRunsPicture) {
+    const TParameterTexts other = Texts({
+        {P::EditBoundX1, "-2"},
+        {P::EditBoundY2, "1" }
+    });
+    int curves = 0;
+    bool nested = false;
+    RunDrawing(
+        kDefaultParameterTexts, view, limits,
+        [&](int) {
+            ++curves;
+            if (!nested) {
+                nested = true;
+                RunDrawing(
+                    other, view, limits, [&](int) { ++curves; }, {}, kHidden);
+            }
+        },
+        {}, kHidden);
+    TDraw3D alone;
+    EXPECT_EQ(curves, 1 + 100 + 50) << "the first curve, the nested run, the second family again";
+    EXPECT_EQ(Pixels(), Start(other, {}, kHidden, alone).pixels);
+}
+
 // The view's record holds, for every line, its visible pieces: each piece's ends are red in the
 // picture and its unrounded ends near them, and a surface that hides nothing records exactly the
 // plain lines.
