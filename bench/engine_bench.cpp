@@ -15,6 +15,7 @@
 #include "Parameters.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
+#include "axes_box.h"
 #include "hidden_lines.h"
 #include "picture_format.h"
 
@@ -102,6 +103,21 @@ void BM_DefaultStart(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStart)->Unit(benchmark::kMicrosecond);
 
+// The box alone on the default picture: its lines and its labels, laid out and drawn.
+void BM_AxesBoxOnDefaultPicture(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    DrawFrame(kDefaultParameterTexts, {}, {}, view);
+    const TPictureText text;
+    const TBoxLimits limits{-2.5, 2.5, -2.5, 2.5, -0.444211, 1.0}; // the default samples' heights
+    for (auto _ : state) {
+        DrawAxesBox(view, limits, text);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_AxesBoxOnDefaultPicture)->Unit(benchmark::kMicrosecond);
+
 // The same Start with the built-in function typed as a formula: the same mesh, sampled through
 // muParser's compiled code.
 void BM_DefaultStartFormula(benchmark::State &state) {
@@ -137,6 +153,21 @@ void BM_DefaultFrame(benchmark::State &state) {
 }
 
 BENCHMARK(BM_DefaultFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the box, its ticks and its labels over the mesh (--axes), the face opened
+// once beforehand as a program keeps it. Beside BM_DefaultFrame, the difference is the box's cost.
+void BM_DefaultFrameWithAxes(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const TPictureText text;
+    const TFrameOptions options{.axes = true, .text = &text};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, {}, options, view));
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultFrameWithAxes)->Unit(benchmark::kMicrosecond);
 
 // The same, but every Start samples other doubles than the one before (the lower x limit
 // alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the
@@ -305,13 +336,40 @@ void BM_EncodeDefaultPicture(benchmark::State &state) {
         });
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
-    state.SetLabel(format == PictureFormat::Png ? "png" : "ppm");
+    state.SetLabel(std::string(PictureFormatName(format)));
 }
 
 BENCHMARK(BM_EncodeDefaultPicture)
     ->Arg(static_cast<int>(PictureFormat::Png))
     ->Arg(static_cast<int>(PictureFormat::Ppm))
+    ->Arg(static_cast<int>(PictureFormat::Gif))
     ->Unit(benchmark::kMicrosecond);
+
+// A GIF frame of 750 x 500 pixels of `colours` colours in runs of three pixels (a picture of
+// blended lines and a palette by height): the table found exactly up to 256, else reduced.
+void BM_EncodeColouredGif(benchmark::State &state) {
+    const auto colours = static_cast<int>(state.range(0));
+    tk::Bitmap bitmap;
+    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
+    bitmap.SetWidth(750);
+    bitmap.SetHeight(500);
+    for (int row = 0; row < 500; ++row) {
+        std::uint8_t *bgr = bitmap.ScanLine(row);
+        for (int col = 0; col < 750; ++col, bgr += 3) {
+            const int c = (col / 3 + 250 * row) % colours;
+            bgr[0] = static_cast<std::uint8_t>(c);
+            bgr[1] = static_cast<std::uint8_t>(c >> 8);
+            bgr[2] = static_cast<std::uint8_t>(c >> 16);
+        }
+    }
+    for (auto _ : state) {
+        EncodePicture(bitmap, PictureFormat::Gif, [](std::span<const std::uint8_t> piece) {
+            benchmark::DoNotOptimize(piece.data());
+        });
+    }
+}
+
+BENCHMARK(BM_EncodeColouredGif)->Arg(256)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -14,6 +14,9 @@
 //   EditAlfa "90" (the default Beta)   -> FloatFault(InvalidOperation); the picture cleared white
 //   EditBoundX1 "1e39"                 -> FloatFault(Overflow) while the texts are read
 //   EditX1 "-3,8"                      -> throws TInvalidNumber; the view untouched
+//   default texts, TSurface(), {.axes = true}
+//                                      -> nullopt; the default picture with the box over
+//                                         -2.5..2.5 twice and the samples' heights
 
 #include <optional>
 

@@ -10,10 +10,15 @@
 //   {.hidden = true, .backColour = TLineColour{31, 119, 180}}
 //                      -> the same pixels, those where the eye sees the surface's underside in
 //                         #1f77b4
+//   {.axes = true}     -> the box with axes round the surface (axes_box.h), drawn after the mesh
+//                         over the function limits and the lowest to the highest sample, when
+//                         the mesh is drawn without a fault
 
 #include <optional>
 
 #include "line_colour.h"
+
+class TPictureText;
 
 // The back colour the view window offers ("Back Side in Blue").
 inline constexpr TLineColour kBackSideBlue{31, 119, 180}; // #1f77b4
@@ -22,6 +27,9 @@ struct TFrameOptions {
     bool hidden = false; // hidden lines removed
     // With hidden: the colour of the pixels where the eye sees the underside; none: the line's.
     std::optional<TLineColour> backColour{};
+    bool axes = false; // the box with axes
+    // The face the box's labels are drawn in; null: the frame opens one for itself.
+    const TPictureText *text = nullptr;
 
     bool operator==(const TFrameOptions &) const = default;
 };

@@ -1,11 +1,11 @@
 #include "gif_file.h"
 
+#include <algorithm>
 #include <array>
 #include <gif_lib.h>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "callback_sink.h"
 #include "picture_file.h"
@@ -18,47 +18,12 @@ constexpr char kLoopApplication[] = "NETSCAPE2.0";
 constexpr std::array<GifByteType, 3> kLoopForEver = {1, 0, 0};
 constexpr int kColourResolution = 8; // bits per primary colour of the tables
 
-constexpr int kWhiteIndex = 0;
-constexpr int kLineIndex = 1;
-
-struct Rgb {
-    std::uint8_t r, g, b;
-
-    bool operator==(const Rgb &) const = default;
-};
-
-constexpr Rgb kWhiteRgb{255, 255, 255};
+constexpr int kBackgroundIndex = 0; // white in every frame's table that holds it
 
 TCallbackSink &SinkOf(GifFileType *gif) { return *static_cast<TCallbackSink *>(gif->UserData); }
 
 extern "C" int GifWriteToSink(GifFileType *gif, const GifByteType *data, int length) {
     return SinkOf(gif).Write({data, static_cast<std::size_t>(length)}) ? length : 0;
-}
-
-// The pixels as colour-table indices, rows top first, and the one colour besides white (white
-// when there is none). Bitmap pixels are B, G, R.
-Rgb IndexPixels(const tk::Bitmap &bitmap, std::vector<GifPixelType> &indices) {
-    std::optional<Rgb> line;
-    indices.resize(static_cast<std::size_t>(bitmap.Width()) *
-                   static_cast<std::size_t>(bitmap.Height()));
-    std::size_t at = 0;
-    for (int row = 0; row < bitmap.Height(); ++row) {
-        const std::uint8_t *bgr = bitmap.ConstScanLine(row);
-        for (int col = 0; col < bitmap.Width(); ++col, bgr += 3) {
-            const Rgb pixel{bgr[2], bgr[1], bgr[0]};
-            if (pixel == kWhiteRgb) {
-                indices[at++] = kWhiteIndex;
-                continue;
-            }
-            if (!line) {
-                line = pixel;
-            } else if (pixel != *line) {
-                throw std::invalid_argument("a GIF frame may hold only white and one colour");
-            }
-            indices[at++] = kLineIndex;
-        }
-    }
-    return line.value_or(kWhiteRgb);
 }
 
 } // namespace
@@ -75,7 +40,8 @@ GifAnimation::GifAnimation(int width, int height, int delay, const ByteSink &sin
     }
     try {
         EGifSetGifVersion(gif_, true); // GIF89a: delays and the looping block
-        Check(EGifPutScreenDesc(gif_, width_, height_, kColourResolution, kWhiteIndex, nullptr));
+        Check(
+            EGifPutScreenDesc(gif_, width_, height_, kColourResolution, kBackgroundIndex, nullptr));
         Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
         Check(EGifPutExtensionBlock(gif_, sizeof kLoopApplication - 1, kLoopApplication));
         Check(EGifPutExtensionBlock(gif_, kLoopForEver.size(), kLoopForEver.data()));
@@ -119,8 +85,7 @@ void GifAnimation::AddFrame(const tk::Bitmap &bitmap) {
     if (bitmap.Width() != width_ || bitmap.Height() != height_) {
         throw std::invalid_argument("a GIF frame of another size than the animation");
     }
-    std::vector<GifPixelType> indices;
-    const Rgb line = IndexPixels(bitmap, indices);
+    palette_.Index(bitmap);
 
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT; // the next frame covers this one whole
@@ -131,19 +96,22 @@ void GifAnimation::AddFrame(const tk::Bitmap &bitmap) {
     EGifGCBToExtension(&control, extension.data());
     Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, extension.size(), extension.data()));
 
-    const std::array<GifColorType, 2> colours = {
-        GifColorType{kWhiteRgb.r, kWhiteRgb.g, kWhiteRgb.b},
-        GifColorType{line.r,      line.g,      line.b     }
-    };
-    ColorMapObject *map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
-    if (map == nullptr) {
-        throw std::runtime_error("cannot make a GIF colour table (out of memory)");
-    }
-    const int described = EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map);
-    GifFreeMapObject(map);
-    Check(described);
+    // The frame's own table; giflib copies it into the image description.
+    std::array<GifColorType, 256> colours{};
+    const std::span<const GifPalette::Colour> table = palette_.Colours();
+    std::transform(table.begin(), table.end(), colours.begin(), [](GifPalette::Colour c) {
+        return GifColorType{c.r, c.g, c.b};
+    });
+    ColorMapObject map{};
+    map.ColorCount = static_cast<int>(table.size());
+    map.BitsPerPixel = palette_.BitsPerPixel();
+    map.SortFlag = false;
+    map.Colors = colours.data();
+    Check(EGifPutImageDesc(gif_, 0, 0, width_, height_, false, &map));
+    // giflib takes the rows as writable pointers but only reads them.
+    auto *indices = const_cast<GifPixelType *>(palette_.Indices().data());
     for (int row = 0; row < height_; ++row) {
-        Check(EGifPutLine(gif_, indices.data() + static_cast<std::size_t>(row) * width_, width_));
+        Check(EGifPutLine(gif_, indices + static_cast<std::size_t>(row) * width_, width_));
     }
     ++frames_;
 }

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "callback_sink.h"
+#include "colour_runs.h"
 #include "quoted_text.h"
 
 namespace {
@@ -67,40 +68,6 @@ extern "C" void PngError(png_structp png, png_const_charp message) {
 }
 
 extern "C" void PngWarning(png_structp, png_const_charp) {}
-
-// A pixel's three bytes (blue, green, red) as one number, to compare colours at once.
-std::uint32_t ColourAt(const std::uint8_t *bgr) {
-    return std::uint32_t{bgr[0]} | std::uint32_t{bgr[1]} << 8 | std::uint32_t{bgr[2]} << 16;
-}
-
-// Calls run(colour, first column, count) for each run of one colour in a row of `width` pixels,
-// left to right. Once a run is eight pixels long it is followed eight pixels (24 bytes) at a time,
-// each block compared with the eight pixels before it: most of a row of lines is long runs of the
-// background.
-template <class Run> void ForEachRun(const std::uint8_t *bgr, int width, Run run) {
-    constexpr int kStride = 8;
-    constexpr std::size_t kRunBlock = 3 * kStride;
-    for (int col = 0; col < width;) {
-        const std::uint32_t colour = ColourAt(bgr + 3 * static_cast<std::size_t>(col));
-        int end = col + 1;
-        while (end < width && end - col < kStride &&
-               ColourAt(bgr + 3 * static_cast<std::size_t>(end)) == colour) {
-            ++end;
-        }
-        if (end - col == kStride) {
-            while (end + kStride <= width &&
-                   std::memcmp(bgr + 3 * static_cast<std::size_t>(end),
-                               bgr + 3 * static_cast<std::size_t>(end - kStride), kRunBlock) == 0) {
-                end += kStride;
-            }
-            while (end < width && ColourAt(bgr + 3 * static_cast<std::size_t>(end)) == colour) {
-                ++end;
-            }
-        }
-        run(colour, col, end - col);
-        col = end;
-    }
-}
 
 // A bitmap of few enough colours for a palette, as one palette index a pixel: the colours in
 // the order they first appear (rows top first), found and indexed in one pass over the pixels.

@@ -81,12 +81,16 @@ void EncodePicture(const tk::Bitmap &bitmap, PictureFormat format, const ByteSin
     case PictureFormat::Ppm:
         EncodePpm(bitmap, sink);
         break;
-    case PictureFormat::Svg:
-        EncodeSvg(LinesOf(segments), bitmap.Width(), bitmap.Height(), sink);
+    case PictureFormat::Svg: {
+        const std::span<const TSegment> lines = LinesOf(segments); // refuses a missing record
+        EncodeSvg(lines, bitmap.Width(), bitmap.Height(), sink, segments->Labels());
         break;
-    case PictureFormat::Pdf:
-        EncodePdf(LinesOf(segments), bitmap.Width(), bitmap.Height(), sink);
+    }
+    case PictureFormat::Pdf: {
+        const std::span<const TSegment> lines = LinesOf(segments);
+        EncodePdf(lines, bitmap.Width(), bitmap.Height(), sink, segments->Labels());
         break;
+    }
     case PictureFormat::Gif: {
         // One picture has no frame time to choose: it keeps the renderer's default delay.
         GifAnimation gif(bitmap.Width(), bitmap.Height(), kDefaultGifDelay, sink);

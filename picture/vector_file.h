@@ -15,6 +15,17 @@
 // point, 1/256 of a unit, while the lines are to carry their ends exactly as computed. Each
 // coordinate is the shortest decimal that reads back as the same double.
 //
+// Labels (text in pictures) follow the lines as text, in the face, size and colour the bitmap
+// has them, each baseline starting at its label's origin, a whole pixel's corner:
+//   {"−0.5", {40, 300}, black}    -> SVG: <text x="40" y="300" font-family="DejaVu Sans"
+//                                    font-size="12" fill="rgb(0,0,0)">−0.5</text>, the text
+//                                    UTF-8 with &, < and > escaped
+//                                 -> PDF: the glyphs of DejaVu Sans itself, the face cut down to
+//                                    the labels' characters and embedded (a few kilobytes), with
+//                                    each glyph's width and a map back to the characters, so the
+//                                    text extracts as "−0.5" and advances as in the bitmap
+// Without labels the file is byte for byte what it is without text, and no font is opened.
+//
 // In the SVG each line is a subpath "M x y L x y" of a path element; lines of one colour that
 // follow each other share one path. The PDF is one page whose content stream (deflated) strokes
 // each run of one colour. The same lines give the same bytes; the PDF's creation date is
@@ -27,7 +38,10 @@
 #include "segment_record.h"
 
 // Each hands the whole file, an SVG or a PDF, to `sink`. Throws what the sink throws, or
-// std::runtime_error when the PDF's page cannot be compressed.
-void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
+// std::runtime_error when a stream of the PDF cannot be compressed or the labels' face cannot be
+// read.
+void EncodeSvg(std::span<const TSegment> segments, int width, int height, const ByteSink &sink,
+               std::span<const TLabel> labels = {});
 
-void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink);
+void EncodePdf(std::span<const TSegment> segments, int width, int height, const ByteSink &sink,
+               std::span<const TLabel> labels = {});

@@ -219,12 +219,17 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             shortHelp ? "help" : arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
         const bool inlineValue = equals != arg.npos;
 
-        if (name == "help" || name == "version" || name == "quiet" || name == "hidden") {
+        if (name == "help" || name == "version" || name == "quiet" || name == "hidden" ||
+            name == "axes") {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
             }
             if (name == "quiet" || name == "hidden") {
                 (name == "quiet" ? options.quiet : options.drawing.hidden) = true;
+                continue;
+            }
+            if (name == "axes") {
+                options.drawing.axes = true;
                 continue;
             }
             if (args.size() != 1) {
@@ -273,6 +278,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
+    if (options.drawing.axes && options.format == PictureFormat::Gif) {
+        throw UsageError("option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only "
+                         "white and the line colour");
+    }
     if (options.drawing.backColour && !options.drawing.hidden) {
         throw UsageError("option --back-colour needs --hidden: the sides are told apart only "
                          "where hidden lines are removed");
@@ -314,6 +323,8 @@ std::string UsageText() {
             "                    underside of the surface in this colour (in SVG and\n"
             "                    PDF each line is split where that changes too)\n"
             "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
+            "  --axes            a box round the surface with ticks at round numbers, their\n"
+            "                    values and the axis names x, y and z (not in a GIF)\n"
             "  --quiet           no progress on standard error\n"
             "  -h, --help        show this text\n"
             "  --version         show the version\n"

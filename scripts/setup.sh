@@ -13,23 +13,23 @@ cd "$(dirname "$0")/.."
 preset=${1:-release}
 jobs=${JOBS:-$(nproc)}
 
-# What the programs' own CMake files find (Qt 6 Widgets, xcb and xcb-ewmh, fontconfig,
-# libpng and zlib, giflib, muParser, utfcpp) and what they need at run time: the panel's fonts
+# What the programs' own CMake files find (Qt 6 Widgets, xcb and xcb-ewmh, fontconfig, cairo,
+# HarfBuzz and its subsetter, libpng and zlib, giflib, muParser, utfcpp) and what they need at run time: the panel's fonts
 # and, on a Wayland desktop without XWayland, Qt's Wayland plugin.
 program_packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libxcb1-dev libxcb-ewmh-dev libfontconfig-dev
+    qt6-base-dev libxcb1-dev libxcb-ewmh-dev libfontconfig-dev libcairo2-dev libharfbuzz-dev
     libpng-dev zlib1g-dev libgif-dev libmuparser-dev libutfcpp-dev
     fonts-liberation fonts-dejavu-core qt6-wayland
 )
 # The test suites: GoogleTest; the end-to-end tests' X servers, window managers, Wayland
 # compositor, screenshot and clipboard tools and AT-SPI bus; the SVG and PDF readers of the
-# vector tests; the menu entry's and metainfo's validators. Then Google Benchmark, and clang
+# vector tests and FreeType, which reads the embedded face back; the menu entry's and metainfo's validators. Then Google Benchmark, and clang
 # for the fuzz targets and the formatting check.
 development_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcomposite-dev libxres-dev
-    librsvg2-bin poppler-utils appstream desktop-file-utils
+    librsvg2-bin poppler-utils libfreetype-dev appstream desktop-file-utils
     openbox fluxbox weston xwayland
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format

@@ -7,6 +7,7 @@
 
 #include "Frame.h"
 #include "Sweep.h"
+#include "axes_box.h"
 #include "borrowed_surface.h"
 #include "drawing_fixture.h"
 #include "fault.h"
@@ -113,6 +114,38 @@ TEST_F(Frame, AFaultKeepsThePictureAndTheLinesDrawnBeforeIt) {
         EXPECT_TRUE(IsRed(line.from.x, line.from.y) && IsRed(line.to.x, line.to.y));
     }
     EXPECT_EQ(Pixels(), StartPicture(kDefaultParameterTexts, BorrowedSurface(&function)).first);
+}
+
+// The box goes over the whole mesh, over the function limits and the samples' heights; a frame
+// that faults keeps the mesh as it stood and draws no box.
+class Level : public TSurfaceFunction {
+  public:
+    Real6 Z(Real6, Real6) override { return Real6::FromDouble(0.5); }
+};
+
+TEST_F(Frame, TheBoxGoesOverTheMeshOnlyWhenItIsDrawnWhole) {
+    const TPictureText text;
+    Level level;
+    const TFrameOptions axes{.axes = true, .text = &text};
+    view.Segments = std::make_unique<TSegmentRecord>();
+    ASSERT_FALSE(DrawFrame(kDefaultParameterTexts, BorrowedSurface(&level), axes, view));
+
+    TDraw3D expected;
+    PrepareView(expected);
+    expected.Segments = std::make_unique<TSegmentRecord>();
+    ASSERT_FALSE(DrawFrame(kDefaultParameterTexts, BorrowedSurface(&level), {}, expected));
+    const std::size_t meshLines = expected.Segments->Segments().size();
+    DrawAxesBox(expected, {-2.5, 2.5, -2.5, 2.5, 0.5, 0.5}, text);
+    EXPECT_EQ(Pixels(), PixelsOf(expected.Image));
+    EXPECT_TRUE(view.Segments->Segments() == expected.Segments->Segments());
+    EXPECT_TRUE(view.Segments->Labels() == expected.Segments->Labels());
+    EXPECT_GT(view.Segments->Segments().size(), meshLines);
+    EXPECT_FALSE(view.Segments->Labels().empty());
+
+    FaultsPastZero faulting;
+    ASSERT_TRUE(DrawFrame(kDefaultParameterTexts, BorrowedSurface(&faulting), axes, view));
+    EXPECT_EQ(Pixels(), StartPicture(kDefaultParameterTexts, BorrowedSurface(&faulting)).first);
+    EXPECT_TRUE(view.Segments->Labels().empty());
 }
 
 } // namespace

@@ -15,20 +15,13 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "bitmap_pixels.h"
 #include "picture_format.h"
 #include "png_reader.h"
 #include "scratch_folder.h"
 #include "shown_name.h"
 
 namespace {
-
-tk::Bitmap MakeBitmap(int width, int height) {
-    tk::Bitmap bitmap;
-    bitmap.SetPixelFormat(tk::PixelFormat::Bits24);
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
-    return bitmap;
-}
 
 // Every byte random (fixed seed): nothing to compress, so the data runs far past one chunk.
 tk::Bitmap NoisyBitmap(int width, int height) {
@@ -203,7 +196,6 @@ TEST(EncodeSvg, EndsAtFullPrecisionOnAPixelPage) {
 // library is not handed to the sink again once it has thrown.
 TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
     const tk::Bitmap noisy = NoisyBitmap(100, 100);
-    const tk::Bitmap white = MakeBitmap(100, 100); // a GIF frame holds white and one colour
     TSegmentRecord lines;
     lines.Add({
         {1,  2 },
@@ -216,7 +208,7 @@ TEST(EncodePicture, AFailingSinkStopsTheEncodingWithItsError) {
         SCOPED_TRACE(std::string(PictureFormatName(format)));
         int calls = 0;
         EXPECT_THROW(EncodePicture(
-                         format == PictureFormat::Gif ? white : noisy, format,
+                         noisy, format,
                          [&calls](std::span<const std::uint8_t>) {
                              ++calls;
                              throw std::range_error("full");

@@ -180,6 +180,10 @@ const ErrorRow kErrorRows[] = {
     {"back colour given twice",
      Args({"--hidden", "--back-colour=#000000", "--back-colour=#ffffff", "o.png"}),
      "option --back-colour given twice"                                                                                                        },
+    {"--axes takes no value",                            Args({"--axes=yes", "o.png"}),                         "option --axes takes no value" },
+    {"--axes in a GIF",                                  Args({"--axes", "o.gif"}),
+     "option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only white and the line "
+     "colour"                                                                                                                                  },
     {"-h after -- is a file name",                       Args({"--", "-h"}),
      "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                                             },
 };
@@ -289,6 +293,12 @@ TEST(ParseCommandLine, BackColourColoursTheUndersideWithHiddenLines) {
 TEST(ParseCommandLine, QuietSilencesTheProgress) {
     EXPECT_FALSE(ParseCommandLine(Args({"--turn=5", "--frames=2", "t.gif"})).quiet);
     EXPECT_TRUE(ParseCommandLine(Args({"--turn=5", "--quiet", "--frames=2", "t.gif"})).quiet);
+}
+
+TEST(ParseCommandLine, AxesOnlyWhenAsked) {
+    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).drawing.axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--axes", "o.png"})).drawing.axes);
+    EXPECT_TRUE(ParseCommandLine(Args({"--format=pdf", "--axes", "-"})).drawing.axes);
 }
 
 } // namespace

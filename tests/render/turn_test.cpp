@@ -223,4 +223,30 @@ TEST(TurningGif, EveryFrameFaultingWritesNothingAndExits1) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"turn.gif"}) << "temporary left";
 }
 
+// The renderer's GIFs of white and the line colour, as the files checked in were written before
+// GIF frames took more colours: the same bytes.
+TEST(TurningGif, TwoColourPicturesKeepTheirBytes) {
+    struct Row {
+        const char *why;
+        std::vector<std::string> args;
+        const char *file;
+    };
+
+    const Row rows[] = {
+        {"one picture",        {"--size", "96x64"},             "picture_96x64.gif"},
+        {"a turn of 3 frames",
+         {"--size", "96x64", "--turn", "120", "--frames", "3"},
+         "turn_96x64.gif"                                                          },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        ScratchFolder folder;
+        std::vector<std::string> args = row.args;
+        args.push_back(folder / "out.gif");
+        EXPECT_EQ(RunProgram(args).exitCode, 0);
+        EXPECT_TRUE(ReadFile(folder / "out.gif") ==
+                    ReadFile(std::filesystem::path(SURFACE3D_TEST_DATA) / row.file));
+    }
+}
+
 } // namespace

@@ -1,0 +1,151 @@
+#include "tick_rule.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr int kMostTicks = 8;
+constexpr std::array<int, 3> kMantissas = {1, 2, 5};
+
+// The multiple `multiple` * 10^exponent as plain decimal text with a hyphen for the sign:
+// (-5, -1) -> "-0.5", (25, 0) -> "25", (2, 3) -> "2000", (0, -2) -> "0".
+std::string DecimalText(std::int64_t multiple, int exponent) {
+    if (multiple == 0) {
+        return "0";
+    }
+    std::string digits = std::to_string(multiple < 0 ? -multiple : multiple);
+    if (exponent >= 0) {
+        digits.append(static_cast<std::size_t>(exponent), '0');
+    } else {
+        const auto decimals = static_cast<std::size_t>(-exponent);
+        if (digits.size() <= decimals) {
+            digits.insert(0, decimals + 1 - digits.size(), '0');
+        }
+        digits.insert(digits.size() - decimals, 1, '.');
+    }
+    return multiple < 0 ? "-" + digits : digits;
+}
+
+// The hyphen of a plain text as the minus sign.
+std::string WithMinusSign(std::string text) {
+    if (!text.empty() && text.front() == '-') {
+        text.replace(0, 1, kMinusSign);
+    }
+    return text;
+}
+
+// The double nearest to multiple * 10^exponent, read from its decimal text.
+double ValueOf(std::int64_t multiple, int exponent) {
+    const std::string text = std::to_string(multiple) + "e" + std::to_string(exponent);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// A step mantissa * 10^exponent and the range of whole multiples of it that lie in lo..hi.
+struct TStep {
+    int mantissa = 1;
+    int exponent = 0;
+    std::int64_t first = 0; // of the step
+    std::int64_t last = -1;
+
+    std::int64_t Count() const { return last - first + 1; }
+};
+
+TStep StepIn(double lo, double hi, int mantissa, int exponent) {
+    const long double step = ValueOf(mantissa, exponent);
+    TStep s{mantissa, exponent};
+    if (step == 0.0L) { // below the smallest double: no count to give
+        s.last = std::numeric_limits<std::int64_t>::max() - 1;
+        return s;
+    }
+    // The quotients are estimates; each end is then moved until the multiples' own values,
+    // read from their texts, lie inside the range.
+    s.first = static_cast<std::int64_t>(std::ceil(lo / step));
+    s.last = static_cast<std::int64_t>(std::floor(hi / step));
+    const auto value = [&](std::int64_t n) { return ValueOf(n * mantissa, exponent); };
+    while (value(s.first) < lo) {
+        ++s.first;
+    }
+    while (value(s.first - 1) >= lo) {
+        --s.first;
+    }
+    while (value(s.last) > hi) {
+        --s.last;
+    }
+    while (value(s.last + 1) <= hi) {
+        ++s.last;
+    }
+    return s;
+}
+
+// One tick for a range of no width: the value's shortest text.
+TTicks SingleTick(double value) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value == 0.0 ? 0.0 : value,
+                                      std::chars_format::fixed);
+    std::string text(buffer, result.ptr);
+    const std::size_t point = text.find('.');
+    TTicks ticks;
+    ticks.decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    ticks.values.push_back(value == 0.0 ? 0.0 : value);
+    ticks.labels.push_back(WithMinusSign(std::move(text)));
+    return ticks;
+}
+
+} // namespace
+
+TTicks TicksFor(double lo, double hi) {
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        return {};
+    }
+    if (lo > hi) {
+        std::swap(lo, hi);
+    }
+    if (lo == hi) {
+        return SingleTick(lo);
+    }
+    // Start a decade below the step that would give about eight ticks; extended precision keeps
+    // hi - lo finite for any two doubles.
+    const long double range = static_cast<long double>(hi) - lo;
+    int exponent = static_cast<int>(std::floor(std::log10(range / kMostTicks))) - 1;
+    for (;; ++exponent) {
+        for (const int mantissa : kMantissas) {
+            const TStep step = StepIn(lo, hi, mantissa, exponent);
+            if (step.Count() > kMostTicks) {
+                continue;
+            }
+            TTicks ticks;
+            ticks.decimals = exponent < 0 ? -exponent : 0;
+            for (std::int64_t n = step.first; n <= step.last; ++n) {
+                ticks.values.push_back(ValueOf(n * mantissa, exponent));
+                ticks.labels.push_back(WithMinusSign(DecimalText(n * mantissa, exponent)));
+            }
+            return ticks;
+        }
+    }
+}
+
+std::string ShortTickLabel(double value, const std::string &label) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string text(buffer, result.ptr); // "2.5e+06", "-1e-05"
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) {
+        return label;
+    }
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    if (exponent == 0) {
+        return label;
+    }
+    const std::string shortText =
+        WithMinusSign(text.substr(0, e)) + "e" +
+        (exponent < 0 ? std::string(kMinusSign) + std::to_string(-exponent)
+                      : std::to_string(exponent));
+    return shortText.size() < label.size() ? shortText : label;
+}
