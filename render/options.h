@@ -51,7 +51,7 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
     bool quiet = false;                    // --quiet: no progress on standard error
     TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
-    TFrameOptions drawing; // --hidden, --back-colour, --axes
+    TFrameOptions drawing;                 // --hidden, --back-colour, --axes
 };
 
 // The limits of --frames and --delay.
