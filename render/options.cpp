@@ -278,10 +278,6 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
-    if (options.drawing.axes && options.format == PictureFormat::Gif) {
-        throw UsageError("option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only "
-                         "white and the line colour");
-    }
     if (options.drawing.backColour && !options.drawing.hidden) {
         throw UsageError("option --back-colour needs --hidden: the sides are told apart only "
                          "where hidden lines are removed");
@@ -324,7 +320,7 @@ std::string UsageText() {
             "                    PDF each line is split where that changes too)\n"
             "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
             "  --axes            a box round the surface with ticks at round numbers, their\n"
-            "                    values and the axis names x, y and z (not in a GIF)\n"
+            "                    values and the axis names x, y and z\n"
             "  --quiet           no progress on standard error\n"
             "  -h, --help        show this text\n"
             "  --version         show the version\n"

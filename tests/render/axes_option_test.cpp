@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "gif_reader.h"
 #include "render_fixture.h"
 
 namespace {
@@ -94,14 +97,24 @@ TEST(RenderAxes, TextLibrariesLoadOnlyForLabels) {
     }
 }
 
-// A GIF holds two colours: the box is refused before anything is drawn or written.
-TEST(RenderAxes, NotInAGif) {
+// A GIF frame holds the box's greys and the labels' blends exactly: the same pixels as the PNG.
+TEST(RenderAxes, InAGifAsInAPng) {
     ScratchFolder folder;
-    const Outcome outcome =
-        RunProgram({"--axes", "--turn=10", "--frames=2", "--quiet", folder / "axes.gif"});
-    EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_NE(outcome.err.find("option --axes needs"), std::string::npos) << outcome.err;
-    EXPECT_FALSE(std::filesystem::exists(folder / "axes.gif"));
+    ASSERT_EQ(RunProgram({"--axes", folder / "axes.png"}).exitCode, 0);
+    const Outcome outcome = RunProgram({"--axes", folder / "axes.gif"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    std::ifstream file(folder / "axes.gif", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const gif_reader::Decoded gif = gif_reader::Decode(bytes);
+    ASSERT_EQ(gif.frames.size(), 1u);
+    const Picture png = DecodePng(folder / "axes.png");
+    ASSERT_EQ(gif.frames[0].pixels.size() * 3, png.rgb.size());
+    for (std::size_t p = 0; p < gif.frames[0].pixels.size(); ++p) {
+        const gif_reader::Rgb c = gif.frames[0].pixels[p];
+        ASSERT_EQ((std::vector<int>{c.r, c.g, c.b}),
+                  (std::vector<int>{png.rgb[3 * p], png.rgb[3 * p + 1], png.rgb[3 * p + 2]}))
+            << "pixel " << p;
+    }
 }
 
 } // namespace

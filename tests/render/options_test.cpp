@@ -181,9 +181,6 @@ const ErrorRow kErrorRows[] = {
      Args({"--hidden", "--back-colour=#000000", "--back-colour=#ffffff", "o.png"}),
      "option --back-colour given twice"                                                                                                        },
     {"--axes takes no value",                            Args({"--axes=yes", "o.png"}),                         "option --axes takes no value" },
-    {"--axes in a GIF",                                  Args({"--axes", "o.gif"}),
-     "option --axes needs a .png, .ppm, .svg or .pdf file: a GIF holds only white and the line "
-     "colour"                                                                                                                                  },
     {"-h after -- is a file name",                       Args({"--", "-h"}),
      "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                                             },
 };
