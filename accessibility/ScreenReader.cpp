@@ -22,7 +22,7 @@ QString DrawingOptionsText(const TFrameOptions &options) {
         return {};
     }
     QString text = QStringLiteral(", hidden lines removed");
-    if (const std::optional<TLineColour> &back = options.backColour) {
+    if (const std::optional<TRgb> &back = options.backColour) {
         text += QStringLiteral(", the underside in ") +
                 (*back == kBackSideBlue
                      ? QStringLiteral("blue")

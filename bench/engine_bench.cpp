@@ -133,6 +133,22 @@ void BM_DefaultStartFormula(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultStartFormula)->Unit(benchmark::kMicrosecond);
 
+// The default Start coloured by height: a sweep that samples for the heights' range, then the
+// drawing sweep with a colour per segment, and the colour bar.
+void BM_DefaultStartHeightColours(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    TFunctionLimits limits;
+    TFrameOptions options;
+    options.heightColours = TPalette::Viridis;
+    for (auto _ : state) {
+        RunDrawing(kDefaultParameterTexts, view, limits, {}, {}, options);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DefaultStartHeightColours)->Unit(benchmark::kMicrosecond);
+
 // The default picture as a frame (the renderer's and the gestures' way): the texts checked, then
 // the same reading and sweep as a Start, over the frame's own limits and sweep values; plain
 // (argument 0) and with hidden lines (1). A first frame before the timing sizes what the view
@@ -308,6 +324,26 @@ void BM_BuildHiddenLinesWithSides(benchmark::State &state) { BuildHiddenLines(st
 
 BENCHMARK(BM_BuildHiddenLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildHiddenLinesWithSides)->Unit(benchmark::kMicrosecond);
+
+// The same lines zoomed in four times about the default window's centre, so that most of them
+// leave the picture: with an argument of 0 those are dropped, with 1 they are cut to it.
+void BM_RasteriseZoomedMesh(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const Mesh mesh = DefaultMesh(view);
+    view.SetScale(-1.175, 0.575, -1.25, -0.0825);
+    const std::vector<TScreenPoint> ends = ScreenEnds(view, mesh);
+    view.ClipLines = state.range(0) == 1;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+            view.DrawLine(ends[k], ends[k + 1], 255, 0, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["lines"] = static_cast<double>(ends.size() / 2);
+}
+
+BENCHMARK(BM_RasteriseZoomedMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ClearImage(benchmark::State &state) {
     TDraw3D view;

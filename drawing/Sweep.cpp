@@ -1,11 +1,16 @@
 #include "Sweep.h"
 
+#include <algorithm>
 #include <array>
+#include <exception>
+#include <limits>
 #include <span>
 #include <vector>
 
+#include "ColourBar.h"
 #include "extended.h"
 #include "fault.h"
+#include "height_colours.h"
 
 namespace {
 
@@ -85,11 +90,13 @@ std::size_t WalkCurve(double &value, double step, double lower, double upper, Ea
 // changed it. That run can also fail after reading new limits but before setting their steps, so
 // this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
 // the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
-// curve, and every run ends. Ordinary limits give 50 or 51 of each. With `hidden`, each curve
-// is drawn less what the stage hides, and with `back` the underside's pixels in that colour.
+// curve, and every run ends. Ordinary limits give 50 or 51 of each.
+// Each curve, once its points are in view.Points, is handed to drawCurve(n) and then, after the
+// outer variable has stepped, to showCurve(n).
+template <class DrawCurve, class ShowCurve>
 void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &outer,
-                const TSweepAxis &inner, bool outerIsX, TGridZ &grid, const TAfterCurve &afterCurve,
-                const THiddenLines *hidden, const std::optional<TLineColour> &back) {
+                const TSweepAxis &inner, bool outerIsX, TGridZ &grid, DrawCurve drawCurve,
+                ShowCurve showCurve) {
     view.*outer.value = limits.*outer.lower;
     std::size_t curve = 0;
     do {
@@ -103,18 +110,9 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
                                                 TPoint3D{view.SweepX, view.SweepY,
                                                          grid.Z(i, j, view.SweepX, view.SweepY)};
                                         });
-        const auto count = static_cast<std::uint16_t>(n);
-        if (hidden != nullptr) {
-            view.DrawPolyline(view.Points, count, view.LineR, view.LineG, view.LineB, *hidden,
-                              back);
-        } else {
-            view.DrawPolyline(view.Points, count, view.LineR, view.LineG, view.LineB);
-        }
+        drawCurve(static_cast<std::uint16_t>(n));
         view.*outer.value = Advance(view.*outer.value, view.*outer.step);
-        view.RepaintImage();
-        if (afterCurve) {
-            afterCurve(static_cast<int>(n));
-        }
+        showCurve(static_cast<int>(n));
         ++curve;
     } while (view.*outer.value <= limits.*outer.upper && view.*outer.step != 0.0 &&
              curve < static_cast<std::size_t>(kPointCapacity));
@@ -124,8 +122,10 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
 // the same doubles) into the view's HiddenSamples, through `grid`, so the curves drawn after read
 // the same z values, and builds the view's hidden-line stage from it. The sweep values walked are
 // this call's own. A sample whose z faults ends the grid at the rows before it; the fault is left
-// for the drawing, which meets it at the same sample. With `sides` the stage keeps the side seen.
-void BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid, bool sides) {
+// for the drawing, which meets it at the same sample, and returned (none: every sample taken).
+// With `sides` the stage keeps the side of the surface seen at each pixel too.
+std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid,
+                                    bool sides) {
     std::array<double, kPointCapacity> xs{};
     std::array<double, kPointCapacity> ys{};
     double x = 0.0;
@@ -137,6 +137,7 @@ void BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid
     std::vector<TPoint3D> &samples = view.HiddenSamples;
     samples.resize(nx * ny);
     std::size_t rows = 0;
+    std::exception_ptr fault;
     try {
         for (; rows < nx; ++rows) {
             for (std::size_t j = 0; j < ny; ++j) {
@@ -145,22 +146,39 @@ void BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid
         }
     } catch (const FloatFault &) {
         // the drawing faults at this sample; the rows before it hide what they hide
+        fault = std::current_exception();
     }
-    view.Hidden.Build(HiddenViewSetupOf(view), std::span(samples.data(), rows * ny),
+    samples.resize(rows * ny);
+    view.Hidden.Build(HiddenViewSetupOf(view), std::span(samples.data(), samples.size()),
                       static_cast<int>(rows), static_cast<int>(ny), sides);
+    return fault;
 }
+
+// The lowest and highest z of the samples given so far; none given: +inf and -inf.
+struct THeightRange {
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+
+    void Add(std::span<const TPoint3D> samples) {
+        for (const TPoint3D &sample : samples) {
+            lowest = std::min(lowest, sample.z);
+            highest = std::max(highest, sample.z);
+        }
+    }
+};
 
 } // namespace
 
 void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
                  const TAfterCurve &afterCurve, const TSurface &surface,
                  const TFrameOptions &options) {
-    view.ClearImage(kWhite, kWhite, kWhite);
+    view.ClearImage(options.background.r, options.background.g, options.background.b);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
     view.SetProjection(view.ProjCenter, Alfa.ToDouble(), Beta.ToDouble(), view.Dist);
-    view.LineR = 255;
-    view.LineG = 0;
-    view.LineB = 0;
+    view.LineR = options.lineColour.r;
+    view.LineG = options.lineColour.g;
+    view.LineB = options.lineColour.b;
+    view.ClipLines = options.clipLines;
     view.StepX = StepOf(limits.BoundX1, limits.BoundX2);
     view.StepY = StepOf(limits.BoundY1, limits.BoundY2);
 
@@ -169,14 +187,63 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
     const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, &TFunctionLimits::BoundY1,
                        &TFunctionLimits::BoundY2};
     TGridZ grid(surface.Sampler());
-    const THiddenLines *hidden = nullptr;
+    // With hidden lines the whole grid is sampled first, for the stage; a fault there is met
+    // again by the drawing at the same sample, or rethrown at once when colouring by height.
+    std::exception_ptr sampleFault;
     if (options.hidden) {
-        BuildHiddenLines(view, limits, grid, options.backColour.has_value());
-        hidden = &view.Hidden;
+        sampleFault = BuildHiddenLines(view, limits, grid, options.backColour.has_value());
     }
-    const std::optional<TLineColour> &back = options.backColour;
-    DrawFamily(view, limits, x, y, true, grid, afterCurve, hidden, back);  // constant x, each in y
-    DrawFamily(view, limits, y, x, false, grid, afterCurve, hidden, back); // constant y, each in x
+    const auto show = [&view, &afterCurve](int n) {
+        view.RepaintImage();
+        if (afterCurve) {
+            afterCurve(n);
+        }
+    };
+    // Both families: the curves of constant x, each running in y, then those of constant y.
+    const auto sweep = [&](auto drawCurve, auto showCurve) {
+        DrawFamily(view, limits, x, y, true, grid, drawCurve, showCurve);
+        DrawFamily(view, limits, y, x, false, grid, drawCurve, showCurve);
+    };
+    if (!options.heightColours) {
+        if (options.hidden) {
+            sweep(
+                [&view, &options](std::uint16_t n) {
+                    view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB,
+                                      view.Hidden, options.backColour);
+                },
+                show);
+        } else {
+            sweep(
+                [&view](std::uint16_t n) {
+                    view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB);
+                },
+                show);
+        }
+        return;
+    }
+    // Colour by height needs the heights' range first. With hidden lines the stage's samples are
+    // the whole grid; without, a sweep that only samples (each sample evaluated once, kept in the
+    // grid for the drawing sweep). Either way a fault leaves the picture clear.
+    THeightRange range;
+    if (options.hidden) {
+        if (sampleFault) {
+            std::rethrow_exception(sampleFault);
+        }
+        range.Add(view.HiddenSamples);
+    } else {
+        sweep([&](std::uint16_t n) { range.Add(std::span(view.Points.data(), n)); }, [](int) {});
+    }
+    const THeightColours colours(*options.heightColours, range.lowest, range.highest);
+    if (options.hidden) {
+        sweep(
+            [&](std::uint16_t n) {
+                view.DrawPolyline(view.Points, n, colours, view.Hidden, options.backColour);
+            },
+            show);
+    } else {
+        sweep([&](std::uint16_t n) { view.DrawPolyline(view.Points, n, colours); }, show);
+    }
+    DrawColourBar(view, colours);
 }
 
 void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,

@@ -51,8 +51,10 @@ int DecimalsFor(double width) {
     return decimals;
 }
 
-// The texts of new lower x, upper x and lower y limits, the upper y limit derived from them.
-std::optional<TWindowTexts> Written(double x1, double x2, double y1, const TPictureSize &size) {
+} // namespace
+
+std::optional<TWindowTexts> WrittenWindow(double x1, double x2, double y1,
+                                          const TPictureSize &size) {
     for (const double limit : {x1, x2, y1}) {
         if (!std::isfinite(limit) || std::abs(limit) > kFarthestLimit) {
             return std::nullopt;
@@ -73,8 +75,6 @@ std::optional<TWindowTexts> Written(double x1, double x2, double y1, const TPict
     }
     return window;
 }
-
-} // namespace
 
 TWindowTexts WindowTextsOf(const TParameterTexts &texts) {
     return {texts[TParameter::EditX1], texts[TParameter::EditX2], texts[TParameter::EditY1],
@@ -108,7 +108,7 @@ std::optional<TWindowTexts> Zoomed(const TWindowTexts &window, double fx, double
             break;
         }
         const std::optional<TWindowTexts> next =
-            Written(x1, x2, v + (limits->y1 - v) * scale, size);
+            WrittenWindow(x1, x2, v + (limits->y1 - v) * scale, size);
         if (!next) {
             break;
         }
@@ -131,5 +131,5 @@ std::optional<TWindowTexts> Panned(const TWindowTexts &window, int dx, int dy,
     };
     const double du = rounded(dx * (limits->x2 - limits->x1) / size.width);
     const double dv = rounded(dy * (limits->y2 - limits->y1) / size.height);
-    return Written(limits->x1 - du, limits->x2 - du, limits->y1 + dv, size);
+    return WrittenWindow(limits->x1 - du, limits->x2 - du, limits->y1 + dv, size);
 }

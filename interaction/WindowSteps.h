@@ -44,6 +44,13 @@ struct TPictureSize {
     int clientHeight = kViewHeight;
 };
 
+// The texts of new lower x, upper x and lower y limits, written with the decimals above, and the
+// upper y limit derived from those texts as the panel derives it for the view's client size:
+//   (-3.8, 3.2, -3) at 750 x 500 -> "-3.8", "3.2", "-3", "1.67"
+// nullopt when a limit is not finite or beyond kFarthestLimit, or the derivation faults.
+std::optional<TWindowTexts> WrittenWindow(double x1, double x2, double y1,
+                                          const TPictureSize &size);
+
 // Zooms by `notches` (positive: in, the picture larger) about the point of the picture at the
 // fractions (fx, fy) of its width from the left and of its height from the top; (0.5, 0.5) is
 // the centre, which stays where it is. Notch by notch, each one rounded as above; a notch that

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <set>
 
-#include "hex_colour.h"
+#include "colour_text.h"
 #include "quoted_text.h"
 
 namespace {
@@ -43,18 +43,6 @@ constexpr std::array<TurnOptionRow, 3> kTurnOptions = {
          "--delay CS        show each frame CS hundredths of a second [12]"},
      }
 };
-
-// --back-colour #rrggbb: the colour of the lines' pixels where the eye sees the surface's
-// underside, with hidden lines.
-constexpr std::string_view kBackColourOption = "back-colour";
-
-TLineColour BackColourOf(std::string_view value) {
-    const std::optional<TLineColour> colour = HexColour(value);
-    if (!colour) {
-        throw UsageError("option --back-colour needs a colour as #rrggbb, not " + Quoted(value));
-    }
-    return *colour;
-}
 
 // --function FORMULA: z = f(x, y) typed, in place of the built-in function.
 constexpr std::string_view kFunctionOption = "function";
@@ -100,6 +88,101 @@ TPixelSize PictureSizeOf(std::string_view value) {
     throw UsageError("option --size needs WIDTHxHEIGHT in pixels, each from " +
                      std::to_string(kMinPictureSide) + " to " + std::to_string(kMaxPictureSide) +
                      ", not " + Quoted(value));
+}
+
+// The options that take a colour, #rrggbb, for the picture's lines and its background.
+struct ColourOptionRow {
+    std::string_view name;
+    TRgb TFrameOptions::*colour;
+    std::string_view usage; // as --help shows it
+};
+
+constexpr std::array<ColourOptionRow, 2> kColourOptions = {
+    {
+     {"line-colour", &TFrameOptions::lineColour,
+         "--line-colour #RRGGBB  the lines' colour [#ff0000]"},
+     {"background", &TFrameOptions::background,
+         "--background #RRGGBB   the background of a .png or .ppm picture [#ffffff]"},
+     }
+};
+
+// --colour height: each segment in the colour of its height; --palette chooses the palette.
+constexpr std::string_view kColourOption = "colour";
+constexpr std::string_view kColourUsage =
+    "--colour height   colour each line by its height (the mean z of its ends),\n"
+    "                    with the palette as a bar at the right edge";
+constexpr std::string_view kPaletteOption = "palette";
+constexpr std::string_view kPaletteUsage =
+    "--palette NAME    viridis or cividis, for --colour height [viridis]";
+
+TPalette PaletteOfName(std::string_view value) {
+    if (value == "viridis") {
+        return TPalette::Viridis;
+    }
+    if (value == "cividis") {
+        return TPalette::Cividis;
+    }
+    throw UsageError("option --palette needs viridis or cividis, not " + Quoted(value));
+}
+
+// --colour takes one colouring; --palette and --line-colour depend on it.
+void CheckColouring(RenderOptions &options, const std::optional<std::string_view> &colouring,
+                    const std::optional<std::string_view> &palette, bool lineColourGiven) {
+    if (colouring && *colouring != "height") {
+        throw UsageError("option --colour needs height, not " + Quoted(*colouring));
+    }
+    if (palette && !colouring) {
+        throw UsageError("option --palette needs --colour height");
+    }
+    if (colouring && lineColourGiven) {
+        throw UsageError("options --colour height and --line-colour exclude each other: each line "
+                         "takes the colour of its height");
+    }
+    if (colouring) {
+        options.drawing.heightColours = palette ? PaletteOfName(*palette) : TPalette::Viridis;
+    }
+}
+
+// --clip: lines that leave the picture are drawn where they cross it.
+constexpr std::string_view kClipOption = "clip";
+constexpr std::string_view kClipUsage =
+    "--clip            draw a line with an end outside the picture where it crosses\n"
+    "                    the picture, instead of leaving it out";
+
+const ColourOptionRow *FindColourOption(std::string_view name) {
+    const auto it = std::find_if(kColourOptions.begin(), kColourOptions.end(),
+                                 [name](const ColourOptionRow &row) { return row.name == name; });
+    return it == kColourOptions.end() ? nullptr : &*it;
+}
+
+void SetColourOption(RenderOptions &options, const ColourOptionRow &row, std::string_view value) {
+    const TColourReading reading = ReadColourText(value);
+    if (!reading.colour) {
+        throw UsageError("option --" + std::string(row.name) + ": " + reading.problem);
+    }
+    options.drawing.*row.colour = *reading.colour;
+}
+
+// --back-colour #rrggbb: with hidden lines, the colour of the lines' pixels where the eye sees
+// the surface's underside.
+constexpr std::string_view kBackColourOption = "back-colour";
+
+void SetBackColour(RenderOptions &options, std::string_view value) {
+    const TColourReading reading = ReadColourText(value);
+    if (!reading.colour) {
+        throw UsageError("option --back-colour: " + reading.problem);
+    }
+    options.drawing.backColour = *reading.colour;
+}
+
+// A vector file is its lines alone, so a background would not show in it.
+void CheckColoursFitTheFormat(const RenderOptions &options, bool backgroundGiven) {
+    const bool vector =
+        options.format == PictureFormat::Svg || options.format == PictureFormat::Pdf;
+    if (backgroundGiven && vector) {
+        throw UsageError("option --background is for .png, .ppm and .gif pictures: an SVG or PDF "
+                         "file has no background");
+    }
 }
 
 const TurnOptionRow *FindTurnOption(std::string_view name) {
@@ -189,7 +272,9 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     std::set<std::string_view> given; // the names of the options given so far
     bool haveOutput = false;
     bool optionsEnded = false;
-    std::optional<std::string_view> format; // --format's value
+    std::optional<std::string_view> format;    // --format's value
+    std::optional<std::string_view> colouring; // --colour's
+    std::optional<std::string_view> palette;   // --palette's
 
     const auto takeOutput = [&](std::string_view path) {
         if (haveOutput) {
@@ -220,7 +305,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const bool inlineValue = equals != arg.npos;
 
         if (name == "help" || name == "version" || name == "quiet" || name == "hidden" ||
-            name == "axes") {
+            name == "axes" || name == kClipOption) {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
             }
@@ -232,6 +317,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
                 options.drawing.axes = true;
                 continue;
             }
+            if (name == kClipOption) {
+                options.drawing.clipLines = true;
+                continue;
+            }
             if (args.size() != 1) {
                 throw UsageError("option --" + std::string(name) + " stands alone");
             }
@@ -241,9 +330,12 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const TField *option = FindFieldOption(name);
         const TurnOptionRow *turnOption = FindTurnOption(name);
         const bool functionOption = name == kFunctionOption;
-        if (name == "format" || name == kSizeOption || name == kBackColourOption) {
+        const ColourOptionRow *colourOption = FindColourOption(name);
+        if (name == "format" || name == kSizeOption || name == kColourOption ||
+            name == kPaletteOption || name == kBackColourOption) {
             // a value like any other, read below
-        } else if (option == nullptr && turnOption == nullptr && !functionOption) {
+        } else if (option == nullptr && turnOption == nullptr && !functionOption &&
+                   colourOption == nullptr) {
             throw UsageError("unknown option --" + ShownText(name));
         }
         std::string_view value;
@@ -265,8 +357,14 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             SetTurnOption(options, turnOption->option, value);
         } else if (name == kSizeOption) {
             options.size = PictureSizeOf(value);
+        } else if (colourOption != nullptr) {
+            SetColourOption(options, *colourOption, value);
         } else if (name == kBackColourOption) {
-            options.drawing.backColour = BackColourOf(value);
+            SetBackColour(options, value);
+        } else if (name == kColourOption) {
+            colouring = value;
+        } else if (name == kPaletteOption) {
+            palette = value;
         } else {
             format = value;
         }
@@ -278,6 +376,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
     CheckTurn(options, given.contains("delay"));
+    CheckColouring(options, colouring, palette, given.contains("line-colour"));
+    CheckColoursFitTheFormat(options, given.contains("background"));
     if (options.drawing.backColour && !options.drawing.hidden) {
         throw UsageError("option --back-colour needs --hidden: the sides are told apart only "
                          "where hidden lines are removed");
@@ -317,8 +417,14 @@ std::string UsageText() {
             "                    where that changes)\n"
             "  --back-colour #RRGGBB  with --hidden, draw the lines where the eye sees the\n"
             "                    underside of the surface in this colour (in SVG and\n"
-            "                    PDF each line is split where that changes too)\n"
-            "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
+            "                    PDF each line is split where that changes too)\n";
+    text += "  " + std::string(kClipUsage) + "\n";
+    for (const ColourOptionRow &row : kColourOptions) {
+        text += "  " + std::string(row.usage) + "\n";
+    }
+    text += "  " + std::string(kColourUsage) + "\n";
+    text += "  " + std::string(kPaletteUsage) + "\n";
+    text += "  --format FORMAT   png, ppm, svg, pdf or gif: the format when FILE is -\n"
             "  --axes            a box round the surface with ticks at round numbers, their\n"
             "                    values and the axis names x, y and z\n"
             "  --quiet           no progress on standard error\n"

@@ -21,6 +21,10 @@
 //   surface3d-render --version extra  -> UsageError: --version stands alone
 //   surface3d-render --size 1920x1080 a.png -> Render, size 1920 x 1080
 //   surface3d-render --size 15x500 a.png    -> UsageError: each side from 16 to 8192
+//   surface3d-render --clip --line-colour '#000000' s.png -> Render, lines cut to the picture,
+//                                        black
+//   surface3d-render --background red s.png -> UsageError: "red" needs a '#' before ...
+//   surface3d-render --background '#ffffcc' s.svg -> UsageError: a vector file has no background
 
 #include <memory>
 #include <optional>
@@ -51,7 +55,9 @@ struct RenderOptions {
     std::shared_ptr<TFormula> function;    // --function, compiled; null: the built-in function
     bool quiet = false;                    // --quiet: no progress on standard error
     TPixelSize size = kDefaultPictureSize; // --size WxH: the picture's width and height
-    TFrameOptions drawing;                 // --hidden, --back-colour, --axes
+    // --hidden, --axes, --clip, --line-colour, --background, --colour and --palette; the defaults
+    // draw the plain picture.
+    TFrameOptions drawing;
 };
 
 // The limits of --frames and --delay.

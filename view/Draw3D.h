@@ -13,17 +13,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
 #include <vector>
 
 #include "bitmap.h"
 #include "hidden_lines.h"
-#include "line_colour.h"
 #include "picture_size.h"
 #include "point3d.h"
 #include "projection.h"
+#include "rgb.h"
 #include "screen_point.h"
 #include "segment_record.h"
+
+class THeightColours;
 
 // Coordinates in the picture plane: u to the right, v upwards, in the units of the window limits.
 struct TPlanePoint {
@@ -93,8 +94,9 @@ class TDraw3D {
     TScreenEnd ScreenEndOf(TPlanePoint uv) const;
 
     // Line rasteriser ---------------------------------------------------------------------------
-    // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap.
-    // A line drawn is added to Segments, if the view has a record.
+    // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap,
+    // or with ClipLines draws it cut to the bitmap (DrawClippedLine; so does the overload with
+    // hidden lines). A line drawn is added to Segments, if the view has a record.
     void DrawLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
     // The same line between the ends' pixels, recorded with their unrounded positions.
     void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
@@ -108,7 +110,20 @@ class TDraw3D {
     // piece also ends where the colour changes; the same pixels are drawn.
     void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
                            std::uint8_t G, std::uint8_t B, const THiddenSegment &visible,
-                           const std::optional<TLineColour> &back = std::nullopt);
+                           const std::optional<TRgb> &back = std::nullopt);
+    // Off by default: a line with an end off the bitmap is dropped whole.
+    bool ClipLines = false;
+    // The pixels DrawLine plots for the line from P1 to P2 on a raster without bounds, of which
+    // those on the bitmap are written; ends anywhere in the 32-bit range, in time proportional to
+    // the pixels written. On a 4 x 3 bitmap, (-2, 1) -> (5, 1) writes row 1 whole, (-1, -1) ->
+    // (5, 5) the diagonal (0, 0) .. (2, 2), and (-4, 3) -> (3, -4) nothing. With a record, the
+    // part drawn is added to Segments as the line from its first to its last pixel (its exact
+    // ends those pixels too), in P1 to P2 order. With `visible`, less the pixels it hides; if it
+    // hides any, each run of visible pixels is recorded so instead, from the left end; `back`
+    // colours the underside as DrawProjectedLine does.
+    void DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
+                         std::uint8_t B, const THiddenSegment *visible = nullptr,
+                         const std::optional<TRgb> &back = std::nullopt);
 
     // Projection set-up --------------------------------------------------------------------------
     // Stores ProjectionOf(alfa, beta, dist) into Center, PlaneNormal and ProjMatrix, each part as
@@ -129,11 +144,16 @@ class TDraw3D {
     // The same with the pixels that `hidden`'s surface hides left out: the same ends, the same
     // faults, only pixels removed; with `back`, the underside's pixels in that colour.
     void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
-                     const THiddenLines &hidden,
-                     const std::optional<TLineColour> &back = std::nullopt);
+                     const THiddenLines &hidden, const std::optional<TRgb> &back = std::nullopt);
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B, const THiddenLines &hidden,
-                      const std::optional<TLineColour> &back = std::nullopt);
+                      const std::optional<TRgb> &back = std::nullopt);
+    // The same ends and faults as the plain DrawPolyline, each segment in the colour of its
+    // height (height_colours.h: the mean z of its ends).
+    void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours);
+    // Both: each segment in its height's colour, less the pixels `hidden`'s surface hides.
+    void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
+                      const THiddenLines &hidden, const std::optional<TRgb> &back = std::nullopt);
 };
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x

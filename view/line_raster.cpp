@@ -12,6 +12,7 @@
 
 #include "Draw3D.h"
 #include "hidden_lines.h"
+#include "visible_runs.h"
 
 namespace {
 
@@ -133,8 +134,11 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
                                 std::uint8_t G, std::uint8_t B) {
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
-    // The bounds are the picture's, read afresh on every call; no clipping.
+    // The bounds are the picture's, read afresh on every call; no clipping unless asked for.
     if (!Inside(P1, P2, Image)) {
+        if (ClipLines) {
+            DrawClippedLine(P1, P2, R, G, B);
+        }
         return;
     }
     if (Segments != nullptr) {
@@ -166,52 +170,41 @@ TScreenPosition OnLine(TScreenPosition from, TScreenPosition to, TScreenPoint pi
 
 void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
                                 std::uint8_t G, std::uint8_t B, const THiddenSegment &visible,
-                                const std::optional<TLineColour> &back) {
+                                const std::optional<TRgb> &back) {
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
     if (!Inside(P1, P2, Image)) {
+        if (ClipLines) {
+            DrawClippedLine(P1, P2, R, G, B, &visible, back);
+        }
         return;
     }
-    const TLineColour front{R, G, B};
-    // The run of visible pixels of one colour in progress, from `first` to `last`; a hidden
-    // pixel or one of the other colour ends it.
-    bool inRun = false;
-    bool split = false; // some pixel hidden, or the colour changed along the line
-    TLineColour runColour = front;
-    TScreenPoint first;
-    TScreenPoint last;
-    const auto endRun = [&] {
-        if (inRun && Segments != nullptr) {
+    const TRgb front{R, G, B};
+    TRgb runColour = front; // of the run in progress, and of the line's first visible pixel
+    bool anyVisible = false;
+    TVisibleRuns runs([&](TScreenPoint first, TScreenPoint last) {
+        if (Segments != nullptr) {
             Segments->Add({first, last, runColour.r, runColour.g, runColour.b,
                            OnLine(E1.exact, E2.exact, first), OnLine(E1.exact, E2.exact, last)});
         }
-        inRun = false;
-    };
+    });
     Rasterise(Image, P1, P2, [&](std::uint8_t *line, std::int32_t x, std::int32_t y) {
         if (!visible.Visible({x, y})) {
-            split = true;
-            endRun();
+            runs.Hidden();
             return;
         }
-        const TLineColour &colour = back && visible.Underside({x, y}) ? *back : front;
-        if (inRun && colour != runColour) {
-            split = true;
-            endRun();
+        const TRgb &colour = back && visible.Underside({x, y}) ? *back : front;
+        if (anyVisible && colour != runColour) {
+            runs.Split();
         }
+        runColour = colour;
+        anyVisible = true;
         Plot(line, x, Colour{colour.b, colour.g, colour.r});
-        if (!inRun) {
-            first = {x, y};
-            runColour = colour;
-            inRun = true;
-        }
-        last = {x, y};
+        runs.Visible({x, y});
     });
-    if (!split) {
+    if (!runs.AnyHidden() && Segments != nullptr) {
         // the whole line in one colour, recorded as the plain DrawProjectedLine records it
-        if (inRun && Segments != nullptr) {
-            Segments->Add({P1, P2, runColour.r, runColour.g, runColour.b, E1.exact, E2.exact});
-        }
-        inRun = false;
+        Segments->Add({P1, P2, runColour.r, runColour.g, runColour.b, E1.exact, E2.exact});
     }
-    endRun();
+    runs.Finish();
 }

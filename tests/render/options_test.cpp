@@ -97,7 +97,7 @@ struct ErrorRow {
 };
 
 const ErrorRow kErrorRows[] = {
-    {"unknown option",                                   Args({"--colour=red", "o.png"}),                       "unknown option --colour"      },
+    {"unknown option",                                   Args({"--hue=red", "o.png"}),                          "unknown option --hue"         },
     {"single dash",                                      Args({"-x1", "-4", "o.png"}),                          "unknown option -x1"           },
     {"missing value at the end",                         Args({"o.png", "--x1"}),                               "option --x1 needs a value"    },
     {"value swallows the file name",                     Args({"--x1", "o.png"}),                               "no output file given"         },
@@ -174,7 +174,7 @@ const ErrorRow kErrorRows[] = {
      "option --back-colour needs --hidden: the sides are told apart only where hidden lines are "
      "removed"                                                                                                                                 },
     {"a back colour that is no colour",                  Args({"--hidden", "--back-colour", "blue", "o.png"}),
-     "option --back-colour needs a colour as #rrggbb, not \"blue\""                                                                            },
+     "option --back-colour: \"blue\" needs a '#' before its six hex digits (as #rrggbb)"                                                       },
     {"a back colour without its value",                  Args({"--hidden", "o.png", "--back-colour"}),
      "option --back-colour needs a value"                                                                                                      },
     {"back colour given twice",
@@ -195,11 +195,41 @@ const ErrorRow kFormulaErrorRows[] = {
      "option --function given twice"},
 };
 
+// The drawing options: --clip, --line-colour and --background.
+const ErrorRow kFrameErrorRows[] = {
+    {"--clip takes no value", Args({"--clip=yes", "o.png"}), "option --clip takes no value"},
+    {"a colour by name", Args({"--background", "red", "o.png"}),
+     "option --background: \"red\" needs a '#' before its six hex digits (as #rrggbb)"},
+    {"a colour one digit short", Args({"--line-colour=#12345", "o.png"}),
+     "option --line-colour: \"#12345\" has 5 hex digits after '#', not 6 (as #rrggbb)"},
+    {"a colour with a bad digit", Args({"--line-colour=#12345z", "o.png"}),
+     "option --line-colour: \"#12345z\" has 'z' where a hex digit belongs (as #rrggbb)"},
+    {"a background for a vector file", Args({"--background=#ffffcc", "o.svg"}),
+     "option --background is for .png, .ppm and .gif pictures: an SVG or PDF file has no "
+     "background"},
+    {"a background for a PDF", Args({"o.pdf", "--background=#ffffcc"}),
+     "option --background is for .png, .ppm and .gif pictures: an SVG or PDF file has no "
+     "background"},
+    {"a colour given twice", Args({"--line-colour=#000000", "--line-colour=#000000", "o.png"}),
+     "option --line-colour given twice"},
+    {"a colouring not known", Args({"--colour=rainbow", "o.png"}),
+     "option --colour needs height, not \"rainbow\""},
+    {"a palette not known", Args({"--colour=height", "--palette=magma", "o.png"}),
+     "option --palette needs viridis or cividis, not \"magma\""},
+    {"a palette alone", Args({"--palette=cividis", "o.png"}),
+     "option --palette needs --colour height"},
+    {"a line colour beside colour by height",
+     Args({"--colour=height", "--line-colour=#000000", "o.png"}),
+     "options --colour height and --line-colour exclude each other: each line takes the colour "
+     "of its height"},
+};
+
 // clang-format on
 
 TEST(ParseCommandLine, RejectsWhatItCannotRun) {
     std::vector<ErrorRow> rows(std::begin(kErrorRows), std::end(kErrorRows));
     rows.insert(rows.end(), std::begin(kFormulaErrorRows), std::end(kFormulaErrorRows));
+    rows.insert(rows.end(), std::begin(kFrameErrorRows), std::end(kFrameErrorRows));
     for (const ErrorRow &row : rows) {
         SCOPED_TRACE(row.why);
         try {
@@ -283,7 +313,7 @@ TEST(ParseCommandLine, BackColourColoursTheUndersideWithHiddenLines) {
         const RenderOptions options =
             ParseCommandLine(Args({"--back-colour", "#1F77b4", "--hidden", name}));
         EXPECT_TRUE(options.drawing.hidden);
-        EXPECT_EQ(options.drawing.backColour, (TLineColour{31, 119, 180}));
+        EXPECT_EQ(options.drawing.backColour, (TRgb{31, 119, 180}));
     }
 }
 
@@ -292,10 +322,60 @@ TEST(ParseCommandLine, QuietSilencesTheProgress) {
     EXPECT_TRUE(ParseCommandLine(Args({"--turn=5", "--quiet", "--frames=2", "t.gif"})).quiet);
 }
 
+// A GIF frame holds any colours (up to 256 exactly): a background and colours by height fit.
+TEST(ParseCommandLine, AGifTakesABackgroundAndColoursByHeight) {
+    const RenderOptions background = ParseCommandLine(Args({"--background=#ffffcc", "o.gif"}));
+    EXPECT_EQ(background.drawing.background, (TRgb{255, 255, 204}));
+    const RenderOptions heights =
+        ParseCommandLine(Args({"--colour=height", "--turn=5", "--frames=2", "t.gif"}));
+    EXPECT_TRUE(heights.drawing.heightColours.has_value());
+}
+
 TEST(ParseCommandLine, AxesOnlyWhenAsked) {
     EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).drawing.axes);
     EXPECT_TRUE(ParseCommandLine(Args({"--axes", "o.png"})).drawing.axes);
     EXPECT_TRUE(ParseCommandLine(Args({"--format=pdf", "--axes", "-"})).drawing.axes);
+}
+
+struct FrameRow {
+    const char *why;
+    std::vector<std::string_view> args;
+    bool clipLines;
+    TRgb lineColour;
+    TRgb background;
+    std::optional<TPalette> heightColours;
+};
+
+constexpr TRgb kRed{255, 0, 0};
+constexpr TRgb kWhiteRgb{255, 255, 255};
+
+// clang-format off
+const FrameRow kFrameRows[] = {
+    {"none: the plain picture",         Args({"o.png"}),           false, kRed, kWhiteRgb, std::nullopt},
+    {"cut lines",                       Args({"--clip", "o.png"}), true,  kRed, kWhiteRgb, std::nullopt},
+    {"colours, either case and form",   Args({"--line-colour", "#000000", "--background=#FFFFcc", "o.ppm"}),
+     false, {0, 0, 0}, {255, 255, 204}, std::nullopt},
+    {"a line colour for a vector file", Args({"--line-colour=#00ff00", "--clip", "o.svg"}),
+     true, {0, 255, 0}, kWhiteRgb, std::nullopt},
+    {"a line colour for a GIF",         Args({"--line-colour=#102030", "o.gif"}),
+     false, {0x10, 0x20, 0x30}, kWhiteRgb, std::nullopt},
+    {"colour by height: viridis",       Args({"--colour", "height", "o.png"}),
+     false, kRed, kWhiteRgb, TPalette::Viridis},
+    {"the other palette, on a background", Args({"--palette=cividis", "--colour=height", "--background=#000000", "o.png"}),
+     false, kRed, {0, 0, 0}, TPalette::Cividis},
+};
+
+// clang-format on
+
+TEST(ParseCommandLine, ReadsTheDrawingOptions) {
+    for (const FrameRow &row : kFrameRows) {
+        SCOPED_TRACE(row.why);
+        const TFrameOptions frame = ParseCommandLine(row.args).drawing;
+        EXPECT_EQ(frame.clipLines, row.clipLines);
+        EXPECT_EQ(frame.lineColour, row.lineColour);
+        EXPECT_EQ(frame.background, row.background);
+        EXPECT_EQ(frame.heightColours, row.heightColours);
+    }
 }
 
 } // namespace

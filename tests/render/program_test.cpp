@@ -60,7 +60,7 @@ constexpr const char *kSeeHelp = " (see surface3d-render --help)";
 
 const OutcomeRow kOutcomeRows[] = {
     {"defaults",                "",                                                    0, "",                                            true },
-    {"unknown option",          "--colour=red",                                        2, "unknown option --colour",                     false},
+    {"unknown option",          "--hue=red",                                           2, "unknown option --hue",                        false},
     {"missing value",           "--beta",                                              2, "no output file given",                        false},
     {"named by its option",     "--x1 -3,8",                                           2, "--x1: \"-3,8\" is not a valid number",        false},
     {"first bad in read order", "--beta=b --bound-x2=x",                               2,

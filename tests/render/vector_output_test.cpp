@@ -330,7 +330,7 @@ TEST(VectorOutput, SvgAndPdfRenderersInkTheBacksidePixelsInTheBackColour) {
             const Picture bitmap =
                 EnginePicture(row.texts, formula ? &*formula : nullptr, kDefaultPictureSize,
                               {
-                                  .hidden = true, .backColour = TLineColour{31, 119, 180}
+                                  .hidden = true, .backColour = TRgb{31, 119, 180}
             });
             const auto red = [&](int x, int y) { return Coloured(bitmap, x, y, 255, 0, 0); };
             const auto blue = [&](int x, int y) { return Coloured(bitmap, x, y, 31, 119, 180); };

@@ -110,7 +110,7 @@ std::vector<std::vector<TPoint3D>> Curves(const Grid &grid) {
 // Clears the view white and draws the curves, with hidden lines removed when `hidden` is given,
 // and the underside in `back` when that is given too.
 void DrawCurves(TDraw3D &view, const std::vector<std::vector<TPoint3D>> &curves,
-                const THiddenLines *hidden, const std::optional<TLineColour> &back = std::nullopt) {
+                const THiddenLines *hidden, const std::optional<TRgb> &back = std::nullopt) {
     view.ClearImage(kWhite, kWhite, kWhite);
     TPointArray points{};
     for (const auto &curve : curves) {
@@ -636,7 +636,7 @@ TEST(HiddenLines, OnlyRemovesPixelsForSeededParameters) {
 
 // --- The back side ------------------------------------------------------------------------------
 
-constexpr TLineColour kBack{31, 119, 180};
+constexpr TRgb kBack{31, 119, 180};
 
 // The pixels of a picture of the program's size by colour: red (the lines), kBack, and any other
 // that is not white; and which pixels are drawn at all.
