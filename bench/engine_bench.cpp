@@ -185,6 +185,29 @@ void BM_DefaultFrameWithAxes(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultFrameWithAxes)->Unit(benchmark::kMicrosecond);
 
+// The default picture as a frame on a grid of N x N steps (argument 0; 50 is the default
+// grid), with the built-in function (argument 1 = 0) or it typed as a formula (1).
+void BM_FrameOnGrid(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const int steps = static_cast<int>(state.range(0));
+    const TSurface surface =
+        (state.range(1) == 1 ? SurfaceOf(std::make_shared<TFormula>(kBuiltInFormula)) : TSurface())
+            .WithGrid({steps, steps});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, surface, {}, view));
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples"] = static_cast<double>(steps) * steps;
+}
+
+BENCHMARK(BM_FrameOnGrid)
+    ->ArgsProduct({
+        {50,   100, 200, 400, 800},
+        {0, 1}
+})
+    ->Unit(benchmark::kMillisecond);
+
 // The same, but every Start samples other doubles than the one before (the lower x limit
 // alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the
 // next, so this costs what BM_DefaultStart costs; it stays to show that.

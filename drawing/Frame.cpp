@@ -43,6 +43,14 @@ void DrawBox(TDraw3D &view, const TFunctionLimits &limits, const THeights &heigh
 
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
                                     const TFrameOptions &options, TDraw3D &view) {
+    TSampleCount samples;
+    return DrawFrame(texts, surface, options, view, samples);
+}
+
+std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
+                                    const TFrameOptions &options, TDraw3D &view,
+                                    TSampleCount &samples, TGridPoints *kept) {
+    samples = {};
     CheckParameterTexts(texts);
     TFunctionLimits limits; // the frame's own: no other drawing reads or writes them
     THeights heights;
@@ -52,7 +60,7 @@ std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface
         if (options.axes) {
             afterCurve = [&heights, &view](int pointCount) { heights.Add(view, pointCount); };
         }
-        RunDrawing(texts, view, limits, afterCurve, surface, options);
+        samples = RunDrawing(texts, view, limits, afterCurve, surface, options, kept);
     } catch (const FloatFault &fault) {
         return fault;
     }

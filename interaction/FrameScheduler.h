@@ -21,6 +21,8 @@
 #include "Draw3D.h"
 #include "Fields.h"
 #include "Gestures.h"
+#include "GridPoints.h"
+#include "Holes.h"
 
 class TFrameScheduler : public QObject {
     Q_OBJECT
@@ -48,6 +50,9 @@ class TFrameScheduler : public QObject {
     // Forgets the waiting frame.
     void Clear() { queue_.Clear(); }
 
+    // The samples of the frame shown last, and how many of them were undefined.
+    const TSampleCount &Samples() const { return samples_; }
+
   signals:
     // A frame drawn from `texts` is on the screen; `record` as it was posted.
     void FrameShown(const TParameterTexts &texts, bool record);
@@ -63,6 +68,8 @@ class TFrameScheduler : public QObject {
     TControl_Panel &panel_;
     TDraw3D &view_;
     TDraw3D offscreen_;
+    TGridPoints gridPoints_; // the frames' z values, kept while only the eye moves
+    TSampleCount samples_;
     std::function<bool()> mayDraw_;
     TFrameQueue<TFrame> queue_;
     QTimer timer_;

@@ -202,7 +202,7 @@ void TViewGestures::UndoRedo(bool redo) {
 
 void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
     DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed(),
-                            panel_.DrawingOptions());
+                            panel_.DrawingOptions(), panel_.Surface().Grid(), frames_->Samples());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {

@@ -10,6 +10,13 @@ std::string PanelY2Text(const TParameterTexts &texts, int clientWidth, int clien
 }
 
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
+    TSampleCount samples;
+    return Render(options, view, samples);
+}
+
+std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view, TSampleCount &samples,
+                                 TGridPoints *kept) {
+    samples = {};
     TParameterTexts texts = options.texts;
     if (!options.y2Given) {
         try {
@@ -18,5 +25,6 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
             return fault;
         }
     }
-    return DrawFrame(texts, SurfaceOf(options.function), options.drawing, view);
+    return DrawFrame(texts, SurfaceOf(options.function).WithGrid(options.grid), options.drawing,
+                     view, samples, kept);
 }

@@ -11,6 +11,9 @@
 //   surface3d-render --turn 5 --frames 72 out.png  -> UsageError: they need a .gif name
 //   surface3d-render --function 'x^2-y^2' s.png    -> Render, function "x^2-y^2"
 //   surface3d-render --function 'x^' s.png         -> UsageError: the formula's message
+//   surface3d-render --steps 200 s.png             -> Render, grid 200 x 200
+//   surface3d-render --steps 100,400 s.png         -> Render, grid 100 x 400
+//   surface3d-render --steps 801 s.png             -> UsageError: 1 to 800
 //   surface3d-render --format png -   -> Render, Png, written to standard output
 //   surface3d-render --hidden s.svg   -> Render, Svg, drawing.hidden: hidden lines removed
 //   surface3d-render --hidden --back-colour '#1f77b4' s.png
@@ -35,6 +38,7 @@
 
 #include "Formula.h"
 #include "FrameOptions.h"
+#include "Grid.h"
 #include "Parameters.h"
 #include "gif_file.h"
 #include "picture_format.h"
@@ -58,6 +62,7 @@ struct RenderOptions {
     // --hidden, --axes, --clip, --line-colour, --background, --colour and --palette; the defaults
     // draw the plain picture.
     TFrameOptions drawing;
+    TGrid grid; // --steps NX[,NY]
 };
 
 // The limits of --frames and --delay.

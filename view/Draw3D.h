@@ -35,6 +35,22 @@ struct TPlanePoint {
 inline constexpr int kPointCapacity = 801; // entries 0..800 of a curve buffer
 using TPointArray = std::array<TPoint3D, kPointCapacity>;
 
+// A point's end on the screen (its pixel and exact position), once it is known.
+struct TKnownPixel {
+    TScreenEnd end;
+    bool known = false;
+};
+
+// The pixels of a polyline's points that an earlier polyline drawn with the same projection and
+// mapping already computed (the sweep's two families share every grid point): point k's entry is
+// first[k * stride] for k < size. DrawPolyline takes a known pixel instead of projecting the
+// point again and records every pixel it computes. The default holds none.
+struct TPixelMemo {
+    TKnownPixel *first = nullptr;
+    std::ptrdiff_t stride = 0;
+    std::size_t size = 0;
+};
+
 class TDraw3D {
   public:
     // The picture: its width and height are the raster bounds.
@@ -138,9 +154,10 @@ class TDraw3D {
     void PlaneCoords(TPoint3D Q, TPlanePoint &uv) const;
     void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
     // Draws Pts[0..N-1] as N - 1 segments; N < 2 draws nothing; only the first 801 points are
-    // ever read.
+    // ever read. A point whose z is NaN is a hole: the segments it ends are left out, and it is
+    // never projected. `memo` gives pixels already known and takes the ones computed.
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
-                      std::uint8_t B);
+                      std::uint8_t B, const TPixelMemo &memo = {});
     // The same with the pixels that `hidden`'s surface hides left out: the same ends, the same
     // faults, only pixels removed; with `back`, the underside's pixels in that colour.
     void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,

@@ -249,6 +249,25 @@ TEST(ParseCommandLine, ReadsAFormula) {
     EXPECT_EQ(ParseCommandLine(Args({"--function=x*y", "o.gif"})).function->Text(), "x*y");
 }
 
+TEST(ParseCommandLine, ReadsTheGrid) {
+    struct Row {
+        const char *why;
+        std::vector<std::string_view> args;
+        TGrid grid;
+    };
+
+    const Row rows[] = {
+        {"none: 50 x 50",                {"o.png"},                     {50, 50}  },
+        {"one number for both",          {"--steps", "200", "o.png"},   {200, 200}},
+        {"x and y apart, inline",        {"--steps=100,400", "o.png"},  {100, 400}},
+        {"the smallest and the largest", {"--steps", "1,800", "o.svg"}, {1, 800}  },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(ParseCommandLine(row.args).grid, row.grid);
+    }
+}
+
 TEST(ParseCommandLine, ReadsATurnForAGif) {
     const RenderOptions turn =
         ParseCommandLine(Args({"--turn", "-2.5", "--frames=72", "--delay", "4", "t.gif"}));
