@@ -63,8 +63,8 @@
 // and BM_DrawDefaultMesh).
 // The sides cost a byte per pixel more (375 KB for 750 x 500), allocated at the first build
 // that asks for them, a cross product per triangle and a pass over each triangle's pixels
-// (Build() 1.01 ms against 0.47 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
-// nine pixels (a gesture frame 2.79 ms against 1.57 ms with hidden lines alone,
+// (Build() 1.00 ms against 0.46 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
+// nine pixels (a gesture frame 2.52 ms against 1.31 ms with hidden lines alone,
 // bench/gesture_frame_bench); without sides nothing of that is done.
 //
 // Examples (the default view, 750 x 500):
