@@ -338,8 +338,8 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         const double rowStored = (a.t + gy * (row - a.y) - gx * a.x) * kKept - bias;
         if (keepSides_) {
             // The span's sides first, against the depths before this triangle: a loop of its own
-            // keeps the depth loop below as it is without sides (with the two in one loop a
-            // build took twice as long).
+            // keeps the depth loop below as it is without sides (the two in one loop made the
+            // build with sides a tenth slower).
             std::uint8_t *sideLine = sides_.data() + static_cast<std::size_t>(row) * width;
             const auto side = static_cast<std::uint8_t>(underside ? 1 : 0);
             for (int column = column0; column <= column1; ++column) {
