@@ -99,10 +99,10 @@ void TDraw3D::DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, 
     TScreenPoint p = pixelOf(first, remainder);
     // The part drawn, between its end pixels (a copy at full precision draws it so too), in P1
     // to P2 order.
-    const auto record = [&](TScreenPoint a, TScreenPoint b) {
+    const auto record = [&](TScreenPoint start, TScreenPoint end) {
         if (Segments != nullptr) {
-            const TScreenEnd from = TScreenEnd::AtPixel(exchanged ? b : a);
-            const TScreenEnd to = TScreenEnd::AtPixel(exchanged ? a : b);
+            const TScreenEnd from = TScreenEnd::AtPixel(exchanged ? end : start);
+            const TScreenEnd to = TScreenEnd::AtPixel(exchanged ? start : end);
             Segments->Add({from.pixel, to.pixel, R, G, B, from.exact, to.exact});
         }
     };
