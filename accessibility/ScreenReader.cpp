@@ -15,7 +15,24 @@ QString Shown(const TParameterTexts &texts, TParameter field) {
 
 // "z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle A°, vertical angle B°, distance D", or
 // "z = FORMULA, ..." for a typed formula; ", grid NX x NY" after the function for another grid
-// than 50 x 50; ", hidden lines removed" follows when they are.
+// than 50 x 50; ", hidden lines removed" follows when they are, and ", the underside in blue"
+// when that is drawn in kBackSideBlue (the only back colour the window offers; another is named
+// by its #rrggbb).
+QString DrawingOptionsText(const TFrameOptions &options) {
+    if (!options.hidden) {
+        return {};
+    }
+    QString text = QStringLiteral(", hidden lines removed");
+    if (const std::optional<TRgb> &back = options.backColour) {
+        text += QStringLiteral(", the underside in ") +
+                (*back == kBackSideBlue
+                     ? QStringLiteral("blue")
+                     : QStringLiteral("#%1").arg((back->r << 16) | (back->g << 8) | back->b, 6, 16,
+                                                 QLatin1Char('0')));
+    }
+    return text;
+}
+
 QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula,
                        const TFrameOptions &options, const TGrid &grid) {
     QString function =
@@ -28,8 +45,7 @@ QString FunctionAndEye(const TParameterTexts &texts, std::string_view formula,
     }
     return QStringLiteral("%1, horizontal angle %2°, vertical angle %3°, distance %4%5")
         .arg(function, Shown(texts, TParameter::EditAlfa), Shown(texts, TParameter::EditBeta),
-             Shown(texts, TParameter::EditD),
-             options.hidden ? QStringLiteral(", hidden lines removed") : QString());
+             Shown(texts, TParameter::EditD), DrawingOptionsText(options));
 }
 
 } // namespace

@@ -328,19 +328,25 @@ void BM_DrawDefaultMesh(benchmark::State &state) {
 
 BENCHMARK(BM_DrawDefaultMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Building the stage alone: the default mesh's triangles into the depth buffer.
-void BM_BuildHiddenLines(benchmark::State &state) {
+// Building the stage alone: the default mesh's triangles into the depth buffer, keeping the side
+// seen at each pixel too when `sides` (as a back colour asks).
+void BuildHiddenLines(benchmark::State &state, bool sides) {
     TDraw3D view;
     PrepareView(view);
     const Grid grid = GridOf(DefaultMesh(view));
     THiddenLines hidden;
     for (auto _ : state) {
-        hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.nx, grid.ny);
+        hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.nx, grid.ny, sides);
         benchmark::ClobberMemory();
     }
 }
 
+void BM_BuildHiddenLines(benchmark::State &state) { BuildHiddenLines(state, false); }
+
+void BM_BuildHiddenLinesWithSides(benchmark::State &state) { BuildHiddenLines(state, true); }
+
 BENCHMARK(BM_BuildHiddenLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildHiddenLinesWithSides)->Unit(benchmark::kMicrosecond);
 
 // The same lines zoomed in four times about the default window's centre, so that most of them
 // leave the picture: with an argument of 0 those are dropped, with 1 they are cut to it.

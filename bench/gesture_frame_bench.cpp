@@ -123,6 +123,13 @@ void BM_HiddenLinesGestureFrame(benchmark::State &state) {
         [] { ThePanel()->SetDrawingOptions({.hidden = true}); });
 }
 
+// The same with the underside in the back colour: the sides kept beside the depth.
+void BM_BackSideGestureFrame(benchmark::State &state) {
+    GestureFrames(
+        state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); },
+        [] { ThePanel()->SetDrawingOptions({.hidden = true, .backColour = kBackSideBlue}); });
+}
+
 // The same on a grid of N x N steps (the second argument).
 void BM_GestureFrameOnGrid(benchmark::State &state) {
     const int steps = static_cast<int>(state.range(1));
@@ -208,6 +215,7 @@ void FrameArgs(benchmark::internal::Benchmark *bench) {
 
 BENCHMARK(BM_GestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_HiddenLinesGestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_BackSideGestureFrame)->Apply(FrameArgs);
 // An arrow key's frame on grids of 50, 200, 400 and 800 steps a side.
 BENCHMARK(BM_GestureFrameOnGrid)
     ->ArgsProduct({

@@ -121,8 +121,9 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
 // the same z values, and builds the view's hidden-line stage from it. The sweep values walked are
 // this call's own. A sample whose z faults ends the grid at the rows before it; the fault is left
 // for the drawing, which meets it at the same sample, and returned (none: every sample taken).
-std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits,
-                                    TGridPoints &grid) {
+// With `sides` the stage keeps the side of the surface seen at each pixel too.
+std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridPoints &grid,
+                                    bool sides) {
     std::array<double, kPointCapacity> xs{};
     std::array<double, kPointCapacity> ys{};
     double x = 0.0;
@@ -147,7 +148,7 @@ std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits
     }
     samples.resize(rows * ny);
     view.Hidden.Build(HiddenViewSetupOf(view), std::span(samples.data(), samples.size()),
-                      static_cast<int>(rows), static_cast<int>(ny));
+                      static_cast<int>(rows), static_cast<int>(ny), sides);
     return fault;
 }
 
@@ -191,7 +192,7 @@ TSampleCount DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alf
     // again by the drawing at the same sample, or rethrown at once when colouring by height.
     std::exception_ptr sampleFault;
     if (options.hidden) {
-        sampleFault = BuildHiddenLines(view, limits, grid);
+        sampleFault = BuildHiddenLines(view, limits, grid, options.backColour.has_value());
     }
     const auto show = [&view, &afterCurve](int n) {
         view.RepaintImage();
@@ -209,9 +210,9 @@ TSampleCount DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alf
     if (!options.heightColours) {
         if (options.hidden) {
             sweep(
-                [&view](std::uint16_t n, const TPixelMemo &) {
+                [&view, &options](std::uint16_t n, const TPixelMemo &) {
                     view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB,
-                                      view.Hidden);
+                                      view.Hidden, options.backColour);
                 },
                 show, &count);
         } else {
@@ -239,9 +240,11 @@ TSampleCount DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alf
     }
     const THeightColours colours(*options.heightColours, range.lowest, range.highest);
     if (options.hidden) {
-        sweep([&](std::uint16_t n,
-                  const TPixelMemo &) { view.DrawPolyline(view.Points, n, colours, view.Hidden); },
-              show, &count);
+        sweep(
+            [&](std::uint16_t n, const TPixelMemo &) {
+                view.DrawPolyline(view.Points, n, colours, view.Hidden, options.backColour);
+            },
+            show, &count);
     } else {
         sweep([&](std::uint16_t n,
                   const TPixelMemo &) { view.DrawPolyline(view.Points, n, colours); },

@@ -83,6 +83,14 @@ const TCommandRow kCommands[] = {
      .keys = {QKeyCombination(Qt::Key_H)},
      .run = [](const TTarget &t) { t.gestures.ToggleHiddenLines(); },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().hidden; }},
+    {.name = "BackSide",
+     .text = "Back Side in Blue",
+     .keys = {QKeyCombination(Qt::Key_B)},
+     .run = [](const TTarget &t) { t.gestures.ToggleBackSide(); },
+     .canRun = [](const TTarget &t) { return t.panel.DrawingOptions().hidden; },
+     .checked = [](const TTarget &t) {
+         return t.panel.DrawingOptions().backColour.has_value();
+     }},
     {.name = "ShowControlPanel",
      .text = "Show Control Panel",
      .separatorBefore = true,

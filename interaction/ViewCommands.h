@@ -14,6 +14,9 @@
 //   Function...          Ctrl+F
 //   Hidden Lines         H                ticked while the picture leaves out what the surface
 //                                         hides; Start and the gestures draw so too
+//   Back Side in Blue    B                ticked while the lines where the eye sees the
+//                                         underside are drawn in blue; greyed out without
+//                                         hidden lines
 //   ----
 //   Show Control Panel                    brings back a panel that was closed
 //

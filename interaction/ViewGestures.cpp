@@ -226,10 +226,22 @@ void TViewGestures::FrameDropped() {
 // during a Start run, and a field that is not a number is reported and leaves the option as it
 // was.
 void TViewGestures::ToggleHiddenLines() {
+    ChangeDrawingOptions([](TFrameOptions &options) { options.hidden = !options.hidden; });
+}
+
+// As hidden lines are switched; the colour stays chosen while hidden lines are off, where it
+// has no effect and its menu entry is greyed out.
+void TViewGestures::ToggleBackSide() {
+    ChangeDrawingOptions([](TFrameOptions &options) {
+        options.backColour = options.backColour ? std::nullopt : std::optional(kBackSideBlue);
+    });
+}
+
+void TViewGestures::ChangeDrawingOptions(void (*change)(TFrameOptions &)) {
     BeginGesture();
     if (BeginStep({})) {
         TFrameOptions options = panel_.DrawingOptions();
-        options.hidden = !options.hidden;
+        change(options);
         panel_.SetDrawingOptions(options);
         if (!frames_->Waiting()) {
             frames_->Post({panel_.FieldTexts(), false});

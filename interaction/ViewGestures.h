@@ -69,6 +69,9 @@ class TViewGestures : public QObject {
     void ResetView();
     // Hidden lines on or off (the panel's drawing option), the picture redrawn at once.
     void ToggleHiddenLines();
+    // The underside in kBackSideBlue or in the lines' colour (the panel's drawing option, in
+    // effect with hidden lines), the picture redrawn at once.
+    void ToggleBackSide();
 
     void Undo() { UndoRedo(false); }
 
@@ -82,6 +85,9 @@ class TViewGestures : public QObject {
     TPictureSize PictureSize() const;
 
   private:
+    // Changes the panel's drawing options by `change` and redraws the picture at once.
+    void ChangeDrawingOptions(void (*change)(TFrameOptions &));
+
     // What a press of a mouse button started.
     enum class DragKind { None, Turn, Pan };
 

@@ -163,6 +163,18 @@ void SetColourOption(RenderOptions &options, const ColourOptionRow &row, std::st
     options.drawing.*row.colour = *reading.colour;
 }
 
+// --back-colour #rrggbb: with hidden lines, the colour of the lines' pixels where the eye sees
+// the surface's underside.
+constexpr std::string_view kBackColourOption = "back-colour";
+
+void SetBackColour(RenderOptions &options, std::string_view value) {
+    const TColourReading reading = ReadColourText(value);
+    if (!reading.colour) {
+        throw UsageError("option --back-colour: " + reading.problem);
+    }
+    options.drawing.backColour = *reading.colour;
+}
+
 // A vector file is its lines alone, so a background would not show in it.
 void CheckColoursFitTheFormat(const RenderOptions &options, bool backgroundGiven) {
     const bool vector =
@@ -347,7 +359,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const ColourOptionRow *colourOption = FindColourOption(name);
         const bool stepsOption = name == kStepsOption;
         if (name == "format" || name == kSizeOption || name == kColourOption ||
-            name == kPaletteOption) {
+            name == kPaletteOption || name == kBackColourOption) {
             // a value like any other, read below
         } else if (option == nullptr && turnOption == nullptr && !functionOption &&
                    colourOption == nullptr && !stepsOption) {
@@ -376,6 +388,8 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.size = PictureSizeOf(value);
         } else if (colourOption != nullptr) {
             SetColourOption(options, *colourOption, value);
+        } else if (name == kBackColourOption) {
+            SetBackColour(options, value);
         } else if (name == kColourOption) {
             colouring = value;
         } else if (name == kPaletteOption) {
@@ -393,6 +407,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     CheckTurn(options, given.contains("delay"));
     CheckColouring(options, colouring, palette, given.contains("line-colour"));
     CheckColoursFitTheFormat(options, given.contains("background"));
+    if (options.drawing.backColour && !options.drawing.hidden) {
+        throw UsageError("option --back-colour needs --hidden: the sides are told apart only "
+                         "where hidden lines are removed");
+    }
     return options;
 }
 
@@ -426,7 +444,10 @@ std::string UsageText() {
     text += "  " + std::string(kStepsUsage) + "\n";
     text += "  --hidden          leave out the parts of the lines that the surface hides,\n"
             "                    seen from the eye (in SVG and PDF each line is split\n"
-            "                    where that changes)\n";
+            "                    where that changes)\n"
+            "  --back-colour #RRGGBB  with --hidden, draw the lines where the eye sees the\n"
+            "                    underside of the surface in this colour (in SVG and\n"
+            "                    PDF each line is split where that changes too)\n";
     text += "  " + std::string(kClipUsage) + "\n";
     for (const ColourOptionRow &row : kColourOptions) {
         text += "  " + std::string(row.usage) + "\n";

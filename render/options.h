@@ -16,6 +16,10 @@
 //   surface3d-render --steps 801 s.png             -> UsageError: 1 to 800
 //   surface3d-render --format png -   -> Render, Png, written to standard output
 //   surface3d-render --hidden s.svg   -> Render, Svg, drawing.hidden: hidden lines removed
+//   surface3d-render --hidden --back-colour '#1f77b4' s.png
+//                                     -> Render, drawing.backColour {31, 119, 180}: the underside
+//                                        in blue
+//   surface3d-render --back-colour '#1f77b4' s.png -> UsageError: it needs --hidden
 //   surface3d-render --delay 5 a.gif  -> UsageError: a delay needs a turn
 //   surface3d-render --version extra  -> UsageError: --version stands alone
 //   surface3d-render --size 1920x1080 a.png -> Render, size 1920 x 1080

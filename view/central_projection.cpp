@@ -247,11 +247,11 @@ void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t
 
 // The ends come first, so a fault surfaces exactly where it would without hidden lines.
 void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
-                          const THiddenLines &hidden) {
+                          const THiddenLines &hidden, const std::optional<TRgb> &back) {
     TScreenEnd end1;
     TScreenEnd end2;
     PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2, IsFiniteView(*this));
-    DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+    DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2), back);
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
@@ -262,11 +262,12 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
-                           std::uint8_t B, const THiddenLines &hidden) {
+                           std::uint8_t B, const THiddenLines &hidden,
+                           const std::optional<TRgb> &back) {
     WalkPolyline(*this, Pts, N, {},
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
-                     DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+                     DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2), back);
                  });
 }
 
@@ -280,12 +281,12 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeigh
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
-                           const THiddenLines &hidden) {
+                           const THiddenLines &hidden, const std::optional<TRgb> &back) {
     WalkPolyline(*this, Pts, N, {},
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
                      DrawProjectedLine(end1, end2, colour.r, colour.g, colour.b,
-                                       hidden.Segment(P1, P2));
+                                       hidden.Segment(P1, P2), back);
                  });
 }
