@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
+#include <stdexcept>
 
 #include "Draw3D.h"
 #include "Frame.h"
@@ -268,16 +269,26 @@ void TControl_Panel::Plocha(QObject *) {
     const TFrameOptions options = drawingOptions_;
     const std::string_view typed = surface.Typed();
     viewWindow_->show();
+    TSampleCount samples;
     try {
-        const std::optional<TDrawnHeights> heights = DrawStages(
+        const TStagesDrawn drawn = DrawStages(
             texts, *view_, limits_, [](int) { tk::App().ProcessMessages(); }, surface, options);
-        DescribeFinishedPicture(viewWindow_->Picture(), texts, typed, options, heights);
+        samples = drawn.samples;
+        DescribeFinishedPicture(viewWindow_->Picture(), texts, typed, options, surface.Grid(),
+                                samples, drawn.heights);
     } catch (const FloatFault &fault) {
-        DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed, options);
+        DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed, options,
+                               surface.Grid());
         // The segments drawn before the fault stay, and are shown beside its message: the run
         // repaints after whole curves only. Start has the focus once the message is closed.
         view_->RepaintImage();
         Start_Button->setFocus(Qt::OtherFocusReason);
         throw;
+    }
+    if (samples.AllUndefined()) { // the picture is blank: say why, as a fault is said
+        Start_Button->setFocus(Qt::OtherFocusReason);
+        throw std::runtime_error("All " + GroupedDigits(samples.samples) +
+                                 " samples of z = " + std::string(surface.FormulaText()) +
+                                 " are undefined: nothing to draw");
     }
 }

@@ -185,6 +185,29 @@ void BM_DefaultFrameWithAxes(benchmark::State &state) {
 
 BENCHMARK(BM_DefaultFrameWithAxes)->Unit(benchmark::kMicrosecond);
 
+// The default picture as a frame on a grid of N x N steps (argument 0; 50 is the default
+// grid), with the built-in function (argument 1 = 0) or it typed as a formula (1).
+void BM_FrameOnGrid(benchmark::State &state) {
+    TDraw3D view;
+    PrepareView(view);
+    const int steps = static_cast<int>(state.range(0));
+    const TSurface surface =
+        (state.range(1) == 1 ? SurfaceOf(std::make_shared<TFormula>(kBuiltInFormula)) : TSurface())
+            .WithGrid({steps, steps});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawFrame(kDefaultParameterTexts, surface, {}, view));
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples"] = static_cast<double>(steps) * steps;
+}
+
+BENCHMARK(BM_FrameOnGrid)
+    ->ArgsProduct({
+        {50,   100, 200, 400, 800},
+        {0, 1}
+})
+    ->Unit(benchmark::kMillisecond);
+
 // The same, but every Start samples other doubles than the one before (the lower x limit
 // alternates between -2.5 and the next 40-bit value below). Nothing is kept from one Start to the
 // next, so this costs what BM_DefaultStart costs; it stays to show that.
@@ -305,19 +328,25 @@ void BM_DrawDefaultMesh(benchmark::State &state) {
 
 BENCHMARK(BM_DrawDefaultMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Building the stage alone: the default mesh's triangles into the depth buffer.
-void BM_BuildHiddenLines(benchmark::State &state) {
+// Building the stage alone: the default mesh's triangles into the depth buffer, keeping the side
+// seen at each pixel too when `sides` (as a back colour asks).
+void BuildHiddenLines(benchmark::State &state, bool sides) {
     TDraw3D view;
     PrepareView(view);
     const Grid grid = GridOf(DefaultMesh(view));
     THiddenLines hidden;
     for (auto _ : state) {
-        hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.nx, grid.ny);
+        hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.nx, grid.ny, sides);
         benchmark::ClobberMemory();
     }
 }
 
+void BM_BuildHiddenLines(benchmark::State &state) { BuildHiddenLines(state, false); }
+
+void BM_BuildHiddenLinesWithSides(benchmark::State &state) { BuildHiddenLines(state, true); }
+
 BENCHMARK(BM_BuildHiddenLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildHiddenLinesWithSides)->Unit(benchmark::kMicrosecond);
 
 // The same lines zoomed in four times about the default window's centre, so that most of them
 // leave the picture: with an argument of 0 those are dropped, with 1 they are cut to it.

@@ -144,6 +144,23 @@ void BM_HiddenAxesColourGestureFrame(benchmark::State &state) {
     OptionFrames(state, {.hidden = true, .heightColours = TPalette::Viridis, .axes = true});
 }
 
+// The same with the underside in the back colour: the sides kept beside the depth.
+void BM_BackSideGestureFrame(benchmark::State &state) {
+    GestureFrames(
+        state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); },
+        [] { ThePanel()->SetDrawingOptions({.hidden = true, .backColour = kBackSideBlue}); });
+}
+
+// The same on a grid of N x N steps (the second argument).
+void BM_GestureFrameOnGrid(benchmark::State &state) {
+    const int steps = static_cast<int>(state.range(1));
+    GestureFrames(
+        state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); },
+        [steps] {
+            ThePanel()->SetSurface(ThePanel()->Surface().WithGrid({steps, steps}));
+        });
+}
+
 // + and - about the centre.
 void BM_ZoomKeyFrame(benchmark::State &state) {
     GestureFrames(state, [](bool there) { Program::Key(there ? Qt::Key_Plus : Qt::Key_Minus); });
@@ -221,6 +238,16 @@ BENCHMARK(BM_GestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_HiddenLinesGestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_AxesColourGestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_HiddenAxesColourGestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_BackSideGestureFrame)->Apply(FrameArgs);
+// An arrow key's frame on grids of 50, 200, 400 and 800 steps a side.
+BENCHMARK(BM_GestureFrameOnGrid)
+    ->ArgsProduct({
+        {0,    1  },
+        { 50, 200, 400, 800}
+})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomKeyFrame)->Apply(FrameArgs);
 BENCHMARK(BM_ZoomWheelFrame)->Apply(FrameArgs);
 BENCHMARK(BM_DistanceWheelFrame)->Apply(FrameArgs);

@@ -61,9 +61,9 @@ void DrawLabelledStages(TDraw3D &view, const TFunctionLimits &limits, const THei
 
 } // namespace
 
-std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &view,
-                                        TFunctionLimits &limits, const TAfterCurve &afterCurve,
-                                        const TSurface &surface, const TFrameOptions &options) {
+TStagesDrawn DrawStages(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
+                        const TAfterCurve &afterCurve, const TSurface &surface,
+                        const TFrameOptions &options, TGridPoints *kept) {
     THeights heights;
     // A picture that shows no heights is swept with the caller's afterCurve alone, as always.
     const bool showsHeights = options.axes || options.heightColours;
@@ -76,36 +76,43 @@ std::optional<TDrawnHeights> DrawStages(const TParameterTexts &texts, TDraw3D &v
             }
         };
     }
-    RunDrawing(texts, view, limits, after, surface, options);
+    TStagesDrawn drawn{RunDrawing(texts, view, limits, after, surface, options, kept), {}};
     if (!showsHeights) {
-        return std::nullopt;
+        return drawn;
     }
     if (heights.any) {
         DrawLabelledStages(view, limits, heights, options);
+        drawn.heights = TDrawnHeights{heights.lowest, heights.highest};
     }
     // The sweep repaints after whole curves: what is drawn after the last one (the colour bar,
     // the labels) is shown by one repaint more.
     view.RepaintImage();
-    if (!heights.any) {
-        return std::nullopt;
-    }
-    return TDrawnHeights{heights.lowest, heights.highest};
+    return drawn;
+}
+
+std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
+                                    const TFrameOptions &options, TDraw3D &view) {
+    TSampleCount samples;
+    return DrawFrame(texts, surface, options, view, samples);
 }
 
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
                                     const TFrameOptions &options, TDraw3D &view,
+                                    TSampleCount &samples, TGridPoints *kept,
                                     std::optional<TDrawnHeights> *heights) {
+    samples = {};
     CheckParameterTexts(texts);
     TFunctionLimits limits; // the frame's own: no other drawing reads or writes them
-    std::optional<TDrawnHeights> drawn;
+    TStagesDrawn drawn;
     std::optional<FloatFault> fault;
     try {
-        drawn = DrawStages(texts, view, limits, {}, surface, options);
+        drawn = DrawStages(texts, view, limits, {}, surface, options, kept);
     } catch (const FloatFault &caught) {
         fault = caught;
     }
+    samples = drawn.samples;
     if (heights != nullptr) {
-        *heights = drawn;
+        *heights = drawn.heights;
     }
     return fault;
 }

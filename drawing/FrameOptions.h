@@ -19,6 +19,9 @@
 //                                          each in its segment's height colour
 //   {.hidden = true, .clipLines = true} -> the pixels {.hidden = true} draws and, of the lines
 //                                          off the picture, the parts on it less what is hidden
+//   {.hidden = true, .backColour = TRgb{31, 119, 180}} -> the pixels {.hidden = true} draws,
+//                                          those where the eye sees the surface's underside in
+//                                          #1f77b4 (the others as without it)
 //   {.axes = true}                      -> the box with axes round the surface (axes_box.h),
 //                                          drawn after the mesh over the function limits and the
 //                                          lowest to the highest sample, when the mesh is drawn
@@ -31,6 +34,9 @@
 
 class TPictureText;
 
+// The back colour the view window offers ("Back Side in Blue").
+inline constexpr TRgb kBackSideBlue{31, 119, 180}; // #1f77b4
+
 struct TFrameOptions {
     bool hidden = false;    // hidden lines removed
     bool clipLines = false; // a line with an end off the picture: cut to it, not dropped
@@ -38,6 +44,9 @@ struct TFrameOptions {
     TRgb background{255, 255, 255};
     // Colour by height through this palette, in place of lineColour; none: lineColour.
     std::optional<TPalette> heightColours = std::nullopt;
+    // With hidden: the colour of the pixels where the eye sees the underside, in place of the
+    // line's own (or its height's); none: the line's own.
+    std::optional<TRgb> backColour = std::nullopt;
     bool axes = false; // the box with axes
     // The face the box's labels are drawn in; null: the frame opens one for itself.
     const TPictureText *text = nullptr;

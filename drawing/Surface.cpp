@@ -8,5 +8,10 @@ constexpr const char *kBuiltInCaption = "f(x,y)";
 } // namespace
 
 std::string TSurface::Caption() const {
-    return std::string(kCaptionStart) + (IsBuiltIn() ? std::string(kBuiltInCaption) : text_);
+    std::string caption =
+        std::string(kCaptionStart) + (IsBuiltIn() ? std::string(kBuiltInCaption) : text_);
+    if (!grid_.IsDefault()) {
+        caption += ", grid " + GridText(grid_);
+    }
+    return caption;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <span>
@@ -14,49 +15,34 @@
 
 namespace {
 
-// Each limit range is divided into 50 steps; the factor is the extended value nearest to 0.02.
-constexpr long double kStepFactor = 0.02L;
-
-// step = (upper - lower) * 0.02, both operations extended, rounded once.
-double StepOf(double lower, double upper) {
-    return ext::ToDouble(ext::Mul(ext::Sub(upper, lower), kStepFactor));
+// step = (upper - lower) * factor, both operations extended, rounded once; the factor is the
+// extended value nearest to 1 / steps (Grid.h), 0.02 for 50 steps.
+double StepOf(double lower, double upper, int steps) {
+    return ext::ToDouble(ext::Mul(ext::Sub(upper, lower), StepFactor(steps)));
 }
 
 // The next sweep value: the previous stored double plus the step, rounded once.
 double Advance(double value, double step) { return ext::ToDouble(ext::Add(value, step)); }
 
-// The z values one run has evaluated, by (x index, y index): the curves of constant y sample the
-// doubles that the curves of constant x sampled, so each grid point is evaluated once per run
-// (2500 evaluations fewer: a default Start 1.0 -> 0.72 ms). An entry serves only the point it was
-// evaluated for, as a Start during this one may change the limits between the two families; a
-// grid beyond 51 x 51 is evaluated without it.
-class TGridZ {
-  public:
-    explicit TGridZ(TSurfaceSampler surface) : surface_(surface) {}
+// Everything a grid point's z and pixel are computed from, as it stands: a run started in
+// afterCurve may change any of it.
+struct TPointState {
+    TFunctionLimits limits;
+    double stepX, stepY, outer;
+    double scaleX, scaleY, offsetX, offsetY;
+    TPoint3D center, normal;
+    TPlaneMatrix matrix;
 
-    double Z(std::size_t i, std::size_t j, double x, double y) {
-        if (i >= kSide || j >= kSide) {
-            return surface_.Z(x, y);
-        }
-        TEntry &entry = entries_[i * kSide + j];
-        if (!entry.valid || entry.x != x || entry.y != y) {
-            entry = {x, y, surface_.Z(x, y), true};
-        }
-        return entry.z;
+    static TPointState Of(const TDraw3D &view, const TFunctionLimits &limits, double outer) {
+        return {limits,          view.StepX,       view.StepY,     outer,
+                view.ScaleX,     view.ScaleY,      view.OffsetX,   view.OffsetY,
+                view.ProjCenter, view.PlaneNormal, view.ProjMatrix};
     }
 
-  private:
-    static constexpr std::size_t kSide = 51; // 50 or 51 samples per curve and curves per family
-
-    struct TEntry {
-        double x = 0.0;
-        double y = 0.0;
-        double z = 0.0;
-        bool valid = false;
-    };
-
-    TSurfaceSampler surface_;
-    std::vector<TEntry> entries_ = std::vector<TEntry>(kSide * kSide);
+    // Bit for bit (only doubles: no padding): -0 and +0 are not the same state.
+    bool Same(const TPointState &other) const {
+        return std::memcmp(this, &other, sizeof *this) == 0;
+    }
 };
 
 // One sweep variable: its current value and step (fields of the view) and its limits.
@@ -90,13 +76,16 @@ std::size_t WalkCurve(double &value, double step, double lower, double upper, Ea
 // changed it. That run can also fail after reading new limits but before setting their steps, so
 // this run would resume with limits far beyond its own step's reach (1e30 away in steps of 0.1):
 // the buffer's capacity therefore bounds the curves of a family as it bounds the points of a
-// curve, and every run ends. Ordinary limits give 50 or 51 of each.
-// Each curve, once its points are in view.Points, is handed to drawCurve(n) and then, after the
-// outer variable has stepped, to showCurve(n).
+// curve, and every run ends. Ordinary limits give steps or steps + 1 of each.
+// Each curve, once its points are in view.Points, is handed to drawCurve(n, memo), memo holding
+// the pixels of its grid points that are known, and then, after the outer variable has stepped,
+// to showCurve(n). If showCurve changed what the grid's points are computed from, the grid
+// forgets them. The samples of the first family, which cover the grid once, are counted into
+// `count` when it is given.
 template <class DrawCurve, class ShowCurve>
 void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &outer,
-                const TSweepAxis &inner, bool outerIsX, TGridZ &grid, DrawCurve drawCurve,
-                ShowCurve showCurve) {
+                const TSweepAxis &inner, bool outerIsX, TGridPoints &grid, DrawCurve drawCurve,
+                ShowCurve showCurve, TSampleCount *count) {
     view.*outer.value = limits.*outer.lower;
     std::size_t curve = 0;
     do {
@@ -106,13 +95,22 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
                                         limits.*inner.upper, [&](std::size_t k) {
                                             const std::size_t i = outerIsX ? curve : k;
                                             const std::size_t j = outerIsX ? k : curve;
-                                            view.Points[k] =
-                                                TPoint3D{view.SweepX, view.SweepY,
-                                                         grid.Z(i, j, view.SweepX, view.SweepY)};
+                                            const double z = grid.Z(i, j, view.SweepX, view.SweepY);
+                                            if (count != nullptr && outerIsX && IsHole(z)) {
+                                                ++count->undefined;
+                                            }
+                                            view.Points[k] = TPoint3D{view.SweepX, view.SweepY, z};
                                         });
-        drawCurve(static_cast<std::uint16_t>(n));
+        if (count != nullptr && outerIsX) {
+            count->samples += static_cast<std::int64_t>(n);
+        }
+        drawCurve(static_cast<std::uint16_t>(n), grid.Curve(outerIsX, curve));
         view.*outer.value = Advance(view.*outer.value, view.*outer.step);
+        const TPointState before = TPointState::Of(view, limits, view.*outer.value);
         showCurve(static_cast<int>(n));
+        if (!before.Same(TPointState::Of(view, limits, view.*outer.value))) {
+            grid.Forget();
+        }
         ++curve;
     } while (view.*outer.value <= limits.*outer.upper && view.*outer.step != 0.0 &&
              curve < static_cast<std::size_t>(kPointCapacity));
@@ -123,7 +121,9 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
 // the same z values, and builds the view's hidden-line stage from it. The sweep values walked are
 // this call's own. A sample whose z faults ends the grid at the rows before it; the fault is left
 // for the drawing, which meets it at the same sample, and returned (none: every sample taken).
-std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridZ &grid) {
+// With `sides` the stage keeps the side of the surface seen at each pixel too.
+std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridPoints &grid,
+                                    bool sides) {
     std::array<double, kPointCapacity> xs{};
     std::array<double, kPointCapacity> ys{};
     double x = 0.0;
@@ -148,7 +148,7 @@ std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits
     }
     samples.resize(rows * ny);
     view.Hidden.Build(HiddenViewSetupOf(view), std::span(samples.data(), samples.size()),
-                      static_cast<int>(rows), static_cast<int>(ny));
+                      static_cast<int>(rows), static_cast<int>(ny), sides);
     return fault;
 }
 
@@ -167,9 +167,9 @@ struct THeightRange {
 
 } // namespace
 
-void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
-                 const TAfterCurve &afterCurve, const TSurface &surface,
-                 const TFrameOptions &options) {
+TSampleCount DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6 Beta,
+                         const TAfterCurve &afterCurve, const TSurface &surface,
+                         const TFrameOptions &options, TGridPoints *kept) {
     view.ClearImage(options.background.r, options.background.g, options.background.b);
     view.SetScale(view.WinX1, view.WinX2, view.WinY1, view.WinY2);
     view.SetProjection(view.ProjCenter, Alfa.ToDouble(), Beta.ToDouble(), view.Dist);
@@ -177,19 +177,22 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
     view.LineG = options.lineColour.g;
     view.LineB = options.lineColour.b;
     view.ClipLines = options.clipLines;
-    view.StepX = StepOf(limits.BoundX1, limits.BoundX2);
-    view.StepY = StepOf(limits.BoundY1, limits.BoundY2);
+    const TGrid &steps = surface.Grid();
+    view.StepX = StepOf(limits.BoundX1, limits.BoundX2, steps.stepsX);
+    view.StepY = StepOf(limits.BoundY1, limits.BoundY2, steps.stepsY);
 
     const TSweepAxis x{&TDraw3D::SweepX, &TDraw3D::StepX, &TFunctionLimits::BoundX1,
                        &TFunctionLimits::BoundX2};
     const TSweepAxis y{&TDraw3D::SweepY, &TDraw3D::StepY, &TFunctionLimits::BoundY1,
                        &TFunctionLimits::BoundY2};
-    TGridZ grid(surface.Sampler());
+    TGridPoints own;
+    TGridPoints &grid = kept != nullptr ? *kept : own;
+    grid.Begin(surface, limits, view.StepX, view.StepY);
     // With hidden lines the whole grid is sampled first, for the stage; a fault there is met
     // again by the drawing at the same sample, or rethrown at once when colouring by height.
     std::exception_ptr sampleFault;
     if (options.hidden) {
-        sampleFault = BuildHiddenLines(view, limits, grid);
+        sampleFault = BuildHiddenLines(view, limits, grid, options.backColour.has_value());
     }
     const auto show = [&view, &afterCurve](int n) {
         view.RepaintImage();
@@ -198,26 +201,28 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
         }
     };
     // Both families: the curves of constant x, each running in y, then those of constant y.
-    const auto sweep = [&](auto drawCurve, auto showCurve) {
-        DrawFamily(view, limits, x, y, true, grid, drawCurve, showCurve);
-        DrawFamily(view, limits, y, x, false, grid, drawCurve, showCurve);
+    // The drawing sweep counts the grid's samples and holes; one that only samples does not.
+    TSampleCount count;
+    const auto sweep = [&](auto drawCurve, auto showCurve, TSampleCount *counted) {
+        DrawFamily(view, limits, x, y, true, grid, drawCurve, showCurve, counted);
+        DrawFamily(view, limits, y, x, false, grid, drawCurve, showCurve, counted);
     };
     if (!options.heightColours) {
         if (options.hidden) {
             sweep(
-                [&view](std::uint16_t n) {
+                [&view, &options](std::uint16_t n, const TPixelMemo &) {
                     view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB,
-                                      view.Hidden);
+                                      view.Hidden, options.backColour);
                 },
-                show);
+                show, &count);
         } else {
             sweep(
-                [&view](std::uint16_t n) {
-                    view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB);
+                [&view](std::uint16_t n, const TPixelMemo &memo) {
+                    view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB, memo);
                 },
-                show);
+                show, &count);
         }
-        return;
+        return count;
     }
     // Colour by height needs the heights' range first. With hidden lines the stage's samples are
     // the whole grid; without, a sweep that only samples (each sample evaluated once, kept in the
@@ -229,24 +234,32 @@ void DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alfa, Real6
         }
         range.Add(view.HiddenSamples);
     } else {
-        sweep([&](std::uint16_t n) { range.Add(std::span(view.Points.data(), n)); }, [](int) {});
+        sweep([&](std::uint16_t n,
+                  const TPixelMemo &) { range.Add(std::span(view.Points.data(), n)); },
+              [](int) {}, nullptr);
     }
     const THeightColours colours(*options.heightColours, range.lowest, range.highest);
     if (options.hidden) {
-        sweep([&](std::uint16_t n) { view.DrawPolyline(view.Points, n, colours, view.Hidden); },
-              show);
+        sweep(
+            [&](std::uint16_t n, const TPixelMemo &) {
+                view.DrawPolyline(view.Points, n, colours, view.Hidden, options.backColour);
+            },
+            show, &count);
     } else {
-        sweep([&](std::uint16_t n) { view.DrawPolyline(view.Points, n, colours); }, show);
+        sweep([&](std::uint16_t n,
+                  const TPixelMemo &) { view.DrawPolyline(view.Points, n, colours); },
+              show, &count);
     }
     DrawColourBar(view, colours);
+    return count;
 }
 
-void RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
-                const TAfterCurve &afterCurve, const TSurface &surface,
-                const TFrameOptions &options) {
+TSampleCount RunDrawing(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
+                        const TAfterCurve &afterCurve, const TSurface &surface,
+                        const TFrameOptions &options, TGridPoints *kept) {
     Real6 Alfa;
     Real6 Beta;
     std::int32_t errorPos = 0;
     ReadParameters(texts, view, limits, Alfa, Beta, errorPos);
-    DrawSurface(view, limits, Alfa, Beta, afterCurve, surface, options);
+    return DrawSurface(view, limits, Alfa, Beta, afterCurve, surface, options, kept);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <muParserBase.h>
 #include <numbers>
 #include <vector>
@@ -411,6 +412,16 @@ Real6 TFormula::Z(Real6 x, Real6 y) {
         throw FloatFault(FaultOfSample());
     }
     return Real6::FromDouble(z); // throws Overflow from the Real6 limit on
+}
+
+double TFormula::Sample(Real6 x, Real6 y) {
+    x_ = x.ToDouble();
+    y_ = y.ToDouble();
+    const double z = parser_->Eval();
+    if (!(std::fabs(z) < Real6::kOverflowFrom)) { // NaN, infinite or beyond Real6: a hole
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return Real6::FromDouble(z).ToDouble();
 }
 
 // Evaluates the sample again with the flags cleared and reads them: the flags are touched only

@@ -70,6 +70,10 @@ class TFormula final : public TSurfaceFunction {
     // nothing.
     Real6 Z(Real6 x, Real6 y) override;
 
+    // Z's value widened to double, or NaN where Z would throw; reads no flags.
+    //   TFormula("sqrt(1-x^2-y^2)").Sample(1, 1) -> NaN     .Sample(0, 0) -> 1
+    double Sample(Real6 x, Real6 y) override;
+
   private:
     class TParser;
 

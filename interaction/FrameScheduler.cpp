@@ -31,8 +31,9 @@ void TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
     if (TPixelSize{offscreen_.Image.Width(), offscreen_.Image.Height()} != shown) {
         PrepareView(offscreen_, shown);
     }
-    if (const std::optional<FloatFault> fault = DrawFrame(
-            texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_, &offscreenHeights_)) {
+    if (const std::optional<FloatFault> fault =
+            DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_, samples_,
+                      &gridPoints_, &offscreenHeights_)) {
         throw *fault;
     }
 }

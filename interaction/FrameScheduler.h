@@ -22,6 +22,8 @@
 #include "Fields.h"
 #include "Frame.h"
 #include "Gestures.h"
+#include "GridPoints.h"
+#include "Holes.h"
 
 class TFrameScheduler : public QObject {
     Q_OBJECT
@@ -52,6 +54,9 @@ class TFrameScheduler : public QObject {
     // The heights the shown frame's picture names (with its box), if it does.
     const std::optional<TDrawnHeights> &ShownHeights() const { return shownHeights_; }
 
+    // The samples of the frame shown last, and how many of them were undefined.
+    const TSampleCount &Samples() const { return samples_; }
+
   signals:
     // A frame drawn from `texts` is on the screen; `record` as it was posted.
     void FrameShown(const TParameterTexts &texts, bool record);
@@ -69,6 +74,8 @@ class TFrameScheduler : public QObject {
     TDraw3D offscreen_;
     std::optional<TDrawnHeights> shownHeights_;
     std::optional<TDrawnHeights> offscreenHeights_;
+    TGridPoints gridPoints_; // the frames' z values, kept while only the eye moves
+    TSampleCount samples_;
     std::function<bool()> mayDraw_;
     TFrameQueue<TFrame> queue_;
     QTimer timer_;

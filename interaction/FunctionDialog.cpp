@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "application.h"
@@ -59,6 +61,23 @@ TFunctionDialog::TFunctionDialog(QWidget *parent, const TSurface &current) : QDi
         }
     });
 
+    // The grid: one field a variable, as the sweep steps them apart.
+    const auto stepsField = [this](const char *name, const char *accessible, int steps) {
+        auto *field = new QSpinBox(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setAccessibleName(QString::fromLatin1(accessible));
+        field->setRange(kMinSteps, kMaxSteps);
+        field->setValue(steps);
+        field->setToolTip(QStringLiteral("Into how many steps the function limits' range is "
+                                         "divided (%1 to %2; %3 at start-up)")
+                              .arg(kMinSteps)
+                              .arg(kMaxSteps)
+                              .arg(kDefaultSteps));
+        return field;
+    };
+    stepsX_ = stepsField("GridStepsX", "Grid steps in x", current.Grid().stepsX);
+    stepsY_ = stepsField("GridStepsY", "Grid steps in y", current.Grid().stepsY);
+
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("FormulaMessage"));
     message_->setWordWrap(true);
@@ -84,6 +103,16 @@ TFunctionDialog::TFunctionDialog(QWidget *parent, const TSurface &current) : QDi
     auto *examplesLabel = new QLabel(QStringLiteral("&Examples"), this);
     examplesLabel->setBuddy(examples_);
     form->addRow(examplesLabel, examples_);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addWidget(stepsX_);
+    auto *byLabel = new QLabel(QStringLiteral("&by"), this);
+    byLabel->setBuddy(stepsY_);
+    gridRow->addWidget(byLabel);
+    gridRow->addWidget(stepsY_);
+    gridRow->addStretch();
+    auto *gridLabel = new QLabel(QStringLiteral("&Grid steps"), this);
+    gridLabel->setBuddy(stepsX_);
+    form->addRow(gridLabel, gridRow);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(message_);
@@ -93,6 +122,8 @@ TFunctionDialog::TFunctionDialog(QWidget *parent, const TSurface &current) : QDi
 }
 
 QString TFunctionDialog::Message() const { return message_->text(); }
+
+TGrid TFunctionDialog::ChosenGrid() const { return {stepsX_->value(), stepsY_->value()}; }
 
 void TFunctionDialog::done(int result) {
     if (result != QDialog::Accepted) {
@@ -124,6 +155,6 @@ void ChooseFunction(TControl_Panel &panel) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    panel.SetSurface(SurfaceOf(dialog.Chosen()));
+    panel.SetSurface(SurfaceOf(dialog.Chosen()).WithGrid(dialog.ChosenGrid()));
     panel.DrawAsStart(); // drawn at once, as Start draws, its faults reported as Start's
 }

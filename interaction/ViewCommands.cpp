@@ -85,21 +85,19 @@ const TCommandRow kCommands[] = {
     {.name = "HiddenLines",
      .text = "Hidden Lines",
      .keys = {QKeyCombination(Qt::Key_H)},
-     .run = [](const TTarget &t) {
-         t.gestures.ChangeOptions([](TFrameOptions &o) { o.hidden = !o.hidden; });
-     },
+     .run = [](const TTarget &t) { t.gestures.ToggleHiddenLines(); },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().hidden; }},
     {.name = "Axes",
      .text = "Axes",
      .keys = {QKeyCombination(Qt::Key_A)},
      .run = [](const TTarget &t) {
-         t.gestures.ChangeOptions([](TFrameOptions &o) { o.axes = !o.axes; });
+         t.gestures.ChangeDrawingOptions([](TFrameOptions &o) { o.axes = !o.axes; });
      },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().axes; }},
     {.name = "ColourByHeight",
      .text = "&Colour by Height",
      .run = [](const TTarget &t) {
-         t.gestures.ChangeOptions([](TFrameOptions &o) {
+         t.gestures.ChangeDrawingOptions([](TFrameOptions &o) {
              o.heightColours = o.heightColours ? std::nullopt
                                                : std::optional(TPalette::Viridis);
          });
@@ -110,9 +108,17 @@ const TCommandRow kCommands[] = {
     {.name = "ClipLines",
      .text = "Lines Across the Edge",
      .run = [](const TTarget &t) {
-         t.gestures.ChangeOptions([](TFrameOptions &o) { o.clipLines = !o.clipLines; });
+         t.gestures.ChangeDrawingOptions([](TFrameOptions &o) { o.clipLines = !o.clipLines; });
      },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().clipLines; }},
+    {.name = "BackSide",
+     .text = "Back Side in Blue",
+     .keys = {QKeyCombination(Qt::Key_B)},
+     .run = [](const TTarget &t) { t.gestures.ToggleBackSide(); },
+     .canRun = [](const TTarget &t) { return t.panel.DrawingOptions().hidden; },
+     .checked = [](const TTarget &t) {
+         return t.panel.DrawingOptions().backColour.has_value();
+     }},
     {.name = "ShowControlPanel",
      .text = "Show Control Panel",
      .separatorBefore = true,

@@ -21,6 +21,9 @@
 //                                         its height, with the colour bar at the right edge
 //   Lines Across the Edge                 ticked while a line with an end off the picture is
 //                                         drawn where it crosses the picture, not left out
+//   Back Side in Blue    B                ticked while the lines where the eye sees the
+//                                         underside are drawn in blue; greyed out without
+//                                         hidden lines
 //   ----
 //   Show Control Panel                    brings back a panel that was closed
 //

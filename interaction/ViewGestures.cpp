@@ -218,7 +218,8 @@ void TViewGestures::UndoRedo(bool redo) {
 
 void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
     DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed(),
-                            panel_.DrawingOptions(), frames_->ShownHeights());
+                            panel_.DrawingOptions(), panel_.Surface().Grid(), frames_->Samples(),
+                            frames_->ShownHeights());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -240,9 +241,21 @@ void TViewGestures::FrameDropped() {
 // the fields at once, as a frame; a frame already waiting is drawn with the new option anyway.
 // The texts stay, so it is no step of the undo history; like every gesture it does nothing
 // during a Start run, and a field that is not a number is reported and leaves the option as it
-// was. The box's face is opened here, not in the frame, so that its fontconfig match is made
+// was. The labels' face is opened here, not in the frame, so that its fontconfig match is made
 // once; where it cannot be opened the message says why and the options stay as they were.
-void TViewGestures::ChangeOptions(void (*change)(TFrameOptions &)) {
+void TViewGestures::ToggleHiddenLines() {
+    ChangeDrawingOptions([](TFrameOptions &options) { options.hidden = !options.hidden; });
+}
+
+// As hidden lines are switched; the colour stays chosen while hidden lines are off, where it
+// has no effect and its menu entry is greyed out.
+void TViewGestures::ToggleBackSide() {
+    ChangeDrawingOptions([](TFrameOptions &options) {
+        options.backColour = options.backColour ? std::nullopt : std::optional(kBackSideBlue);
+    });
+}
+
+void TViewGestures::ChangeDrawingOptions(void (*change)(TFrameOptions &)) {
     BeginGesture();
     if (BeginStep({})) {
         TFrameOptions options = panel_.DrawingOptions();

@@ -73,10 +73,15 @@ class TViewGestures : public QObject {
     // The window that shows the whole surface with a margin (FitWindow), written as a zoom
     // writes it: one step of the undo history; nothing changes where the drawing faults.
     void FitToView();
+    // Hidden lines on or off (the panel's drawing option), the picture redrawn at once.
+    void ToggleHiddenLines();
+    // The underside in kBackSideBlue or in the lines' colour (the panel's drawing option, in
+    // effect with hidden lines), the picture redrawn at once.
+    void ToggleBackSide();
     // The panel's drawing options changed by `change` (one switched on or off), the picture
     // redrawn at once; the labels of the box and of the colour bar in the face this window keeps
     // for its life, opened the first time a picture needs it.
-    void ChangeOptions(void (*change)(TFrameOptions &));
+    void ChangeDrawingOptions(void (*change)(TFrameOptions &));
 
     void Undo() { UndoRedo(false); }
 

@@ -23,6 +23,9 @@ class Real6 {
 
     Real6() = default; // zero
 
+    // Magnitudes from here on round to 2^127 and overflow; every double below converts.
+    static constexpr double kOverflowFrom = 0x1p127 - 0x1p86;
+
     // Rounds to 40 significant bits; throws FloatFault(Overflow) from 2^127 - 2^86 on
     // (infinity included) and FloatFault(InvalidOperation) for NaN.
     static Real6 FromExtended(long double value);

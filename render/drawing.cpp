@@ -11,6 +11,13 @@ std::string PanelY2Text(const TParameterTexts &texts, int clientWidth, int clien
 }
 
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
+    TSampleCount samples;
+    return Render(options, view, samples);
+}
+
+std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view, TSampleCount &samples,
+                                 TGridPoints *kept) {
+    samples = {};
     TParameterTexts texts = options.texts;
     if (!options.y2Given) {
         try {
@@ -19,7 +26,7 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
             return fault;
         }
     }
-    const TSurface surface = SurfaceOf(options.function);
+    const TSurface surface = SurfaceOf(options.function).WithGrid(options.grid);
     if (options.fit) {
         CheckParameterTexts(texts);
         try {
@@ -32,5 +39,5 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view) {
             // the drawing below meets the same fault and leaves its picture as Start would
         }
     }
-    return DrawFrame(texts, surface, options.drawing, view);
+    return DrawFrame(texts, surface, options.drawing, view, samples, kept);
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Draw3D.h"
+#include "GridPoints.h"
+#include "Holes.h"
 #include "fault.h"
 #include "options.h"
 
@@ -22,3 +24,9 @@ std::string PanelY2Text(const TParameterTexts &texts, int clientWidth, int clien
 // Throws TInvalidNumber before anything is drawn. Returns the fault that ended the drawing, if
 // one did; the picture then stays as it stood at the fault.
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view);
+
+// The same; `samples` tells how many samples the grid took and how many were undefined.
+// `kept`, when given, keeps the grid's z values for the next call with the same function,
+// limits and grid (the frames of a turn).
+std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view, TSampleCount &samples,
+                                 TGridPoints *kept = nullptr);

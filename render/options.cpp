@@ -167,6 +167,18 @@ void SetColourOption(RenderOptions &options, const ColourOptionRow &row, std::st
     options.drawing.*row.colour = *reading.colour;
 }
 
+// --back-colour #rrggbb: with hidden lines, the colour of the lines' pixels where the eye sees
+// the surface's underside.
+constexpr std::string_view kBackColourOption = "back-colour";
+
+void SetBackColour(RenderOptions &options, std::string_view value) {
+    const TColourReading reading = ReadColourText(value);
+    if (!reading.colour) {
+        throw UsageError("option --back-colour: " + reading.problem);
+    }
+    options.drawing.backColour = *reading.colour;
+}
+
 // A vector file is its lines alone, so a background would not show in it.
 void CheckColoursFitTheFormat(const RenderOptions &options, bool backgroundGiven) {
     const bool vector =
@@ -175,6 +187,32 @@ void CheckColoursFitTheFormat(const RenderOptions &options, bool backgroundGiven
         throw UsageError("option --background is for .png, .ppm and .gif pictures: an SVG or PDF "
                          "file has no background");
     }
+}
+
+// --steps NX[,NY]: the grid, NX steps of the x range and NY of the y range (NY = NX when left
+// out).
+constexpr std::string_view kStepsOption = "steps";
+constexpr std::string_view kStepsUsage =
+    "--steps NX[,NY]   divide the x range into NX steps and the y range into NY\n"
+    "                    (1 to 800 each; NY = NX when left out) [50]";
+
+TGrid GridOfText(std::string_view value) {
+    const std::size_t comma = value.find(',');
+    const std::string_view first = value.substr(0, comma);
+    const std::string_view second = comma == value.npos ? first : value.substr(comma + 1);
+    int steps[2] = {0, 0};
+    const std::string_view texts[2] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+        const std::string_view text = texts[k];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), steps[k]);
+        if (text.empty() || text.front() == '-' || error != std::errc() ||
+            end != text.data() + text.size() || !IsStepCount(steps[k])) {
+            throw UsageError("option --steps needs a whole number of steps from " +
+                             std::to_string(kMinSteps) + " to " + std::to_string(kMaxSteps) +
+                             ", or two of them as NX,NY, not " + Quoted(value));
+        }
+    }
+    return {steps[0], steps[1]};
 }
 
 const TurnOptionRow *FindTurnOption(std::string_view name) {
@@ -327,11 +365,12 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const TurnOptionRow *turnOption = FindTurnOption(name);
         const bool functionOption = name == kFunctionOption;
         const ColourOptionRow *colourOption = FindColourOption(name);
+        const bool stepsOption = name == kStepsOption;
         if (name == "format" || name == kSizeOption || name == kColourOption ||
-            name == kPaletteOption) {
+            name == kPaletteOption || name == kBackColourOption) {
             // a value like any other, read below
         } else if (option == nullptr && turnOption == nullptr && !functionOption &&
-                   colourOption == nullptr) {
+                   colourOption == nullptr && !stepsOption) {
             throw UsageError("unknown option --" + ShownText(name));
         }
         std::string_view value;
@@ -349,12 +388,16 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.texts[option->field] = value;
         } else if (functionOption) {
             options.function = CompiledFunction(value);
+        } else if (stepsOption) {
+            options.grid = GridOfText(value);
         } else if (turnOption != nullptr) {
             SetTurnOption(options, turnOption->option, value);
         } else if (name == kSizeOption) {
             options.size = PictureSizeOf(value);
         } else if (colourOption != nullptr) {
             SetColourOption(options, *colourOption, value);
+        } else if (name == kBackColourOption) {
+            SetBackColour(options, value);
         } else if (name == kColourOption) {
             colouring = value;
         } else if (name == kPaletteOption) {
@@ -381,6 +424,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     CheckTurn(options, given.contains("delay"));
     CheckColouring(options, colouring, palette, given.contains("line-colour"));
     CheckColoursFitTheFormat(options, given.contains("background"));
+    if (options.drawing.backColour && !options.drawing.hidden) {
+        throw UsageError("option --back-colour needs --hidden: the sides are told apart only "
+                         "where hidden lines are removed");
+    }
     return options;
 }
 
@@ -411,9 +458,13 @@ std::string UsageText() {
     }
     text += "  " + std::string(kFunctionUsage) + "\n";
     text += "  " + std::string(kSizeUsage) + "\n";
+    text += "  " + std::string(kStepsUsage) + "\n";
     text += "  --hidden          leave out the parts of the lines that the surface hides,\n"
             "                    seen from the eye (in SVG and PDF each line is split\n"
-            "                    where that changes)\n";
+            "                    where that changes)\n"
+            "  --back-colour #RRGGBB  with --hidden, draw the lines where the eye sees the\n"
+            "                    underside of the surface in this colour (in SVG and\n"
+            "                    PDF each line is split where that changes too)\n";
     text += "  " + std::string(kClipUsage) + "\n";
     text += "  " + std::string(kFitUsage) + "\n";
     for (const ColourOptionRow &row : kColourOptions) {
@@ -459,18 +510,24 @@ std::string UsageText() {
             "(base 10) sqrt abs floor ceil sgn and, of two arguments, atan2(y, x) min max hypot\n"
             "mod (the sign of the first, as C's fmod: mod(-7, 3) is -1);\n"
             "exp(-x^2-y^2)*cos(4*x^2+2*y^2) draws the built-in function's very pixels. A\n"
-            "formula that is not one is a bad command line; a sample that is not a number,\n"
-            "infinite or too large is a floating-point fault.\n"
+            "formula that is not one is a bad command line. Where its value is not a number,\n"
+            "infinite or too large (sqrt(1-x^2-y^2) beyond the unit circle) the sample is\n"
+            "undefined: the segments that end there are left out, the rest is drawn, and\n"
+            "standard error says how many samples were undefined (\"1 468 of 2 500 samples\n"
+            "undefined\").\n"
             "\n"
             "Exit status: 0 picture written; 1 a floating-point fault (the picture as drawn\n"
-            "up to the fault is written) or the file could not be written; 2 a bad command\n"
-            "line or a text that is not a number (no file is written).\n"
+            "up to the fault is written), every sample undefined (no file is written) or\n"
+            "the file could not be written; 2 a bad command line or a text that is not a\n"
+            "number (no file is written).\n"
             "\n"
             "Examples:\n"
             "  surface3d-render --alfa 60 --beta 20 surface.png\n"
             "  surface3d-render --alfa 60 --beta 20 surface.svg     (or surface.pdf)\n"
             "  surface3d-render --alfa 32 --turn 5 --frames 72 turning.gif\n"
             "  surface3d-render --function 'x^2-y^2' saddle.png\n"
+            "  surface3d-render --function 'sqrt(1-x^2-y^2)' --bound-x1 -1 --bound-x2 1 \\\n"
+            "      --bound-y1 -1 --bound-y2 1 --steps 200 hemisphere.png\n"
             "  surface3d-render --format png - | display\n";
     return text;
 }

@@ -11,8 +11,15 @@
 //   surface3d-render --turn 5 --frames 72 out.png  -> UsageError: they need a .gif name
 //   surface3d-render --function 'x^2-y^2' s.png    -> Render, function "x^2-y^2"
 //   surface3d-render --function 'x^' s.png         -> UsageError: the formula's message
+//   surface3d-render --steps 200 s.png             -> Render, grid 200 x 200
+//   surface3d-render --steps 100,400 s.png         -> Render, grid 100 x 400
+//   surface3d-render --steps 801 s.png             -> UsageError: 1 to 800
 //   surface3d-render --format png -   -> Render, Png, written to standard output
 //   surface3d-render --hidden s.svg   -> Render, Svg, drawing.hidden: hidden lines removed
+//   surface3d-render --hidden --back-colour '#1f77b4' s.png
+//                                     -> Render, drawing.backColour {31, 119, 180}: the underside
+//                                        in blue
+//   surface3d-render --back-colour '#1f77b4' s.png -> UsageError: it needs --hidden
 //   surface3d-render --delay 5 a.gif  -> UsageError: a delay needs a turn
 //   surface3d-render --version extra  -> UsageError: --version stands alone
 //   surface3d-render --size 1920x1080 a.png -> Render, size 1920 x 1080
@@ -33,6 +40,7 @@
 
 #include "Formula.h"
 #include "FrameOptions.h"
+#include "Grid.h"
 #include "Parameters.h"
 #include "gif_file.h"
 #include "picture_format.h"
@@ -58,6 +66,7 @@ struct RenderOptions {
     TFrameOptions drawing;
     // --fit: the window limits that show the whole surface (FitWindow) in place of the fields'.
     bool fit = false;
+    TGrid grid; // --steps NX[,NY]
 };
 
 // The limits of --frames and --delay.

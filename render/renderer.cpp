@@ -69,17 +69,25 @@ void ReportMoved(int k, const TAngleTexts &asked, const TAngleTexts &drawn) {
 }
 
 // One picture drawn into `view` (a record of its lines kept for a vector file) and written in
-// the format asked for. Returns the fault that ended the drawing, if one did.
-std::optional<FloatFault> WriteOnePicture(const RenderOptions &options, TDraw3D &view) {
+// the format asked for, with a note when samples were undefined. Returns whether it failed: a
+// fault ended the drawing (the picture is written as it stands), or every sample was undefined
+// (nothing to draw: no file is written).
+bool WriteOnePicture(const RenderOptions &options, TDraw3D &view) {
     if (IsVectorFormat(options.format)) {
         view.Segments = std::make_unique<TSegmentRecord>();
     }
-    const std::optional<FloatFault> fault = Render(options, view);
+    TSampleCount samples;
+    const std::optional<FloatFault> fault = Render(options, view, samples);
     if (fault) {
         Report(fault->what());
+    } else if (samples.AllUndefined()) {
+        Report((samples.Text() + ": nothing to draw, no file written").c_str());
+        return true;
+    } else if (!samples.None()) {
+        Report(samples.Text().c_str());
     }
     WritePicture(view.Image, options.format, options.outputPath, view.Segments.get());
-    return fault;
+    return fault.has_value();
 }
 
 // The text printed; 1 when standard output could not take it (a closed pipe, a full disk).
@@ -120,6 +128,7 @@ int RunRenderer(int argc, const char *const *argv) {
         PrepareView(view, options.size);
         if (options.turn) {
             FrameProgress progress(options.frames, !options.quiet);
+            TSampleCount samples;
             WriteTurningGif(
                 options, view,
                 [&progress](int k, const std::string &alfa, const std::string &message) {
@@ -130,7 +139,11 @@ int RunRenderer(int argc, const char *const *argv) {
                     progress.Break();
                     ReportMoved(k, asked, drawn);
                 },
-                [&progress](int done) { progress.FrameDone(done); });
+                [&progress](int done) { progress.FrameDone(done); }, &samples);
+            if (!samples.None()) {
+                progress.Break();
+                Report(samples.Text().c_str());
+            }
             return kWritten;
         }
         return WriteOnePicture(options, view) ? kFailed : kWritten;

@@ -45,7 +45,8 @@ std::string TurnedAngleText(std::string_view alfa, std::string_view degrees, int
 }
 
 int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
-                    const MovedNote &moved, const std::function<void(int done)> &frameDone) {
+                    const MovedNote &moved, const std::function<void(int done)> &frameDone,
+                    TSampleCount *samplesTold) {
     CheckParameterTexts(options.texts);
     const std::string degrees = options.turn.value_or("0");
     std::vector<std::string> angles;
@@ -61,6 +62,8 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
     WriteOutput(options.outputPath, [&](const ByteSink &sink) {
         GifAnimation gif(view.Image.Width(), view.Image.Height(), options.delay, sink);
         RenderOptions frame = options;
+        TGridPoints kept; // the frames differ in their angles only: the grid is sampled once
+        TSampleCount samples;
         for (int k = 0; k < options.frames; ++k) {
             const TAngleTexts asked{angles[static_cast<std::size_t>(k)],
                                     options.texts[TParameter::EditBeta]};
@@ -71,10 +74,15 @@ int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNo
             }
             frame.texts[TParameter::EditAlfa] = drawn.alfa;
             frame.texts[TParameter::EditBeta] = drawn.beta;
-            if (const std::optional<FloatFault> fault = Render(frame, view)) {
+            if (const std::optional<FloatFault> fault = Render(frame, view, samples, &kept)) {
                 note(k, frame.texts[TParameter::EditAlfa], fault->what());
+            } else if (samples.AllUndefined()) {
+                throw NoFrameError(samples.Text() + ": nothing to draw, no file written");
             } else {
                 gif.AddFrame(view.Image);
+                if (samplesTold != nullptr) {
+                    *samplesTold = samples;
+                }
             }
             if (frameDone) {
                 frameDone(k + 1);

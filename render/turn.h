@@ -27,6 +27,7 @@
 
 #include "Draw3D.h"
 #include "DrawableAngles.h"
+#include "Holes.h"
 #include "options.h"
 
 // A sum whose text would be longer than this many characters is refused (only exponents in the
@@ -53,9 +54,12 @@ using MovedNote = std::function<void(int k, const TAngleTexts &asked, const TAng
 // nearest drawable angles when its projection faults; `moved` is told), and writes the ones
 // that complete to options.outputPath as a looping GIF with options.delay between frames.
 // A frame that faults even so is left out and `note` is told; `frameDone` is told the number of
-// frames drawn so far after each one. Returns the number of frames written.
+// frames drawn so far after each one. Returns the number of frames written; `samples`, when
+// given, is told the grid's samples and how many were undefined (the same in every frame, as
+// only the angle changes).
 // Throws TInvalidNumber (a field is not a number), UsageError (an angle text too long) before
-// anything is drawn; NoFrameError when every frame faults; PictureFileError for the file. Only a
-// complete file replaces the target.
+// anything is drawn; NoFrameError when every frame faults, or when every sample is undefined;
+// PictureFileError for the file. Only a complete file replaces the target.
 int WriteTurningGif(const RenderOptions &options, TDraw3D &view, const LeftOutNote &note,
-                    const MovedNote &moved, const std::function<void(int done)> &frameDone = {});
+                    const MovedNote &moved, const std::function<void(int done)> &frameDone = {},
+                    TSampleCount *samples = nullptr);

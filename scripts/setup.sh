@@ -24,10 +24,11 @@ program_packages=(
 )
 # The test suites: GoogleTest; the end-to-end tests' X servers, window managers, Wayland
 # compositor, screenshot and clipboard tools and AT-SPI bus; the SVG and PDF readers of the
-# vector tests and FreeType, which reads the embedded face back; the menu entry's and metainfo's validators. Then Google Benchmark, and clang
-# for the fuzz targets and the formatting check.
+# vector tests and FreeType, which reads the embedded face back; the menu entry's and metainfo's
+# validators. Then Google Benchmark, hyperfine and gnuplot for the benchmark scripts (gnuplot the
+# peer they measure beside), and clang for the fuzz targets and the formatting check.
 development_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev hyperfine gnuplot-nox
     xvfb xauth xdotool x11-utils xclip imagemagick libx11-dev libxcomposite-dev libxres-dev
     librsvg2-bin poppler-utils libfreetype-dev appstream desktop-file-utils
     openbox fluxbox weston xwayland

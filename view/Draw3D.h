@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-
+#include <optional>
 #include <vector>
 
 #include "bitmap.h"
@@ -20,6 +20,7 @@
 #include "picture_size.h"
 #include "point3d.h"
 #include "projection.h"
+#include "rgb.h"
 #include "screen_point.h"
 #include "segment_record.h"
 
@@ -33,6 +34,22 @@ struct TPlanePoint {
 
 inline constexpr int kPointCapacity = 801; // entries 0..800 of a curve buffer
 using TPointArray = std::array<TPoint3D, kPointCapacity>;
+
+// A point's end on the screen (its pixel and exact position), once it is known.
+struct TKnownPixel {
+    TScreenEnd end;
+    bool known = false;
+};
+
+// The pixels of a polyline's points that an earlier polyline drawn with the same projection and
+// mapping already computed (the sweep's two families share every grid point): point k's entry is
+// first[k * stride] for k < size. DrawPolyline takes a known pixel instead of projecting the
+// point again and records every pixel it computes. The default holds none.
+struct TPixelMemo {
+    TKnownPixel *first = nullptr;
+    std::ptrdiff_t stride = 0;
+    std::size_t size = 0;
+};
 
 class TDraw3D {
   public:
@@ -104,9 +121,12 @@ class TDraw3D {
     // to Segments, if the view has a record: the whole line as above when nothing of it is
     // hidden, else each run of visible pixels from its first pixel to its last, in the order the
     // rasteriser draws them (from the left end), its unrounded ends the points of the line
-    // nearest to those pixels' centres.
+    // nearest to those pixels' centres. With `back`, a visible pixel where the eye sees the
+    // surface's underside (THiddenSegment::Underside) is drawn in that colour instead, and a
+    // piece also ends where the colour changes; the same pixels are drawn.
     void DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
-                           std::uint8_t G, std::uint8_t B, const THiddenSegment &visible);
+                           std::uint8_t G, std::uint8_t B, const THiddenSegment &visible,
+                           const std::optional<TRgb> &back = std::nullopt);
     // Off by default: a line with an end off the bitmap is dropped whole.
     bool ClipLines = false;
     // The pixels DrawLine plots for the line from P1 to P2 on a raster without bounds, of which
@@ -115,9 +135,11 @@ class TDraw3D {
     // (5, 5) the diagonal (0, 0) .. (2, 2), and (-4, 3) -> (3, -4) nothing. With a record, the
     // part drawn is added to Segments as the line from its first to its last pixel (its exact
     // ends those pixels too), in P1 to P2 order. With `visible`, less the pixels it hides; if it
-    // hides any, each run of visible pixels is recorded so instead, from the left end.
+    // hides any, each run of visible pixels is recorded so instead, from the left end; `back`
+    // colours the underside as DrawProjectedLine does.
     void DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
-                         std::uint8_t B, const THiddenSegment *visible = nullptr);
+                         std::uint8_t B, const THiddenSegment *visible = nullptr,
+                         const std::optional<TRgb> &back = std::nullopt);
 
     // Projection set-up --------------------------------------------------------------------------
     // Stores ProjectionOf(alfa, beta, dist) into Center, PlaneNormal and ProjMatrix, each part as
@@ -132,21 +154,23 @@ class TDraw3D {
     void PlaneCoords(TPoint3D Q, TPlanePoint &uv) const;
     void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
     // Draws Pts[0..N-1] as N - 1 segments; N < 2 draws nothing; only the first 801 points are
-    // ever read.
+    // ever read. A point whose z is NaN is a hole: the segments it ends are left out, and it is
+    // never projected. `memo` gives pixels already known and takes the ones computed.
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
-                      std::uint8_t B);
+                      std::uint8_t B, const TPixelMemo &memo = {});
     // The same with the pixels that `hidden`'s surface hides left out: the same ends, the same
-    // faults, only pixels removed.
+    // faults, only pixels removed; with `back`, the underside's pixels in that colour.
     void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
-                     const THiddenLines &hidden);
+                     const THiddenLines &hidden, const std::optional<TRgb> &back = std::nullopt);
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
-                      std::uint8_t B, const THiddenLines &hidden);
+                      std::uint8_t B, const THiddenLines &hidden,
+                      const std::optional<TRgb> &back = std::nullopt);
     // The same ends and faults as the plain DrawPolyline, each segment in the colour of its
     // height (height_colours.h: the mean z of its ends).
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours);
     // Both: each segment in its height's colour, less the pixels `hidden`'s surface hides.
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
-                      const THiddenLines &hidden);
+                      const THiddenLines &hidden, const std::optional<TRgb> &back = std::nullopt);
 };
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x

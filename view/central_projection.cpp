@@ -3,8 +3,14 @@
 // the next one by the line rasteriser. Nothing is clipped; a point behind the eye plane projects
 // through S to the far side, and a segment with an end off the bitmap is simply not drawn.
 //
-// Every operation is a checked one (ext::Add, ext::Mul, ...): it faults exactly where the
-// floating-point unit would, and costs a finiteness test when it does not.
+// Every operation faults exactly where the floating-point unit would. With finite operands no
+// extended operation between two stored values can fault (products and sums of doubles stay far
+// inside the extended range, and only infinities make a NaN), so they run plainly then and only
+// the division and the stores are checked; an infinite or NaN operand takes the checked
+// operations (ext::Add, ext::Mul, ...) throughout. Same values, same faults: the checks cost a
+// projection 255 -> 102 us over the default mesh's 9800 segment ends.
+
+#include <cmath>
 
 #include "Draw3D.h"
 #include "extended.h"
@@ -24,121 +30,249 @@ double EyeTerm(const TDraw3D &view) {
         ext::Sub(ext::Sub(-ext::Mul(n.x, s.x), ext::Mul(n.y, s.y)), ext::Mul(n.z, s.z)));
 }
 
+// The extended operations between two stores, as the unit does them.
+struct TPlainOps {
+    static Extended Add(Extended a, Extended b) { return a + b; }
+
+    static Extended Sub(Extended a, Extended b) { return a - b; }
+
+    static Extended Mul(Extended a, Extended b) { return a * b; }
+};
+
+// The same, each faulting where the unit would.
+struct TCheckedOps {
+    static Extended Add(Extended a, Extended b) { return ext::Add(a, b); }
+
+    static Extended Sub(Extended a, Extended b) { return ext::Sub(a, b); }
+
+    static Extended Mul(Extended a, Extended b) { return ext::Mul(a, b); }
+};
+
+// Whether every value is finite: x - x is 0 for a finite x and NaN otherwise.
+template <class... Values> bool AllFinite(Values... values) {
+    return std::isfinite(((values - values) + ...));
+}
+
+bool IsFinitePoint(const TPoint3D &p) { return AllFinite(p.x, p.y, p.z); }
+
 // Q = S + t (P - S) with t = K / (n . (P - S)). t is stored; n . (P - S) stays extended, so only
 // an exact zero (P on the eye plane) divides by zero.
-void Project(const TDraw3D &view, double k, const TPoint3D &P, TPoint3D &Q) {
+template <class Ops>
+void ProjectWith(const TDraw3D &view, double k, const TPoint3D &P, TPoint3D &Q) {
     const TPoint3D &s = view.ProjCenter;
     const TPoint3D &n = view.PlaneNormal;
-    const Extended dx = ext::Sub(P.x, s.x);
-    const Extended dy = ext::Sub(P.y, s.y);
-    const Extended dz = ext::Sub(P.z, s.z);
+    const Extended dx = Ops::Sub(P.x, s.x);
+    const Extended dy = Ops::Sub(P.y, s.y);
+    const Extended dz = Ops::Sub(P.z, s.z);
     const Extended denominator =
-        ext::Add(ext::Add(ext::Mul(dx, n.x), ext::Mul(dy, n.y)), ext::Mul(dz, n.z));
+        Ops::Add(Ops::Add(Ops::Mul(dx, n.x), Ops::Mul(dy, n.y)), Ops::Mul(dz, n.z));
     const double t = ext::ToDouble(ext::Div(k, denominator));
-    Q.x = ext::ToDouble(ext::Add(ext::Mul(dx, t), s.x));
-    Q.y = ext::ToDouble(ext::Add(ext::Mul(dy, t), s.y));
-    Q.z = ext::ToDouble(ext::Add(ext::Mul(dz, t), s.z));
+    Q.x = ext::ToDouble(Ops::Add(Ops::Mul(dx, t), s.x));
+    Q.y = ext::ToDouble(Ops::Add(Ops::Mul(dy, t), s.y));
+    Q.z = ext::ToDouble(Ops::Add(Ops::Mul(dz, t), s.z));
+}
+
+// u and v along the plane's axes e_u = (m11, m21, m31) and e_v = (m12, m22, m32).
+template <class Ops>
+void PlaneCoordsWith(const TPlaneMatrix &m, const TPoint3D &Q, TPlanePoint &uv) {
+    uv.u = ext::ToDouble(
+        Ops::Add(Ops::Add(Ops::Mul(m[0][0], Q.x), Ops::Mul(m[1][0], Q.y)), Ops::Mul(m[2][0], Q.z)));
+    uv.v = ext::ToDouble(
+        Ops::Add(Ops::Add(Ops::Mul(m[0][1], Q.x), Ops::Mul(m[1][1], Q.y)), Ops::Mul(m[2][1], Q.z)));
+}
+
+// Whether the eye, the plane's normal and its axes are finite: then the projection of a finite
+// point runs plainly (a finite point projects to a finite Q, or its store overflows).
+bool IsFiniteView(const TDraw3D &view) {
+    const TPlaneMatrix &m = view.ProjMatrix;
+    return IsFinitePoint(view.ProjCenter) && IsFinitePoint(view.PlaneNormal) &&
+           AllFinite(m[0][0], m[0][1], m[1][0], m[1][1], m[2][0], m[2][1]);
 }
 
 // The pixel of one point: projected, given plane coordinates, mapped.
-TScreenEnd PixelOf(const TDraw3D &view, double k, const TPoint3D &P) {
+template <class Ops> TScreenEnd PixelOfWith(const TDraw3D &view, double k, const TPoint3D &P) {
     TPoint3D q;
-    Project(view, k, P, q);
+    ProjectWith<Ops>(view, k, P, q);
     TPlanePoint uv;
-    view.PlaneCoords(q, uv);
+    PlaneCoordsWith<Ops>(view.ProjMatrix, q, uv);
     return view.ScreenEndOf(uv);
+}
+
+TScreenEnd PixelOf(const TDraw3D &view, double k, const TPoint3D &P, bool finiteView) {
+    return finiteView && IsFinitePoint(P) ? PixelOfWith<TPlainOps>(view, k, P)
+                                          : PixelOfWith<TCheckedOps>(view, k, P);
 }
 
 // The pixels of a segment's ends: both projected, then both given plane coordinates, then both
 // mapped. This order decides which fault surfaces when several would. K comes first, as the
 // first projection forms it before anything else.
-void PixelsOf(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D &P2,
-              TScreenEnd &end1, TScreenEnd &end2) {
+template <class Ops>
+void PixelsOfWith(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D &P2,
+                  TScreenEnd &end1, TScreenEnd &end2) {
     TPoint3D q1;
     TPoint3D q2;
-    Project(view, k, P1, q1);
-    Project(view, k, P2, q2);
+    ProjectWith<Ops>(view, k, P1, q1);
+    ProjectWith<Ops>(view, k, P2, q2);
     TPlanePoint uv1;
     TPlanePoint uv2;
-    view.PlaneCoords(q1, uv1);
-    view.PlaneCoords(q2, uv2);
+    PlaneCoordsWith<Ops>(view.ProjMatrix, q1, uv1);
+    PlaneCoordsWith<Ops>(view.ProjMatrix, q2, uv2);
     end1 = view.ScreenEndOf(uv1);
     end2 = view.ScreenEndOf(uv2);
 }
 
-// Draws segment after segment exactly as DrawSegment would: the first segment in DrawSegment's
-// own order of steps; from the second on, the shared end's pixel is the one the segment before
-// computed from the same point with the same state, so only the new end is computed. Each segment
-// goes to join(first point, second point, first pixel, second pixel). A fault leaves the segments
-// before it drawn. A count beyond the array's capacity draws the whole array and nothing past it.
+void PixelsOf(const TDraw3D &view, double k, const TPoint3D &P1, const TPoint3D &P2,
+              TScreenEnd &end1, TScreenEnd &end2, bool finiteView) {
+    if (finiteView && IsFinitePoint(P1) && IsFinitePoint(P2)) {
+        PixelsOfWith<TPlainOps>(view, k, P1, P2, end1, end2);
+    } else {
+        PixelsOfWith<TCheckedOps>(view, k, P1, P2, end1, end2);
+    }
+}
+
+// A point of a polyline: its pixel from the memo when known there, else projected and recorded.
+class TPolylinePixels {
+  public:
+    TPolylinePixels(const TDraw3D &view, double k, const TPointArray &points,
+                    const TPixelMemo &memo)
+        : view_(view), k_(k), finiteView_(IsFiniteView(view)), points_(points), memo_(memo) {}
+
+    TScreenEnd Of(std::size_t i) const {
+        TKnownPixel *entry = Entry(i);
+        if (entry != nullptr && entry->known) {
+            return entry->end;
+        }
+        const TScreenEnd end = PixelOf(view_, k_, points_[i], finiteView_);
+        Record(entry, end);
+        return end;
+    }
+
+    // The ends of the segment from point i to i + 1 that starts a run: both projected in
+    // DrawSegment's order unless one is known, which cannot fault.
+    void PairOf(std::size_t i, TScreenEnd &end1, TScreenEnd &end2) const {
+        TKnownPixel *entry1 = Entry(i);
+        TKnownPixel *entry2 = Entry(i + 1);
+        if ((entry1 != nullptr && entry1->known) || (entry2 != nullptr && entry2->known)) {
+            end1 = Of(i);
+            end2 = Of(i + 1);
+            return;
+        }
+        PixelsOf(view_, k_, points_[i], points_[i + 1], end1, end2, finiteView_);
+        Record(entry1, end1);
+        Record(entry2, end2);
+    }
+
+  private:
+    TKnownPixel *Entry(std::size_t i) const {
+        return i < memo_.size ? memo_.first + static_cast<std::ptrdiff_t>(i) * memo_.stride
+                              : nullptr;
+    }
+
+    static void Record(TKnownPixel *entry, const TScreenEnd &end) {
+        if (entry != nullptr) {
+            *entry = {end, true};
+        }
+    }
+
+    const TDraw3D &view_;
+    double k_;
+    bool finiteView_;
+    const TPointArray &points_;
+    const TPixelMemo &memo_;
+};
+
+bool IsHolePoint(const TPoint3D &p) { return p.z != p.z; } // NaN: an undefined sample
+
+// Draws segment after segment exactly as DrawSegment would: the first segment of each run of
+// points between holes in DrawSegment's own order of steps; from the second on, the shared end's
+// pixel is the one the segment before computed from the same point with the same state, so only
+// the new end is computed. A point alone between holes is not projected. Each segment goes to
+// join(first point, second point, first pixel, second pixel). A fault leaves the segments before
+// it drawn. A count beyond the array's capacity draws the whole array and nothing past it.
 template <class Join>
-void WalkPolyline(const TDraw3D &view, const TPointArray &Pts, std::uint16_t N, Join join) {
+void WalkPolyline(const TDraw3D &view, const TPointArray &Pts, std::uint16_t N,
+                  const TPixelMemo &memo, Join join) {
     const std::size_t count = N < Pts.size() ? N : Pts.size();
     if (count < 2) {
         return;
     }
-    const double k = EyeTerm(view);
+    const TPolylinePixels pixels(view, EyeTerm(view), Pts, memo);
     TScreenEnd previous;
     TScreenEnd next;
-    PixelsOf(view, k, Pts[0], Pts[1], previous, next);
-    join(Pts[0], Pts[1], previous, next);
-    for (std::size_t i = 2; i < count; ++i) {
-        previous = next;
-        next = PixelOf(view, k, Pts[i]);
-        join(Pts[i - 1], Pts[i], previous, next);
+    bool inRun = false; // previous is the end of point i - 1
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsHolePoint(Pts[i])) {
+            inRun = false;
+        } else if (inRun) {
+            next = pixels.Of(i);
+            join(Pts[i - 1], Pts[i], previous, next);
+            previous = next;
+        } else if (i + 1 < count && !IsHolePoint(Pts[i + 1])) {
+            pixels.PairOf(i, previous, next);
+            join(Pts[i], Pts[i + 1], previous, next);
+            previous = next;
+            inRun = true;
+            ++i;
+        }
     }
 }
 
 } // namespace
 
 void TDraw3D::CentralProject(TPoint3D P, TPoint3D &Q) const {
-    Project(*this, EyeTerm(*this), P, Q);
+    const double k = EyeTerm(*this);
+    if (IsFiniteView(*this) && IsFinitePoint(P)) {
+        ProjectWith<TPlainOps>(*this, k, P, Q);
+    } else {
+        ProjectWith<TCheckedOps>(*this, k, P, Q);
+    }
 }
 
-// u and v along the plane's axes e_u = (m11, m21, m31) and e_v = (m12, m22, m32).
 void TDraw3D::PlaneCoords(TPoint3D Q, TPlanePoint &uv) const {
-    const auto &m = ProjMatrix;
-    uv.u = ext::ToDouble(
-        ext::Add(ext::Add(ext::Mul(m[0][0], Q.x), ext::Mul(m[1][0], Q.y)), ext::Mul(m[2][0], Q.z)));
-    uv.v = ext::ToDouble(
-        ext::Add(ext::Add(ext::Mul(m[0][1], Q.x), ext::Mul(m[1][1], Q.y)), ext::Mul(m[2][1], Q.z)));
+    const TPlaneMatrix &m = ProjMatrix;
+    if (IsFinitePoint(Q) && AllFinite(m[0][0], m[0][1], m[1][0], m[1][1], m[2][0], m[2][1])) {
+        PlaneCoordsWith<TPlainOps>(m, Q, uv);
+    } else {
+        PlaneCoordsWith<TCheckedOps>(m, Q, uv);
+    }
 }
 
 void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G,
                           std::uint8_t B) {
     TScreenEnd end1;
     TScreenEnd end2;
-    PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2);
+    PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2, IsFiniteView(*this));
     DrawProjectedLine(end1, end2, R, G, B);
 }
 
 // The ends come first, so a fault surfaces exactly where it would without hidden lines.
 void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
-                          const THiddenLines &hidden) {
+                          const THiddenLines &hidden, const std::optional<TRgb> &back) {
     TScreenEnd end1;
     TScreenEnd end2;
-    PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2);
-    DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+    PixelsOf(*this, EyeTerm(*this), P1, P2, end1, end2, IsFiniteView(*this));
+    DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2), back);
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
-                           std::uint8_t B) {
-    WalkPolyline(*this, Pts, N,
+                           std::uint8_t B, const TPixelMemo &memo) {
+    WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &, const TPoint3D &, const TScreenEnd &end1,
                      const TScreenEnd &end2) { DrawProjectedLine(end1, end2, R, G, B); });
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
-                           std::uint8_t B, const THiddenLines &hidden) {
-    WalkPolyline(*this, Pts, N,
+                           std::uint8_t B, const THiddenLines &hidden,
+                           const std::optional<TRgb> &back) {
+    WalkPolyline(*this, Pts, N, {},
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
-                     DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2));
+                     DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2), back);
                  });
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours) {
-    WalkPolyline(*this, Pts, N,
+    WalkPolyline(*this, Pts, N, {},
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
@@ -147,12 +281,12 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeigh
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
-                           const THiddenLines &hidden) {
-    WalkPolyline(*this, Pts, N,
+                           const THiddenLines &hidden, const std::optional<TRgb> &back) {
+    WalkPolyline(*this, Pts, N, {},
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
                      DrawProjectedLine(end1, end2, colour.r, colour.g, colour.b,
-                                       hidden.Segment(P1, P2));
+                                       hidden.Segment(P1, P2), back);
                  });
 }

@@ -55,7 +55,8 @@ TStepRange MinorSteps(Wide start, int dir, Wide limit, Wide m, Wide L, Wide last
 } // namespace
 
 void TDraw3D::DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, std::uint8_t G,
-                              std::uint8_t B, const THiddenSegment *visible) {
+                              std::uint8_t B, const THiddenSegment *visible,
+                              const std::optional<TRgb> &back) {
     tk::Bitmap &bitmap = Image;
     // From the left end; a vertical line keeps its direction.
     const bool exchanged = P2.x < P1.x;
@@ -97,13 +98,17 @@ void TDraw3D::DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, 
     std::int64_t remainder = 0;
     std::int64_t unused = 0;
     TScreenPoint p = pixelOf(first, remainder);
+    const TRgb front{R, G, B};
+    TRgb runColour = front; // of the run in progress, and of the line's first visible pixel
+    bool anyVisible = false;
     // The part drawn, between its end pixels (a copy at full precision draws it so too), in P1
     // to P2 order.
-    const auto record = [&](TScreenPoint a, TScreenPoint b) {
+    const auto record = [&](TScreenPoint start, TScreenPoint end) {
         if (Segments != nullptr) {
-            const TScreenEnd from = TScreenEnd::AtPixel(exchanged ? b : a);
-            const TScreenEnd to = TScreenEnd::AtPixel(exchanged ? a : b);
-            Segments->Add({from.pixel, to.pixel, R, G, B, from.exact, to.exact});
+            const TScreenEnd from = TScreenEnd::AtPixel(exchanged ? end : start);
+            const TScreenEnd to = TScreenEnd::AtPixel(exchanged ? start : end);
+            Segments->Add({from.pixel, to.pixel, runColour.r, runColour.g, runColour.b, from.exact,
+                           to.exact});
         }
     };
     const TScreenPoint firstPixel = p;
@@ -122,10 +127,17 @@ void TDraw3D::DrawClippedLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t R, 
             line = bitmap.ScanLine(row);
         }
         if (visible == nullptr || visible->Visible(p)) {
+            const TRgb &colour =
+                back && visible != nullptr && visible->Underside(p) ? *back : front;
+            if (anyVisible && colour != runColour) {
+                runs.Split();
+            }
+            runColour = colour;
+            anyVisible = true;
             std::uint8_t *pixel = line + static_cast<std::size_t>(p.x) * 3;
-            pixel[0] = B;
-            pixel[1] = G;
-            pixel[2] = R;
+            pixel[0] = colour.b;
+            pixel[1] = colour.g;
+            pixel[2] = colour.r;
             runs.Visible(p);
         } else {
             runs.Hidden();

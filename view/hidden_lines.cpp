@@ -101,8 +101,14 @@ THiddenLines::TScreenVertex THiddenLines::ToScreen(const TPoint3D &P, double inv
 void THiddenLines::ClearWritten() {
     const auto width = static_cast<std::size_t>(setup_.Width);
     for (int row = firstRow_; row <= lastRow_; ++row) {
-        double *line = depth_.data() + static_cast<std::size_t>(row) * width;
+        const std::size_t start = static_cast<std::size_t>(row) * width;
+        double *line = depth_.data() + start;
         std::fill(line + firstColumn_, line + lastColumn_ + 1, kNothing);
+        if (keepSides_) {
+            std::fill(sides_.begin() + static_cast<std::ptrdiff_t>(start) + firstColumn_,
+                      sides_.begin() + static_cast<std::ptrdiff_t>(start) + lastColumn_ + 1,
+                      std::uint8_t{0});
+        }
     }
     firstRow_ = 0;
     lastRow_ = -1;
@@ -111,18 +117,25 @@ void THiddenLines::ClearWritten() {
 }
 
 void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx,
-                         int ny) {
+                         int ny, bool sides) {
     const bool resized = setup.Width != setup_.Width || setup.Height != setup_.Height;
     if (!resized) {
         ClearWritten();
     }
     setup_ = setup;
+    const auto pixels = static_cast<std::size_t>(std::max(setup.Width, 0)) *
+                        static_cast<std::size_t>(std::max(setup.Height, 0));
     if (resized) {
-        const auto pixels = static_cast<std::size_t>(std::max(setup.Width, 0)) *
-                            static_cast<std::size_t>(std::max(setup.Height, 0));
         depth_.Zeroed(pixels);
+        sides_.clear();
         lastRow_ = -1;
     }
+    // The sides outside the rectangle the last build wrote are 0 already: every build clears
+    // the sides it wrote, and a build without sides writes none.
+    if (sides && sides_.size() != pixels) {
+        sides_.assign(pixels, 0);
+    }
+    keepSides_ = sides && !depth_.empty();
     eyeTerm_ = Dot(setup.PlaneNormal, setup.ProjCenter);
     hides_ = std::isfinite(eyeTerm_) && eyeTerm_ != 0.0 && nx >= 2 && ny >= 2 &&
              samples.size() >= static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) &&
@@ -156,22 +169,39 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
             for (const auto &corner : corners) {
                 const double g[3] = {inverseDepth_[corner[0]], inverseDepth_[corner[1]],
                                      inverseDepth_[corner[2]]};
-                if (g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth) {
-                    FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]]);
+                const TPoint3D *world[3] = {&samples[corner[0]], &samples[corner[1]],
+                                            &samples[corner[2]]};
+                const bool inFront = g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth;
+                const bool underside =
+                    keepSides_ && ShowsUnderside(*world[0], *world[1], *world[2]);
+                if (inFront) {
+                    FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]],
+                                 underside);
                 } else {
-                    const TPoint3D *world[3] = {&samples[corner[0]], &samples[corner[1]],
-                                                &samples[corner[2]]};
-                    FillClipped(world, g);
+                    FillClipped(world, g, underside);
                 }
             }
         }
     }
 }
 
+// The normal (b - a) x (c - a), turned upwards, against the eye's direction from a: the plane's
+// own points all give the same sign.
+bool THiddenLines::ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TPoint3D &c) const {
+    const TPoint3D u = Minus(b, a);
+    const TPoint3D v = Minus(c, a);
+    TPoint3D n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    if (n.z < 0.0) {
+        n = {-n.x, -n.y, -n.z};
+    }
+    return n.z > 0.0 && Dot(Minus(setup_.ProjCenter, a), n) < 0.0;
+}
+
 // Sutherland-Hodgman against the plane 1/t = kNearDepth, in world space (1/t is affine there):
 // a triangle gives at most a quadrilateral, filled as two triangles. A triangle with a vertex
 // that is not finite compares false everywhere and is dropped.
-void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDepth[3]) {
+void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDepth[3],
+                               bool underside) {
     TScreenVertex kept[4];
     int n = 0;
     for (int k = 0; k < 3; ++k) {
@@ -189,19 +219,22 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         }
     }
     if (n >= 3) {
-        FillTriangle(kept[0], kept[1], kept[2]);
+        FillTriangle(kept[0], kept[1], kept[2], underside);
     }
     if (n == 4) {
-        FillTriangle(kept[0], kept[2], kept[3]);
+        FillTriangle(kept[0], kept[2], kept[3], underside);
     }
 }
 
 // Every pixel centre inside the triangle (edges included) gets the nearer of its stored depth
-// and the triangle's depth there, pushed back by the triangle's slope-scaled bias. Built twice,
+// and the triangle's depth there, pushed back by the triangle's slope-scaled bias; while the
+// build keeps sides, a pixel where the triangle is the nearer also gets its side. Built twice,
 // the loop over a row's columns four doubles wide where the processor has AVX2 (the same
 // operations, so the same depths): building the default mesh's stage 0.57 -> 0.46 ms.
-[[gnu::target_clones("avx2", "default")]] void
-THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c) {
+[[gnu::target_clones("avx2", "default")]] void THiddenLines::FillTriangle(const TScreenVertex &a,
+                                                                          const TScreenVertex &b,
+                                                                          const TScreenVertex &c,
+                                                                          bool underside) {
     const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::abs(area) > kMinArea) || !std::isfinite(area)) {
         return;
@@ -303,6 +336,17 @@ THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const
         // t (1 - kRelativeSlack) - bias along the row; t > 0 all over a triangle before the near
         // plane, so this is the relative slack of |t|.
         const double rowStored = (a.t + gy * (row - a.y) - gx * a.x) * kKept - bias;
+        if (keepSides_) {
+            // The span's sides first, against the depths before this triangle: a loop of its own
+            // keeps the depth loop below as it is without sides (the two in one loop made the
+            // build with sides a tenth slower).
+            std::uint8_t *sideLine = sides_.data() + static_cast<std::size_t>(row) * width;
+            const auto side = static_cast<std::uint8_t>(underside ? 1 : 0);
+            for (int column = column0; column <= column1; ++column) {
+                const double mine = rowStored + columnStep * column;
+                sideLine[column] = mine > line[column] ? side : sideLine[column];
+            }
+        }
         // Over the triangle's whole column range, the same count on every row, the columns
         // outside the span kept: cheaper than a loop whose length changes from row to row.
         for (int column = boxFirst; column <= boxLast; ++column) {
@@ -350,6 +394,7 @@ THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) con
         return segment;
     }
     segment.depth_ = depth_.data();
+    segment.sides_ = keepSides_ ? sides_.data() : nullptr;
     segment.width_ = setup_.Width;
     segment.height_ = setup_.Height;
     segment.x1_ = s1.x;
@@ -367,4 +412,35 @@ THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) con
         segment.slack_ = towardsNearer;
     }
     return segment;
+}
+
+bool THiddenSegment::Underside(TScreenPoint pixel) const {
+    if (sides_ == nullptr || pixel.x < 0 || pixel.x >= width_ || pixel.y < 0 ||
+        pixel.y >= height_) {
+        return false;
+    }
+    // The nearest stored depth not before the line's own: its bordering triangles, not whatever
+    // lies behind them or in front at a neighbour. Where a sharp corner of the mesh leaves no
+    // neighbour's centre inside a triangle, the pixels two away are asked.
+    const double line = DepthAt(pixel);
+    const auto width = static_cast<std::size_t>(width_);
+    double nearest = kNothing;
+    bool underside = false;
+    for (int reach = 1; reach <= 2 && nearest == kNothing; ++reach) {
+        const int row0 = std::max(pixel.y - reach, 0);
+        const int row1 = std::min(pixel.y + reach, height_ - 1);
+        const int column0 = std::max(pixel.x - reach, 0);
+        const int column1 = std::min(pixel.x + reach, width_ - 1);
+        for (int row = row0; row <= row1; ++row) {
+            const double *depths = depth_ + static_cast<std::size_t>(row) * width;
+            const std::uint8_t *sides = sides_ + static_cast<std::size_t>(row) * width;
+            for (int column = column0; column <= column1; ++column) {
+                const double depth = depths[column];
+                const bool nearer = depth > nearest && depth <= line;
+                nearest = nearer ? depth : nearest;
+                underside = nearer ? sides[column] != 0 : underside;
+            }
+        }
+    }
+    return underside;
 }

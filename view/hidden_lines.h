@@ -37,6 +37,18 @@
 // within kPixelSlack pixels along itself. A line is then never hidden by the triangles it
 // borders, steep folds included; near a silhouette a pixel or two may go either way.
 //
+// Sides. With sides asked for, Build() also keeps, beside the depth, which side of the surface
+// the eye sees at each covered pixel: the side of the triangle whose stored depth is the
+// nearest there (the same values the depth test reads). For a line's pixel, Underside() takes
+// the side stored nearest to the eye, among the pixel and its eight neighbours (or, where none
+// has one, the pixels two away), that does not hide the line there: the line's own bordering
+// triangles, also where the pixel centre falls just beside them (on the mesh's edge, or a fold seen
+// edge-on) and the surface behind shows through. The top side of a triangle is the one its normal n
+// points to when oriented upwards (n.z > 0: the graph of a function seen from above); the eye S
+// sees it at a point P of the triangle when (S - P) . n > 0, else the underside. A triangle
+// standing vertical (n.z = 0) counts as its top side, and so does a pixel with no such triangle
+// about it. Sides change no depth: which pixels are visible is the same with them or without.
+//
 // Segments that are not fully in front of the near plane are not tested: their pixels are not
 // the image of their points (central projection carries a point behind the eye through to the
 // far side), and they stay drawn as without hidden lines.
@@ -49,12 +61,20 @@
 // the default 50 x 50 mesh: Build() 0.46 ms (0.57 ms without AVX2), and the mesh drawn with
 // hidden lines 1.1 ms against 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines
 // and BM_DrawDefaultMesh).
+// The sides cost a byte per pixel more (375 KB for 750 x 500), allocated at the first build
+// that asks for them, a cross product per triangle and a pass over each triangle's pixels
+// (Build() 1.00 ms against 0.46 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
+// nine pixels (a gesture frame 2.52 ms against 1.31 ms with hidden lines alone,
+// bench/gesture_frame_bench); without sides nothing of that is done.
 //
 // Examples (the default view, 750 x 500):
 //   a plane z = 0 sampled 50 x 50, seen from above     -> every pixel of every line visible
 //   a tall ridge across that plane                      -> the plane's pixels behind the ridge
 //                                                          hidden, all others visible
-//   a bowl seen from below                              -> its inner walls hidden by its outside
+//   a bowl seen from below                              -> its inner walls hidden by its outside;
+//                                                          with sides, every visible pixel the
+//                                                          underside
+//   a bowl seen from above, with sides                  -> no visible pixel the underside
 
 #include <array>
 #include <cstdint>
@@ -94,19 +114,28 @@ class THiddenSegment {
             pixel.y >= height_) {
             return true;
         }
-        // Screen parameter of the pixel centre along the line, moved by the slack towards the
-        // line's nearer end and kept on the line.
-        double s = ((pixel.x - x1_) * dx_ + (pixel.y - y1_) * dy_) * invLength2_ + slack_;
-        s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
-        const double t = t1_ + s * dt_;
-        return t >= depth_[static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(width_) +
-                           static_cast<std::size_t>(pixel.x)];
+        return DepthAt(pixel) >=
+               depth_[static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(pixel.x)];
     }
+
+    // Whether the surface nearest the eye at the pixel (column, row) shows its underside there
+    // (see Sides above). False without sides, off the picture and for an untested segment.
+    bool Underside(TScreenPoint pixel) const;
 
   private:
     friend class THiddenLines;
 
-    const double *depth_ = nullptr; // null: every pixel visible
+    // The line's depth at the pixel: that of the pixel centre's parameter along the line, moved
+    // by the slack towards the line's nearer end and kept on the line.
+    double DepthAt(TScreenPoint pixel) const {
+        double s = ((pixel.x - x1_) * dx_ + (pixel.y - y1_) * dy_) * invLength2_ + slack_;
+        s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+        return t1_ + s * dt_;
+    }
+
+    const double *depth_ = nullptr;       // null: every pixel visible
+    const std::uint8_t *sides_ = nullptr; // null: no sides kept; else 1 where the underside
     int width_ = 0;
     int height_ = 0;
     double x1_ = 0.0; // screen position of the first end
@@ -172,8 +201,9 @@ class THiddenLines {
 
     // Rasterises the mesh of nx x ny samples, samples[i * ny + j] being the sample (x_i, y_j, z),
     // into the depth buffer for `setup`. Fewer than 2 x 2 samples, or an eye on the picture plane
-    // (n . S = 0), hide nothing.
-    void Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx, int ny);
+    // (n . S = 0), hide nothing. With `sides` the side seen at each pixel is kept too.
+    void Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx, int ny,
+               bool sides = false);
 
     // The line from P1 to P2 (world space) for the pixel test against the last build; it reads
     // the buffer, so it serves until the next build. Before any build every pixel is visible.
@@ -192,17 +222,26 @@ class THiddenLines {
     double InverseDepth(const TPoint3D &P) const;
     // The screen position and depth of a point in front of the near plane.
     TScreenVertex ToScreen(const TPoint3D &P, double inverseDepth) const;
-    // Clips the triangle against the near plane, then fills what is left.
-    void FillClipped(const TPoint3D *world[3], const double inverseDepth[3]);
+    // Whether the eye sees the underside of the triangle a b c (see Sides above).
+    bool ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TPoint3D &c) const;
+    // Clips the triangle against the near plane, then fills what is left. While the build
+    // keeps sides, `underside` is stored where the triangle is the nearest.
+    void FillClipped(const TPoint3D *world[3], const double inverseDepth[3], bool underside);
     // Built for AVX2 too, and chosen when the processor has it (hidden_lines.cpp).
-    [[gnu::target_clones("avx2", "default")]] void
-    FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c);
+    [[gnu::target_clones("avx2", "default")]] void FillTriangle(const TScreenVertex &a,
+                                                                const TScreenVertex &b,
+                                                                const TScreenVertex &c,
+                                                                bool underside);
     void ClearWritten();
 
     THiddenViewSetup setup_;
     double eyeTerm_ = 0.0; // n . S
     bool hides_ = false;   // false: every pixel visible
     TDepthMemory depth_;   // row by row; 0 where no triangle covers the pixel centre
+    // Row by row as depth_, 1 where the nearest triangle shows its underside; empty until a build
+    // asks for sides, and then written by the builds that do.
+    std::vector<std::uint8_t> sides_;
+    bool keepSides_ = false; // the last build kept sides
     // The rectangle of pixels the last build wrote (empty when lastRow_ < firstRow_).
     int firstRow_ = 0;
     int lastRow_ = -1;

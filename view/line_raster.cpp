@@ -169,20 +169,23 @@ TScreenPosition OnLine(TScreenPosition from, TScreenPosition to, TScreenPoint pi
 } // namespace
 
 void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std::uint8_t R,
-                                std::uint8_t G, std::uint8_t B, const THiddenSegment &visible) {
+                                std::uint8_t G, std::uint8_t B, const THiddenSegment &visible,
+                                const std::optional<TRgb> &back) {
     const TScreenPoint P1 = E1.pixel;
     const TScreenPoint P2 = E2.pixel;
     if (!Inside(P1, P2, Image)) {
         if (ClipLines) {
-            DrawClippedLine(P1, P2, R, G, B, &visible);
+            DrawClippedLine(P1, P2, R, G, B, &visible, back);
         }
         return;
     }
-    const Colour colour{B, G, R};
+    const TRgb front{R, G, B};
+    TRgb runColour = front; // of the run in progress, and of the line's first visible pixel
+    bool anyVisible = false;
     TVisibleRuns runs([&](TScreenPoint first, TScreenPoint last) {
         if (Segments != nullptr) {
-            Segments->Add({first, last, R, G, B, OnLine(E1.exact, E2.exact, first),
-                           OnLine(E1.exact, E2.exact, last)});
+            Segments->Add({first, last, runColour.r, runColour.g, runColour.b,
+                           OnLine(E1.exact, E2.exact, first), OnLine(E1.exact, E2.exact, last)});
         }
     });
     Rasterise(Image, P1, P2, [&](std::uint8_t *line, std::int32_t x, std::int32_t y) {
@@ -190,12 +193,18 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
             runs.Hidden();
             return;
         }
-        Plot(line, x, colour);
+        const TRgb &colour = back && visible.Underside({x, y}) ? *back : front;
+        if (anyVisible && colour != runColour) {
+            runs.Split();
+        }
+        runColour = colour;
+        anyVisible = true;
+        Plot(line, x, Colour{colour.b, colour.g, colour.r});
         runs.Visible({x, y});
     });
     if (!runs.AnyHidden() && Segments != nullptr) {
-        // the whole line, recorded as the plain DrawProjectedLine records it
-        Segments->Add({P1, P2, R, G, B, E1.exact, E2.exact});
+        // the whole line in one colour, recorded as the plain DrawProjectedLine records it
+        Segments->Add({P1, P2, runColour.r, runColour.g, runColour.b, E1.exact, E2.exact});
     }
     runs.Finish();
 }

@@ -27,6 +27,10 @@ template <class Emit> class TVisibleRuns {
         End();
     }
 
+    // The line's colour changes at the next pixel: the run in progress ends as at a hidden pixel,
+    // so that the line is recorded by its runs.
+    void Split() { Hidden(); }
+
     bool AnyHidden() const { return anyHidden_; }
 
     // Hands on the run in progress, if any, when a pixel was hidden; a line wholly visible is

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -304,6 +305,78 @@ TEST_F(HiddenFrame, RecordsTheVisiblePiecesOfEachLine) {
     ASSERT_FALSE(DrawFrame(kDefaultParameterTexts, BorrowedSurface(&plane), kHidden, hidden));
     EXPECT_EQ(PixelsOf(hidden.Image), PixelsOf(plain.Image));
     EXPECT_EQ(hidden.Segments->Segments(), plain.Segments->Segments());
+}
+
+// A frame of the texts drawn with the options on a view of its own that keeps a record.
+std::unique_ptr<TDraw3D> RecordedFrame(const TParameterTexts &texts, const TFrameOptions &options) {
+    auto view = std::make_unique<TDraw3D>();
+    PrepareView(*view);
+    view->Segments = std::make_unique<TSegmentRecord>();
+    EXPECT_FALSE(DrawFrame(texts, {}, options, *view));
+    return view;
+}
+
+// With a back colour the frame draws the pixels the hidden-line frame draws, with the other
+// options alike, each in its colour there or in the back colour; the record splits the pieces
+// further where the colour changes, each piece in the back colour or one the frame without it
+// records.
+TEST_F(HiddenFrame, ABackColourChangesColoursOnly) {
+    constexpr TRgb kBack{31, 119, 180};
+
+    struct Row {
+        const char *why;
+        const char *beta;
+        bool narrow; // a window of [-1, 1] x [-1, 0.33]: many lines leave the picture
+        TFrameOptions options;
+    };
+
+    const Row rows[] = {
+        {"from above",                   "30",  false, {.hidden = true}                                    },
+        {"from below",                   "-25", false, {.hidden = true}                                    },
+        {"black lines",                  "-25", false, {.hidden = true, .lineColour = {0, 0, 0}}           },
+        {"coloured by height",           "-25", false, {.hidden = true, .heightColours = TPalette::Viridis}},
+        {"lines cut to a narrow window", "-25", true,  {.hidden = true, .clipLines = true}                 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TParameterTexts texts = kDefaultParameterTexts;
+        texts[P::EditBeta] = row.beta;
+        if (row.narrow) {
+            texts[P::EditX1] = "-1";
+            texts[P::EditX2] = "1";
+            texts[P::EditY1] = "-1";
+            texts[P::EditY2] = "0.33";
+        }
+        const std::unique_ptr<TDraw3D> hiddenView = RecordedFrame(texts, row.options);
+        TFrameOptions withBack = row.options;
+        withBack.backColour = kBack;
+        const std::unique_ptr<TDraw3D> sidedView = RecordedFrame(texts, withBack);
+        const TDraw3D &hidden = *hiddenView;
+        const TDraw3D &sided = *sidedView;
+        long backPixels = 0;
+        for (int y = 0; y < kViewHeight; ++y) {
+            const std::uint8_t *a = hidden.Image.ConstScanLine(y);
+            const std::uint8_t *b = sided.Image.ConstScanLine(y);
+            for (int x = 0; x < kViewWidth; ++x, a += 3, b += 3) {
+                const bool drawn = !(a[0] == kWhite && a[1] == kWhite && a[2] == kWhite);
+                const bool back = b[0] == kBack.b && b[1] == kBack.g && b[2] == kBack.r;
+                ASSERT_TRUE(std::equal(a, a + 3, b) || (drawn && back))
+                    << "pixel (" << x << ", " << y << ")";
+                backPixels += back ? 1 : 0;
+            }
+        }
+        EXPECT_GT(backPixels, 50) << "some of the underside shows";
+        const std::vector<TSegment> &plainPieces = hidden.Segments->Segments();
+        const std::vector<TSegment> &pieces = sided.Segments->Segments();
+        EXPECT_GT(pieces.size(), plainPieces.size());
+        for (const TSegment &piece : pieces) {
+            const bool known =
+                std::any_of(plainPieces.begin(), plainPieces.end(), [&](const TSegment &other) {
+                    return other.r == piece.r && other.g == piece.g && other.b == piece.b;
+                });
+            ASSERT_TRUE((known || TRgb{piece.r, piece.g, piece.b} == kBack));
+        }
+    }
 }
 
 } // namespace

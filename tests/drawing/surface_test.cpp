@@ -42,4 +42,30 @@ TEST(Surface, ACopyKeepsItsFunctionWhenTheOriginalIsReplaced) {
     EXPECT_TRUE(chosen.IsBuiltIn());
 }
 
+TEST(Surface, ItsGridIsNamedInTheCaptionUnlessItIsFiftyByFifty) {
+    struct Row {
+        const char *why;
+        TGrid grid;
+        const char *caption;
+    };
+
+    const Row rows[] = {
+        {"the default",   {50, 50},   "Center Projection of z=x*y"                },
+        {"one finer",     {200, 200}, "Center Projection of z=x*y, grid 200 x 200"},
+        {"x and y apart", {50, 51},   "Center Projection of z=x*y, grid 50 x 51"  },
+    };
+    const TSurface typed(std::make_shared<Product>(), "x*y");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const TSurface gridded = typed.WithGrid(row.grid);
+        EXPECT_EQ(gridded.Grid(), row.grid);
+        EXPECT_EQ(gridded.Caption(), row.caption);
+        EXPECT_TRUE(gridded.SameFunction(typed));
+    }
+    EXPECT_EQ(typed.Grid(), TGrid{}) << "WithGrid leaves the original as it was";
+    EXPECT_EQ(TSurface().WithGrid({1, 800}).Caption(),
+              "Center Projection of z=f(x,y), grid 1 x 800");
+    EXPECT_FALSE(TSurface().SameFunction(typed));
+}
+
 } // namespace

@@ -247,6 +247,27 @@ TEST_P(Gestures, HiddenLinesAxesAndColourByHeightTogether) {
     ExpectGestureAndStartShow({"--hidden", "--axes", "--colour=height"}, "with Colour by Height");
 }
 
+// B in the view, with hidden lines on, draws the underside in blue at once: the picture is
+// surface3d-render --hidden --back-colour #1f77b4's, and Start draws it again; B once more gives
+// the hidden-line picture back. Without hidden lines B does nothing.
+TEST_P(Gestures, BDrawsTheUndersideInBlueWhileHiddenLinesAreOn) {
+    Type(kEditBeta, "-25");
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(BitmapOf(Rendered({"--beta=-25"})), "after Start");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "b", "key", "h"}
+    });
+    ExpectGestureAndStartShow({"--beta=-25", "--hidden"}, "after B, then H");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "b"}
+    });
+    ExpectGestureAndStartShow({"--beta=-25", "--hidden", "--back-colour=#1f77b4"}, "after B");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "b"}
+    });
+    ExpectGestureAndStartShow({"--beta=-25", "--hidden"}, "after B again");
+}
+
 TEST_P(Gestures, ADragDuringARunChangesNothing) {
     program_->Signal(SIGSTOP);
     Xdotool({

@@ -30,6 +30,7 @@ constexpr Control kStart{293, 85, 39, 20};
 constexpr Control kExit{338, 85, 40, 20};
 constexpr Control kEditX1{176, 33, 39, 21};
 constexpr Control kEditAlfa{104, 33, 40, 21};
+constexpr Control kEditBeta{104, 59, 40, 21};
 constexpr Control kEditD{104, 85, 40, 21};
 
 // What one press of Start draws for the given texts, headless: the picture, as it stands at the

@@ -2,6 +2,7 @@
 // function's formula drawing the built-in function's pixels.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 
 #include "../drawing/drawing_fixture.h"
 #include "Formula.h"
+#include "Frame.h"
 #include "SurfaceFunction.h"
 #include "Sweep.h"
 #include "borrowed_surface.h"
+#include "sweep_values.h"
 
 namespace {
 
@@ -123,6 +126,8 @@ const FaultRow kFaultRows[] = {
     {"hypot beyond Real6",                 "hypot(2e38, x)", 1e38, 0, FaultKind::Overflow},
     {"min takes the number beside a NaN, as fmin", "min(sqrt(x), 1)", -1, 0, std::nullopt},
     {"** overflows as ^",                  "10**x",      400, 0,  FaultKind::Overflow},
+    {"half an ulp below 2^127 overflows",  "2^127-2^86", 0, 0,    FaultKind::Overflow},
+    {"just below that rounds to the top",  "2^127-2^86-2^74", 0, 0, std::nullopt},
 };
 
 // clang-format on
@@ -146,6 +151,22 @@ TEST(Formula, FaultsOfASample) {
 // The names as the "Unknown name" message lists them, written out here.
 const std::string kNames = "x, y, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, "
                            "ln, log, sqrt, abs, atan2, min, max, floor, ceil, sgn, hypot, mod";
+
+TEST(Formula, ASampleIsAHoleExactlyWhereZFaults) {
+    for (const FaultRow &row : kFaultRows) {
+        SCOPED_TRACE(row.why);
+        TFormula formula(row.text);
+        const Real6 x = Real6::FromDouble(row.x);
+        const Real6 y = Real6::FromDouble(row.y);
+        const double z = formula.Sample(x, y);
+        if (row.fault) {
+            EXPECT_TRUE(std::isnan(z)) << z;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(z),
+                      std::bit_cast<std::uint64_t>(formula.Z(x, y).ToDouble()));
+        }
+    }
+}
 
 struct SyntaxRow {
     const char *why;
@@ -365,11 +386,85 @@ TEST_F(FormulaDrawing, BuiltInFormulaDrawsTheBuiltInPixels) {
     }
 }
 
-TEST_F(FormulaDrawing, AFaultKeepsWhatWasDrawn) {
-    // sqrt(-x) faults once the sweep passes x = 0: the curves of constant x before it stay.
+// z = sqrt(1 - x^2 - y^2) where that is defined and 0 beyond: the hemisphere with a brim, the
+// test's own, defined everywhere.
+class BrimmedHemisphere : public TSurfaceFunction {
+  public:
+    Real6 Z(Real6 x, Real6 y) override { return Real6::FromDouble(std::sqrt(Cap(x, y))); }
+
+    static double Cap(Real6 x, Real6 y) {
+        const double xd = x.ToDouble();
+        const double yd = y.ToDouble();
+        return std::max(0.0, (1.0 - xd * xd) - yd * yd);
+    }
+};
+
+TEST_F(FormulaDrawing, AHemisphereLeavesOutExactlyTheSegmentsWithAnUndefinedEnd) {
+    TParameterTexts texts = kDefaultParameterTexts;
+    for (const TParameter field : {TParameter::EditBoundX1, TParameter::EditBoundY1}) {
+        texts[field] = "-1";
+    }
+    for (const TParameter field : {TParameter::EditBoundX2, TParameter::EditBoundY2}) {
+        texts[field] = "1";
+    }
+    // The grid, and where 1 - x^2 - y^2 < 0 for x and y as the function sees them (through
+    // Real6), as the test works them out.
+    const std::vector<double> xs = SweepValues(-1, 1, kDefaultSteps);
+    const std::vector<double> ys = xs;
+    const auto defined = [&](std::size_t i, std::size_t j) {
+        const double x = Real6::FromDouble(xs[i]).ToDouble();
+        const double y = Real6::FromDouble(ys[j]).ToDouble();
+        return (1.0 - x * x) - y * y >= 0.0;
+    };
+    std::int64_t undefined = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            undefined += defined(i, j) ? 0 : 1;
+        }
+    }
+
+    // Every segment of the brimmed surface, in drawing order; those of the hemisphere are the
+    // ones whose two ends are defined.
+    BrimmedHemisphere brimmed;
+    TDraw3D whole;
+    PrepareView(whole);
+    whole.Segments = std::make_unique<TSegmentRecord>();
+    ASSERT_FALSE(DrawFrame(texts, BorrowedSurface(&brimmed), {}, whole));
+    const std::vector<TSegment> &all = whole.Segments->Segments();
+    ASSERT_EQ(all.size(), 2 * xs.size() * (ys.size() - 1)) << "every segment on the bitmap";
+    std::vector<TSegment> expected;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) { // curves of constant x
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j, ++k) {
+            if (defined(i, j) && defined(i, j + 1)) {
+                expected.push_back(all[k]);
+            }
+        }
+    }
+    for (std::size_t j = 0; j < ys.size(); ++j) { // curves of constant y
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i, ++k) {
+            if (defined(i, j) && defined(i + 1, j)) {
+                expected.push_back(all[k]);
+            }
+        }
+    }
+
+    TFormula hemisphere("sqrt(1-x^2-y^2)");
+    view.Segments = std::make_unique<TSegmentRecord>();
+    TSampleCount samples;
+    ASSERT_FALSE(DrawFrame(texts, BorrowedSurface(&hemisphere), {}, view, samples));
+    EXPECT_EQ(view.Segments->Segments(), expected);
+    EXPECT_EQ(samples.samples, 2500);
+    EXPECT_EQ(samples.undefined, undefined);
+    EXPECT_GT(undefined, 0);
+}
+
+TEST_F(FormulaDrawing, AnUndefinedSampleIsAHoleNotAFault) {
+    // sqrt(-x) is undefined once the sweep passes x = 0: the curves of constant x before it are
+    // drawn and the drawing goes on.
     TFormula formula("sqrt(-x)");
     const auto [pixels, fault] = Draw(kDefaultParameterTexts, &formula);
-    EXPECT_EQ(fault, "Invalid floating point operation");
+    EXPECT_EQ(fault, "");
     EXPECT_TRUE(
         std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b != kWhite; }));
 }

@@ -6,8 +6,10 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "Formula.h"
@@ -61,11 +63,13 @@ class FunctionDialog : public ProgramTest {
     static std::vector<std::uint8_t> Shown() { return Pixels(TheView()->Image); }
 
     // What Start draws for the panel's texts and a formula, on a view of its own.
-    static std::vector<std::uint8_t> StartPicture(TSurfaceFunction *function) {
+    static std::vector<std::uint8_t> StartPicture(TSurfaceFunction *function,
+                                                  const TGrid &grid = {}) {
         TDraw3D view;
         TFunctionLimits limits;
         PrepareView(view);
-        RunDrawing(ThePanel()->FieldTexts(), view, limits, {}, BorrowedSurface(function));
+        RunDrawing(ThePanel()->FieldTexts(), view, limits, {},
+                   BorrowedSurface(function).WithGrid(grid));
         return Pixels(view.Image);
     }
 
@@ -137,6 +141,7 @@ TEST_F(FunctionDialog, CancelChangesNothing) {
 }
 
 TEST_F(FunctionDialog, AFaultWhileDrawingIsReportedAsStartReportsIt) {
+    ThePanel()->EditOf(TParameter::EditAlfa)->setText(QStringLiteral("90")); // no projection
     Choose([](TFunctionDialog *dialog) {
         FormulaEdit(dialog)->setText(QStringLiteral("sqrt(-x)"));
         PressOk(dialog);
@@ -145,6 +150,71 @@ TEST_F(FunctionDialog, AFaultWhileDrawingIsReportedAsStartReportsIt) {
     EXPECT_EQ(Caption(), "Center Projection of z=sqrt(-x)");
     EXPECT_TRUE(Description().starts_with("Not finished: the wire-frame of z = sqrt(-x),"))
         << Description();
+}
+
+TEST_F(FunctionDialog, UndefinedSamplesAreLeftOutAndCounted) {
+    // sqrt(-x) is undefined from the 26th x on (1.08e-15, not 0): 25 of the 50 columns.
+    Choose([](TFunctionDialog *dialog) {
+        FormulaEdit(dialog)->setText(QStringLiteral("sqrt(-x)"));
+        PressOk(dialog);
+    });
+    EXPECT_TRUE(messages.empty());
+    TFormula formula("sqrt(-x)");
+    EXPECT_EQ(Shown(), StartPicture(&formula));
+    EXPECT_EQ(Description(), "Wire-frame of z = sqrt(-x), horizontal angle 30°, vertical angle "
+                             "30°, distance 7; 1 250 of 2 500 samples undefined, left out");
+
+    Choose([](TFunctionDialog *dialog) {
+        FormulaEdit(dialog)->setText(QStringLiteral("1/(x-x)"));
+        PressOk(dialog);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"All 2 500 samples of z = 1/(x-x) are "
+                                                 "undefined: nothing to draw"});
+    EXPECT_EQ(Description(), "Nothing drawn: the wire-frame of z = 1/(x-x), horizontal angle "
+                             "30°, vertical angle 30°, distance 7 has all 2 500 samples undefined");
+    const tk::Bitmap &shown = TheView()->Image; // nothing drawn: every pixel white
+    for (int row = 0; row < shown.Height(); ++row) {
+        const std::uint8_t *line = shown.ConstScanLine(row);
+        ASSERT_TRUE(std::all_of(line, line + 3 * static_cast<std::ptrdiff_t>(shown.Width()),
+                                [](std::uint8_t b) { return b == kWhite; }))
+            << "row " << row;
+    }
+}
+
+TEST_F(FunctionDialog, TheGridIsTheSurfacesForStartAndTheGestures) {
+    Choose([](TFunctionDialog *dialog) {
+        dialog->findChild<QSpinBox *>(QStringLiteral("GridStepsX"))->setValue(20);
+        dialog->findChild<QSpinBox *>(QStringLiteral("GridStepsY"))->setValue(7);
+        FormulaEdit(dialog)->setText(QStringLiteral("x^2-y^2"));
+        PressOk(dialog);
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ThePanel()->Surface().Grid(), (TGrid{20, 7}));
+    EXPECT_EQ(Caption(), "Center Projection of z=x^2-y^2, grid 20 x 7");
+    EXPECT_EQ(Description(), "Wire-frame of z = x^2-y^2, grid 20 x 7, horizontal angle 30°, "
+                             "vertical angle 30°, distance 7");
+    TFormula saddle("x^2-y^2");
+    EXPECT_EQ(Shown(), StartPicture(&saddle, {20, 7}));
+    EXPECT_NE(Shown(), StartPicture(&saddle));
+
+    QTest::keyClick(&ViewWindow(), Qt::Key_Right); // a gesture's frame keeps the grid
+    Pump();
+    EXPECT_EQ(Shown(), StartPicture(&saddle, {20, 7}));
+    ThePanel()->DrawAsStart(); // and Start
+    EXPECT_EQ(Shown(), StartPicture(&saddle, {20, 7}));
+
+    Choose([](TFunctionDialog *dialog) {
+        EXPECT_EQ(dialog->findChild<QSpinBox *>(QStringLiteral("GridStepsX"))->value(), 20);
+        EXPECT_EQ(dialog->findChild<QSpinBox *>(QStringLiteral("GridStepsY"))->value(), 7);
+        QSpinBox *stepsX = dialog->findChild<QSpinBox *>(QStringLiteral("GridStepsX"));
+        EXPECT_EQ(stepsX->minimum(), 1);
+        EXPECT_EQ(stepsX->maximum(), 800);
+        dialog->findChild<QSpinBox *>(QStringLiteral("GridStepsY"))->setValue(50);
+        stepsX->setValue(50);
+        Press(dialog, "BuiltInButton");
+    });
+    EXPECT_EQ(Caption(), "Center Projection of z=f(x,y)") << "50 x 50 is not named";
+    EXPECT_EQ(Shown(), StartPicture(nullptr));
 }
 
 } // namespace

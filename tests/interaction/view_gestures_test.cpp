@@ -747,6 +747,7 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
                                             "Axes A",
                                             "&Colour by Height ",
                                             "Lines Across the Edge ",
+                                            "Back Side in Blue B",
                                             " ",
                                             "Show Control Panel "};
     EXPECT_EQ(entries, expected);
@@ -830,9 +831,10 @@ TEST_F(ViewGestures, UndoAndRedoGoThroughTheFieldsEarlierTexts) {
     EXPECT_TRUE(messages.empty());
 }
 
-// What a frame with `options` draws for the texts, and the lines it records.
+// What a frame with hidden lines (and the options given) draws for the texts, and the lines it
+// records.
 std::pair<std::vector<std::uint8_t>, std::vector<TSegment>>
-OptionPicture(const TParameterTexts &texts, const TFrameOptions &options) {
+HiddenPicture(const TParameterTexts &texts, TFrameOptions options = {.hidden = true}) {
     TDraw3D view;
     PrepareView(view);
     view.Segments = std::make_unique<TSegmentRecord>();
@@ -840,20 +842,23 @@ OptionPicture(const TParameterTexts &texts, const TFrameOptions &options) {
     return {PixelsOf(view.Image), view.Segments->Segments()};
 }
 
-std::pair<std::vector<std::uint8_t>, std::vector<TSegment>>
-HiddenPicture(const TParameterTexts &texts) {
-    return OptionPicture(texts, {.hidden = true});
-}
+// A checkable entry of the menu as the menu shows it: checked or not, enabled or not; chosen
+// when `trigger` says so.
+struct EntryState {
+    bool checked;
+    bool enabled;
 
-// The menu's entry `text`, as the menu shows it: checkable, and checked or not.
-std::optional<bool> EntryChecked(QWidget *image, const char *text, bool trigger) {
-    std::optional<bool> checked;
+    bool operator==(const EntryState &) const = default;
+};
+
+std::optional<EntryState> CheckableEntry(QWidget *image, const QString &text, bool trigger) {
+    std::optional<EntryState> state;
     QTimer::singleShot(0, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         for (QAction *action : menu->actions()) {
-            if (action->text() == QString::fromLatin1(text) && action->isCheckable()) {
-                checked = action->isChecked();
+            if (action->text() == text && action->isCheckable()) {
+                state = EntryState{action->isChecked(), action->isEnabled()};
                 if (trigger) {
                     action->trigger();
                 }
@@ -864,11 +869,14 @@ std::optional<bool> EntryChecked(QWidget *image, const char *text, bool trigger)
     QContextMenuEvent event(QContextMenuEvent::Keyboard, {0, 0}, image->mapToGlobal(QPoint()));
     QApplication::sendEvent(image, &event);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return checked;
+    return state;
 }
 
+// The menu's Hidden Lines entry, as the menu shows it: checkable, and checked or not.
 std::optional<bool> HiddenLinesEntryChecked(QWidget *image, bool trigger) {
-    return EntryChecked(image, "Hidden Lines", trigger);
+    const std::optional<EntryState> state =
+        CheckableEntry(image, QStringLiteral("Hidden Lines"), trigger);
+    return state ? std::optional(state->checked) : std::nullopt;
 }
 
 // H switches hidden lines: the picture is drawn again at once from the fields less what the
@@ -912,6 +920,18 @@ TEST_F(ViewGestures, HiddenLinesSwitchTheShownPictureAtOnceAndBack) {
     Pump();
     EXPECT_TRUE(Refused(ThePanel()->EditD));
     EXPECT_TRUE(ThePanel()->DrawingOptions().hidden) << "left as it was";
+}
+
+// What a frame with `options` draws for the texts, and the lines it records.
+std::pair<std::vector<std::uint8_t>, std::vector<TSegment>>
+OptionPicture(const TParameterTexts &texts, const TFrameOptions &options) {
+    return HiddenPicture(texts, options);
+}
+
+// Whether the menu's checkable entry `text` is checked; chosen when `trigger` says so.
+std::optional<bool> EntryChecked(QWidget *image, const char *text, bool trigger) {
+    const std::optional<EntryState> state = CheckableEntry(image, QString::fromUtf8(text), trigger);
+    return state ? std::optional(state->checked) : std::nullopt;
 }
 
 // The lowest and the highest sample of the built-in function over the default limits, from its
@@ -1058,6 +1078,55 @@ TEST_F(ViewGestures, EachOptionEntrySwitchesItsStageOnAndOff) {
         EXPECT_EQ(Shown(), plain);
         EXPECT_EQ(description(), plainDescription);
     }
+}
+
+// B (or the menu's "Back Side in Blue") draws, with hidden lines, the pixels where the eye sees
+// the underside in blue, at once and in the same pixels; B again gives the red picture back.
+// Without hidden lines the entry is greyed out and B does nothing. Start, a gesture, the lines
+// kept for saving and the picture's description follow it.
+TEST_F(ViewGestures, BackSideColoursTheUndersideWhileHiddenLinesAreOn) {
+    const QString entry = QStringLiteral("Back Side in Blue");
+    const auto description = [] { return ImageWidget()->accessibleDescription().toStdString(); };
+    const std::string blue = ", hidden lines removed, the underside in blue";
+    const TFrameOptions withBack{.hidden = true, .backColour = kBackSideBlue};
+    SetText(TParameter::EditBeta, "-25"); // from below: much of the underside shows
+    ClickStart();
+    const std::vector<std::uint8_t> plain = Shown();
+    EXPECT_EQ(CheckableEntry(ImageWidget(), entry, false), (EntryState{false, false}));
+    Key(Qt::Key_B);
+    Pump();
+    EXPECT_EQ(Shown(), plain) << "no effect without hidden lines";
+    EXPECT_FALSE(ThePanel()->DrawingOptions().backColour);
+
+    Key(Qt::Key_H);
+    Pump();
+    const std::vector<std::uint8_t> hidden = Shown();
+    EXPECT_EQ(CheckableEntry(ImageWidget(), entry, false), (EntryState{false, true}));
+    Key(Qt::Key_B);
+    Pump();
+    const auto [coloured, colouredLines] = HiddenPicture(PanelTexts(), withBack);
+    EXPECT_EQ(Shown(), coloured);
+    EXPECT_NE(coloured, hidden);
+    EXPECT_EQ(TheView()->Segments->Segments(), colouredLines) << "saved as it is shown";
+    EXPECT_TRUE(description().ends_with(blue)) << description();
+    EXPECT_EQ(CheckableEntry(ImageWidget(), entry, true), (EntryState{true, true}));
+    Pump();
+    EXPECT_EQ(Shown(), hidden) << "the menu entry switches it off, byte for byte";
+    EXPECT_EQ(CheckableEntry(ImageWidget(), entry, true), (EntryState{false, true}));
+    Pump();
+    EXPECT_EQ(Shown(), coloured) << "and on";
+
+    ClickStart();
+    EXPECT_EQ(Shown(), coloured) << "Start draws with it";
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Shown(), HiddenPicture(PanelTexts(), withBack).first) << "and every gesture";
+
+    Key(Qt::Key_H);
+    Pump();
+    EXPECT_EQ(CheckableEntry(ImageWidget(), entry, false), (EntryState{true, false}))
+        << "kept, greyed out, while hidden lines are off";
+    EXPECT_FALSE(description().ends_with(blue));
 }
 
 } // namespace

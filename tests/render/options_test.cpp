@@ -170,6 +170,16 @@ const ErrorRow kErrorRows[] = {
      "option --size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"99999999999x16\""                                                },
     {"size given twice",                                 Args({"--size=16x16", "--size=20x20", "o.png"}),
      "option --size given twice"                                                                                                               },
+    {"a back colour without hidden lines",               Args({"--back-colour=#1f77b4", "o.png"}),
+     "option --back-colour needs --hidden: the sides are told apart only where hidden lines are "
+     "removed"                                                                                                                                 },
+    {"a back colour that is no colour",                  Args({"--hidden", "--back-colour", "blue", "o.png"}),
+     "option --back-colour: \"blue\" needs a '#' before its six hex digits (as #rrggbb)"                                                       },
+    {"a back colour without its value",                  Args({"--hidden", "o.png", "--back-colour"}),
+     "option --back-colour needs a value"                                                                                                      },
+    {"back colour given twice",
+     Args({"--hidden", "--back-colour=#000000", "--back-colour=#ffffff", "o.png"}),
+     "option --back-colour given twice"                                                                                                        },
     {"--axes takes no value",                            Args({"--axes=yes", "o.png"}),                         "option --axes takes no value" },
     {"-h after -- is a file name",                       Args({"--", "-h"}),
      "cannot tell the image format of \"-h\": the name must end in .png, .ppm, .svg, .pdf or .gif"                                             },
@@ -244,6 +254,25 @@ TEST(ParseCommandLine, ReadsAFormula) {
     EXPECT_EQ(ParseCommandLine(Args({"--function=x*y", "o.gif"})).function->Text(), "x*y");
 }
 
+TEST(ParseCommandLine, ReadsTheGrid) {
+    struct Row {
+        const char *why;
+        std::vector<std::string_view> args;
+        TGrid grid;
+    };
+
+    const Row rows[] = {
+        {"none: 50 x 50",                {"o.png"},                     {50, 50}  },
+        {"one number for both",          {"--steps", "200", "o.png"},   {200, 200}},
+        {"x and y apart, inline",        {"--steps=100,400", "o.png"},  {100, 400}},
+        {"the smallest and the largest", {"--steps", "1,800", "o.svg"}, {1, 800}  },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(ParseCommandLine(row.args).grid, row.grid);
+    }
+}
+
 TEST(ParseCommandLine, ReadsATurnForAGif) {
     const RenderOptions turn =
         ParseCommandLine(Args({"--turn", "-2.5", "--frames=72", "--delay", "4", "t.gif"}));
@@ -298,6 +327,17 @@ TEST(ParseCommandLine, HiddenRemovesHiddenLinesInEveryOutput) {
         ADD_FAILURE() << "no error";
     } catch (const UsageError &error) {
         EXPECT_STREQ(error.what(), "option --hidden takes no value");
+    }
+}
+
+TEST(ParseCommandLine, BackColourColoursTheUndersideWithHiddenLines) {
+    EXPECT_EQ(ParseCommandLine(Args({"--hidden", "o.png"})).drawing.backColour, std::nullopt);
+    for (const char *name : {"o.png", "o.svg", "o.gif"}) {
+        SCOPED_TRACE(name);
+        const RenderOptions options =
+            ParseCommandLine(Args({"--back-colour", "#1F77b4", "--hidden", name}));
+        EXPECT_TRUE(options.drawing.hidden);
+        EXPECT_EQ(options.drawing.backColour, (TRgb{31, 119, 180}));
     }
 }
 

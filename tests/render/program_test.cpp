@@ -89,9 +89,32 @@ const OutcomeRow kFormulaOutcomeRows[] = {
      "tan, asin, acos, atan, sinh, cosh, tanh, exp, ln, log, sqrt, abs, atan2, min, max, floor, "
      "ceil, sgn, hypot, mod)", false},
     {"an empty formula", "--function=", 2, "option --function: The formula is empty", false},
-    {"a formula's fault while drawing", "--function sqrt(-x)", 1,
+    {"undefined samples are holes, told", "--function sqrt(-x)", 0,
+     "1 250 of 2 500 samples undefined", true},
+    {"1/0 at every sample: nothing to draw", "--function 1/(x-x)", 1,
+     "all 2 500 samples undefined: nothing to draw, no file written", false},
+    {"a projection fault stays a fault", "--function sqrt(-x) --alfa 90", 1,
      "Invalid floating point operation", true},
-    {"1/0 at the first sample", "--function 1/(x-x)", 1, "Floating point division by zero", true},
+    {"every sample undefined on a grid: 4 x values (the last on 2.5), 7 y values",
+     "--function ln(-abs(x)) --steps 3,7", 1,
+     "all 28 samples undefined: nothing to draw, no file written", false},
+};
+
+// --steps: one or two whole numbers from 1 to 800.
+const OutcomeRow kStepsOutcomeRows[] = {
+    {"the buffer's limit", "--steps 800", 0, "", true},
+    {"beyond the buffer", "--steps 801", 2,
+     "option --steps needs a whole number of steps from 1 to 800, or two of them as NX,NY, not "
+     "\"801\"", false},
+    {"no steps", "--steps 0", 2,
+     "option --steps needs a whole number of steps from 1 to 800, or two of them as NX,NY, not "
+     "\"0\"", false},
+    {"the second not a number", "--steps 50,x", 2,
+     "option --steps needs a whole number of steps from 1 to 800, or two of them as NX,NY, not "
+     "\"50,x\"", false},
+    {"three numbers", "--steps 5,5,5", 2,
+     "option --steps needs a whole number of steps from 1 to 800, or two of them as NX,NY, not "
+     "\"5,5,5\"", false},
 };
 
 // clang-format on
@@ -108,6 +131,7 @@ std::string ErrorText(const OutcomeRow &row) {
 TEST(RenderProgram, ExitCodesMessagesAndFiles) {
     std::vector<OutcomeRow> rows(std::begin(kOutcomeRows), std::end(kOutcomeRows));
     rows.insert(rows.end(), std::begin(kFormulaOutcomeRows), std::end(kFormulaOutcomeRows));
+    rows.insert(rows.end(), std::begin(kStepsOutcomeRows), std::end(kStepsOutcomeRows));
     for (const OutcomeRow &row : rows) {
         SCOPED_TRACE(row.why);
         ScratchFolder folder;
@@ -124,6 +148,35 @@ TEST(RenderProgram, ExitCodesMessagesAndFiles) {
         }
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"picture.png"}) << "temporary left";
     }
+}
+
+TEST(RenderProgram, FiftyStepsAreTheDefaultBytes) {
+    ScratchFolder folder;
+    const std::string byDefault = folder / "default.png";
+    const std::string fifty = folder / "fifty.png";
+    const std::string other = folder / "other.png";
+    ASSERT_EQ(RunProgram({byDefault}).exitCode, 0);
+    ASSERT_EQ(RunProgram({"--steps", "50", fifty}).exitCode, 0);
+    ASSERT_EQ(RunProgram({"--steps=50,51", other}).exitCode, 0);
+    EXPECT_EQ(ReadFile(fifty), ReadFile(byDefault));
+    EXPECT_NE(ReadFile(other), ReadFile(byDefault));
+}
+
+TEST(RenderProgram, ATurnTellsItsUndefinedSamplesOnce) {
+    ScratchFolder folder;
+    const std::string gif = folder / "turn.gif";
+    const std::vector<std::string> turn = {"--alfa", "32", "--turn", "5", "--frames", "3"};
+    const Outcome holes = RunProgram(With(With(With(turn, "--function"), "sqrt(-x)"), gif));
+    EXPECT_EQ(holes.exitCode, 0);
+    EXPECT_EQ(holes.err, std::string(kProgram) + "1 250 of 2 500 samples undefined\n");
+    EXPECT_TRUE(std::filesystem::exists(gif));
+
+    const std::string none = folder / "none.gif";
+    const Outcome nothing = RunProgram(With(With(With(turn, "--function"), "1/(x-x)"), none));
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_EQ(nothing.err, std::string(kProgram) +
+                               "all 2 500 samples undefined: nothing to draw, no file written\n");
+    EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST(RenderProgram, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {

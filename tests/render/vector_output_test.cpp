@@ -9,6 +9,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "Formula.h"
 #include "SurfaceFunction.h"
 #include "extended.h"
 #include "render_fixture.h"
@@ -270,6 +271,91 @@ TEST(VectorOutput, SvgAndPdfRenderersInkTheBitmapsRedPixelsInRed) {
                 }
             }
             EXPECT_EQ(otherColour, 0) << "inked pixels in another colour than red";
+        }
+    }
+}
+
+// A pixel inked in the back colour #1f77b4, lighter towards white at the edges: its blue well
+// above its red.
+bool BlueInk(const Picture &picture, int x, int y) {
+    const std::uint8_t *p = &picture.rgb[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+    return Ink(picture, x, y) && p[2] >= p[0] + 40;
+}
+
+bool Coloured(const Picture &picture, int x, int y, std::uint8_t r, std::uint8_t g,
+              std::uint8_t b) {
+    const std::uint8_t *p = &picture.rgb[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+    return p[0] == r && p[1] == g && p[2] == b;
+}
+
+// With the back side, the bitmap's red pixels and its blue ones each lie where the SVG and the
+// PDF ink that colour, and the other way round: the vector files split the lines where the bitmap
+// changes colour. A colour of fewer than 1000 pixels (a few pixels by a fold) is only counted:
+// pieces of a pixel or two are drawn over by their neighbours' ends in a vector file; for the
+// same reason 3 % of a colour's pixels, where the two colours meet, may lack its ink near.
+TEST(VectorOutput, SvgAndPdfRenderersInkTheBacksidePixelsInTheBackColour) {
+    struct Row {
+        const char *why;
+        const char *function;
+        TParameterTexts texts;
+        bool redShows;
+        bool blueShows;
+    };
+
+    const Row rows[] = {
+        {"a saddle: both sides",           "x^2-y^2",
+         Texts({{TParameter::EditBeta, "20"}, {TParameter::EditD, "8"}}),     true,  true },
+        {"a bowl from below: its outside", "x^2+y^2",
+         Texts({{TParameter::EditBeta, "-80"}, {TParameter::EditD, "10"}}),   false, true },
+        {"the default surface",            nullptr,   kDefaultParameterTexts, true,  false},
+    };
+    for (const RasterRow &raster : kRasterRows) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(raster.format) + ": " + row.why);
+            ScratchFolder folder;
+            const std::string file = folder / (std::string("p.") + raster.format);
+            std::vector<std::string> args = OptionsFor(row.texts);
+            if (row.function != nullptr) {
+                args.insert(args.end(), {"--function", row.function});
+            }
+            args.insert(args.end(), {"--hidden", "--back-colour=#1f77b4", file});
+            ASSERT_EQ(RunProgram(args).exitCode, 0);
+            const Outcome rendered = RunCommand(raster.command(file, folder / "raster.png"));
+            ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+            const Picture vector = DecodePng(folder / "raster.png");
+            std::optional<TFormula> formula;
+            if (row.function != nullptr) {
+                formula.emplace(row.function);
+            }
+            const Picture bitmap =
+                EnginePicture(row.texts, formula ? &*formula : nullptr, kDefaultPictureSize,
+                              {
+                                  .hidden = true, .backColour = TRgb{31, 119, 180}
+            });
+            const auto red = [&](int x, int y) { return Coloured(bitmap, x, y, 255, 0, 0); };
+            const auto blue = [&](int x, int y) { return Coloured(bitmap, x, y, 31, 119, 180); };
+            const auto redInk = [&](int x, int y) {
+                return Ink(vector, x, y) && RedInk(vector, x, y);
+            };
+            const auto blueInk = [&](int x, int y) { return BlueInk(vector, x, y); };
+            int reds = 0;
+            int blues = 0;
+            for (int y = 0; y < kViewHeight; ++y) {
+                for (int x = 0; x < kViewWidth; ++x) {
+                    reds += red(x, y) ? 1 : 0;
+                    blues += blue(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(reds > 1000, row.redShows) << reds << " red pixels";
+            EXPECT_EQ(blues > 1000, row.blueShows) << blues << " blue pixels";
+            if (row.blueShows) {
+                EXPECT_GE(ShareNear(blue, blueInk), 0.97) << "blue pixels with blue ink near";
+                EXPECT_GE(ShareNear(blueInk, blue), 0.97) << "blue ink with a blue pixel near";
+            }
+            if (row.redShows) {
+                EXPECT_GE(ShareNear(red, redInk), 0.97) << "red pixels with red ink near";
+                EXPECT_GE(ShareNear(redInk, red), 0.97) << "red ink with a red pixel near";
+            }
         }
     }
 }

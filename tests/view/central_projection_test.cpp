@@ -235,9 +235,9 @@ TEST(DrawSegment, FirstFaultInStepOrderDrawsNothing) {
 
 // --- DrawPolyline -------------------------------------------------------------------------------
 
-// Reading this point would end in an invalid operation when it is mapped to a pixel.
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr TPoint3D kUnread{kNaN, kNaN, kNaN};
+// Reading this point would end in an invalid operation (infinite, it is no hole, which NaN marks).
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr TPoint3D kUnread{kInf, kInf, kInf};
 
 using Segment = std::pair<TScreenPoint, TScreenPoint>;
 
@@ -349,6 +349,78 @@ TEST(DrawPolyline, CountIsCappedAtTheBufferCapacity) {
         }
         EXPECT_EQ(engine.Picture(), expected);
     }
+}
+
+// A point with z NaN is a hole: the segments it ends are left out; a point alone between holes
+// is never projected (here it lies on the eye plane, z = 10, where projecting it would fault).
+struct HoleRow {
+    const char *why;
+    std::vector<int> holes; // indices of the serpentine's points made holes
+    std::vector<int> alone; // indices lying alone between holes, moved onto the eye plane
+    std::vector<std::pair<int, int>> drawn; // the segments left, as point indices
+};
+
+// clang-format off
+const HoleRow kHoleRows[] = {
+    {"no hole: every segment",            {},        {},  {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}},
+    {"a hole inside: its two segments out", {2},     {},  {{0, 1}, {3, 4}, {4, 5}}},
+    {"the first point a hole",            {0},       {},  {{1, 2}, {2, 3}, {3, 4}, {4, 5}}},
+    {"the last point a hole",             {5},       {},  {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+    {"a point alone is not projected",    {1, 3},    {2}, {{4, 5}}},
+    {"every point a hole",                {0, 1, 2, 3, 4, 5}, {}, {}},
+};
+
+// clang-format on
+
+TEST(DrawPolyline, HolesLeaveOutTheSegmentsTheyEnd) {
+    for (const HoleRow &row : kHoleRows) {
+        SCOPED_TRACE(row.why);
+        TPointArray points{};
+        for (int i = 0; i < 6; ++i) {
+            const TScreenPoint pixel = Serpentine(i * 3);
+            points[static_cast<std::size_t>(i)] = {static_cast<double>(pixel.x),
+                                                   static_cast<double>(pixel.y), 0};
+        }
+        for (const int i : row.holes) {
+            points[static_cast<std::size_t>(i)].z = std::numeric_limits<double>::quiet_NaN();
+        }
+        for (const int i : row.alone) {
+            points[static_cast<std::size_t>(i)].z = 10; // on the eye plane: DivisionByZero
+        }
+        Engine engine(kSide, kSide);
+        SetIdentityView(engine.draw);
+        EXPECT_NO_THROW(engine.draw.DrawPolyline(points, 6, 255, 0, 0));
+
+        Engine expected(kSide, kSide);
+        for (const auto &[from, to] : row.drawn) {
+            expected.draw.DrawLine(Serpentine(from * 3), Serpentine(to * 3), 255, 0, 0);
+        }
+        EXPECT_EQ(engine.Picture(), expected.Picture());
+    }
+}
+
+// Pixels known beforehand are taken as they are, the others computed and recorded: a memo
+// holding a wrong pixel for point 1 draws to that pixel, which shows it was not projected.
+TEST(DrawPolyline, TakesKnownPixelsAndRecordsTheOthers) {
+    TPointArray points{};
+    points[0] = {1, 1, 0};
+    points[1] = {5, 1, 0};
+    points[2] = {5, 5, 0};
+    std::vector<TKnownPixel> known(6); // every second entry: a stride of 2
+    known[2] = {TScreenEnd::AtPixel({9, 9}), true};
+    Engine engine(kSide, kSide);
+    SetIdentityView(engine.draw);
+    engine.draw.DrawPolyline(points, 3, 255, 0, 0, {known.data(), 2, 3});
+
+    Engine expected(kSide, kSide);
+    expected.draw.DrawLine({1, 1}, {9, 9}, 255, 0, 0);
+    expected.draw.DrawLine({9, 9}, {5, 5}, 255, 0, 0);
+    EXPECT_EQ(engine.Picture(), expected.Picture());
+    EXPECT_TRUE(known[0].known);
+    EXPECT_EQ(known[0].end.pixel, (TScreenPoint{1, 1}));
+    EXPECT_TRUE(known[4].known);
+    EXPECT_EQ(known[4].end.pixel, (TScreenPoint{5, 5}));
+    EXPECT_FALSE(known[1].known || known[3].known || known[5].known) << "only the stride's";
 }
 
 } // namespace

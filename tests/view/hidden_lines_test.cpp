@@ -85,8 +85,8 @@ Grid MakeGrid(std::vector<double> xs, std::vector<double> ys,
     return grid;
 }
 
-void Build(THiddenLines &hidden, const TDraw3D &view, const Grid &grid) {
-    hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.Nx(), grid.Ny());
+void Build(THiddenLines &hidden, const TDraw3D &view, const Grid &grid, bool sides = false) {
+    hidden.Build(HiddenViewSetupOf(view), grid.samples, grid.Nx(), grid.Ny(), sides);
 }
 
 // Every curve of the grid, both families, as the sweep draws them.
@@ -107,16 +107,17 @@ std::vector<std::vector<TPoint3D>> Curves(const Grid &grid) {
     return curves;
 }
 
-// Clears the view white and draws the curves, with hidden lines removed when `hidden` is given.
+// Clears the view white and draws the curves, with hidden lines removed when `hidden` is given,
+// and the underside in `back` when that is given too.
 void DrawCurves(TDraw3D &view, const std::vector<std::vector<TPoint3D>> &curves,
-                const THiddenLines *hidden) {
+                const THiddenLines *hidden, const std::optional<TRgb> &back = std::nullopt) {
     view.ClearImage(kWhite, kWhite, kWhite);
     TPointArray points{};
     for (const auto &curve : curves) {
         std::copy(curve.begin(), curve.end(), points.begin());
         const auto n = static_cast<std::uint16_t>(curve.size());
         if (hidden != nullptr) {
-            view.DrawPolyline(points, n, 255, 0, 0, *hidden);
+            view.DrawPolyline(points, n, 255, 0, 0, *hidden, back);
         } else {
             view.DrawPolyline(points, n, 255, 0, 0);
         }
@@ -257,6 +258,21 @@ Seen Oracle(const Camera &camera, const std::vector<Patch> &surface, const TPoin
     return hidden == 0 ? Seen::Visible : (visible == 0 ? Seen::Hidden : Seen::Unsure);
 }
 
+// Calls `segment` with the ends of every segment of the mesh.
+void ForEachSegment(const Grid &grid,
+                    const std::function<void(const TPoint3D &, const TPoint3D &)> &segment) {
+    for (int i = 0; i < grid.Nx(); ++i) {
+        for (int j = 0; j < grid.Ny(); ++j) {
+            if (j + 1 < grid.Ny()) {
+                segment(grid.At(i, j), grid.At(i, j + 1));
+            }
+            if (i + 1 < grid.Nx()) {
+                segment(grid.At(i, j), grid.At(i + 1, j));
+            }
+        }
+    }
+}
+
 struct Tally {
     long hidden = 0;
     long visible = 0;
@@ -301,16 +317,7 @@ Tally CompareWithOracle(const TDraw3D &view, const THiddenLines &hidden, const G
             }
         }
     };
-    for (int i = 0; i < grid.Nx(); ++i) {
-        for (int j = 0; j < grid.Ny(); ++j) {
-            if (j + 1 < grid.Ny()) {
-                segment(grid.At(i, j), grid.At(i, j + 1));
-            }
-            if (i + 1 < grid.Nx()) {
-                segment(grid.At(i, j), grid.At(i + 1, j));
-            }
-        }
-    }
+    ForEachSegment(grid, segment);
     return tally;
 }
 
@@ -625,6 +632,195 @@ TEST(HiddenLines, OnlyRemovesPixelsForSeededParameters) {
         }
     }
     EXPECT_GT(drawn, 12);
+}
+
+// --- The back side ------------------------------------------------------------------------------
+
+constexpr TRgb kBack{31, 119, 180};
+
+// The pixels of a picture of the program's size by colour: red (the lines), kBack, and any other
+// that is not white; and which pixels are drawn at all.
+struct Colours {
+    long red = 0;
+    long back = 0;
+    long other = 0;
+    std::vector<bool> drawn;
+};
+
+Colours ColoursOf(const std::vector<std::uint8_t> &bytes) {
+    const std::size_t stride = bytes.size() / kViewHeight;
+    Colours colours;
+    for (std::size_t row = 0; row < kViewHeight; ++row) {
+        for (std::size_t column = 0; column < kViewWidth; ++column) {
+            const std::uint8_t *pixel = &bytes[row * stride + 3 * column]; // blue, green, red
+            const bool white = pixel[0] == kWhite && pixel[1] == kWhite && pixel[2] == kWhite;
+            colours.drawn.push_back(!white);
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 255) {
+                ++colours.red;
+            } else if (pixel[0] == kBack.b && pixel[1] == kBack.g && pixel[2] == kBack.r) {
+                ++colours.back;
+            } else if (!white) {
+                ++colours.other;
+            }
+        }
+    }
+    return colours;
+}
+
+// The mesh drawn with hidden lines, then with the back side too: the same pixels drawn, each
+// red or kBack. Returns the second picture's colours.
+Colours DrawBothWays(Engine &scene, const Grid &grid) {
+    THiddenLines hidden;
+    Build(hidden, scene.draw, grid);
+    DrawCurves(scene.draw, Curves(grid), &hidden);
+    const Colours alone = ColoursOf(scene.Bytes());
+    THiddenLines sided;
+    Build(sided, scene.draw, grid, true);
+    DrawCurves(scene.draw, Curves(grid), &sided, kBack);
+    const Colours withBack = ColoursOf(scene.Bytes());
+    EXPECT_EQ(withBack.drawn, alone.drawn) << "the back side only changes colours";
+    EXPECT_EQ(withBack.other, 0);
+    EXPECT_EQ(alone.back, 0);
+    return withBack;
+}
+
+// The sign of (S - P) . n at P, n the surface's normal turned upwards: > 0 where the eye sees
+// the top side.
+double SideSeen(const TPoint3D &eye, const TPoint3D &p, const TPoint3D &upNormal) {
+    return Dot(Sub(eye, p), upNormal);
+}
+
+// z = x^2 + y^2 over [-1, 1]^2, the eye nearly straight below or above it. Below, the eye is
+// under every tangent plane: it sees only the outside, the underside, as the inside (the top
+// side) is hidden; above, over every tangent plane, it sees only the top side.
+TEST(HiddenLines, TheBackSideOfABowlIsItsOutsideSeenFromBelow) {
+    struct Row {
+        const char *why;
+        View eye;
+        bool underside; // what the eye sees of every sample
+    };
+
+    const Row rows[] = {
+        {"from below",                  {30, -80, 10}, true },
+        {"from below, another heading", {200, -75, 9}, true },
+        {"from above",                  {30, 80, 10},  false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Scene scene(row.eye, -5, 5, -3.4, 3.2);
+        const Grid grid = MakeGrid(Steps(-1, 1, 20), Steps(-1, 1, 20),
+                                   [](double x, double y) { return x * x + y * y; });
+        for (const TPoint3D &p : grid.samples) {
+            const double side = SideSeen(scene.draw.ProjCenter, p, {-2 * p.x, -2 * p.y, 1});
+            ASSERT_EQ(side < 0, row.underside) << "at (" << p.x << ", " << p.y << ")";
+        }
+        const Colours colours = DrawBothWays(scene, grid);
+        EXPECT_GT(colours.red + colours.back, 1000) << "the bowl is on the picture";
+        EXPECT_EQ(row.underside ? colours.red : colours.back, 0);
+    }
+}
+
+// A plane shows one side to the eye, (S - P) . n having one sign over it: a steep plane seen
+// from above the ground can show its underside.
+TEST(HiddenLines, APlaneShowsTheSideItsNormalGives) {
+    struct Row {
+        const char *why;
+        View eye;
+        double a, b, c; // z = a + b x + c y
+    };
+
+    const Row rows[] = {
+        {"z = 0 from above",                         kDefaultView,  0,   0,   0   },
+        {"z = 0 from below",                         {30, -30, 7},  0,   0,   0   },
+        {"steep, the eye above it on its low side",  {10, 30, 7},   0,   3,   0   },
+        {"steep, the eye above it on its high side", {190, 30, 7},  0,   3,   0   },
+        {"tilted, from below",                       {120, -50, 9}, 0.5, 0.3, -0.2},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        Scene scene(row.eye, -6, 6, -4, 4);
+        const Grid grid = MakeGrid(Steps(-1, 1, 20), Steps(-1, 1, 20), [&](double x, double y) {
+            return row.a + row.b * x + row.c * y;
+        });
+        const bool underside =
+            SideSeen(scene.draw.ProjCenter, {0, 0, row.a}, {-row.b, -row.c, 1}) < 0;
+        const Colours colours = DrawBothWays(scene, grid);
+        EXPECT_GT(colours.red + colours.back, 1000) << "the plane is on the picture";
+        EXPECT_EQ(underside ? colours.red : colours.back, 0);
+    }
+}
+
+// A saddle z = x^2 - y^2 shows both sides at once. Each line's side is worked out here at its
+// own points, from the surface's normal (-2x, 2y, 1), and compared with the stage's at those of
+// its pixels that are visible; lines where the eye's direction is within 0.2 of grazing the
+// surface at any of their points are left out (the mesh's flat triangles tilt from the surface
+// by more than that near a fold).
+TEST(HiddenLines, ASaddleShowsEachSideWhereItsNormalGivesIt) {
+    const View eyes[] = {
+        {30,  20, 8},
+        {300, 35, 6},
+    };
+    for (const View &eye : eyes) {
+        SCOPED_TRACE(testing::Message() << "eye at alfa " << eye.alfa << ", beta " << eye.beta);
+        Scene scene(eye, -5, 5, -3.4, 3.2);
+        const Grid grid = MakeGrid(Steps(-1, 1, 20), Steps(-1, 1, 20),
+                                   [](double x, double y) { return x * x - y * y; });
+        const Colours colours = DrawBothWays(scene, grid);
+        EXPECT_GT(colours.red, 500);
+        EXPECT_GT(colours.back, 500);
+
+        THiddenLines hidden;
+        Build(hidden, scene.draw, grid, true);
+        const Camera camera(scene.draw);
+        long checked[2] = {0, 0}; // top side, underside
+        const auto cosine = [&](const TPoint3D &p) {
+            const TPoint3D n{-2 * p.x, 2 * p.y, 1};
+            const TPoint3D toEye = Sub(camera.eye, p);
+            return Dot(toEye, n) / std::sqrt(Dot(toEye, toEye) * Dot(n, n));
+        };
+        const auto segment = [&](const TPoint3D &p1, const TPoint3D &p2) {
+            const THiddenSegment line = hidden.Segment(p1, p2);
+            constexpr int kSteps = 16;
+            std::vector<double> sides;
+            for (int k = 0; k <= kSteps; ++k) {
+                sides.push_back(cosine(At(p1, Sub(p2, p1), static_cast<double>(k) / kSteps)));
+            }
+            const bool underside = sides.front() < 0;
+            if (std::any_of(sides.begin(), sides.end(),
+                            [&](double c) { return std::abs(c) < 0.2 || (c < 0) != underside; })) {
+                return;
+            }
+            for (int k = 0; k <= kSteps; ++k) {
+                const auto s = camera.Pixel(At(p1, Sub(p2, p1), static_cast<double>(k) / kSteps));
+                const TScreenPoint pixel{static_cast<int>(std::lround(s[0])),
+                                         static_cast<int>(std::lround(s[1]))};
+                if (!line.Visible(pixel)) {
+                    continue;
+                }
+                ++checked[underside ? 1 : 0];
+                EXPECT_EQ(line.Underside(pixel), underside)
+                    << "pixel (" << pixel.x << ", " << pixel.y << ") of the line from (" << p1.x
+                    << ", " << p1.y << ") to (" << p2.x << ", " << p2.y << ")";
+            }
+        };
+        ForEachSegment(grid, segment);
+        EXPECT_GT(checked[0], 200);
+        EXPECT_GT(checked[1], 200);
+    }
+}
+
+// A build without sides after one with them leaves no side behind: nothing is the underside.
+TEST(HiddenLines, ABuildWithoutSidesKeepsNone) {
+    Scene scene({30, -80, 10}, -5, 5, -3.4, 3.2);
+    const Grid grid = MakeGrid(Steps(-1, 1, 20), Steps(-1, 1, 20),
+                               [](double x, double y) { return x * x + y * y; });
+    THiddenLines hidden;
+    Build(hidden, scene.draw, grid, true);
+    ASSERT_TRUE(hidden.Segment(grid.At(10, 10), grid.At(10, 11))
+                    .Underside(scene.draw.ScreenEndOf({0, 0}).pixel));
+    Build(hidden, scene.draw, grid);
+    DrawCurves(scene.draw, Curves(grid), &hidden, kBack);
+    EXPECT_EQ(ColoursOf(scene.Bytes()).back, 0);
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// What a drawing knows of each point of its grid, by (x index, y index): its z and, once drawn,
+// its pixel. The curves of constant y sample the doubles that the curves of constant x sampled
+// and project them with the same state, so each grid point is evaluated and projected once per
+// drawing (a 400 x 400 frame: 160 000 evaluations and projections fewer). The z values also
+// serve the next drawing that sweeps the same function over the same limits on the same grid,
+// when the caller keeps this object for it (a gesture turning the surface changes only the
+// projection); the pixels serve one drawing only.
+//
+//   Begin(saddle, limits, 0.1, 0.1) ; Z(3, 4, x, y) -> evaluated; Z(3, 4, x, y) again -> kept
+//   Begin(saddle, the same limits and steps)        -> Z(3, 4, x, y) kept, every pixel unknown
+//   Begin(saddle, other limits) or another formula  -> nothing kept
+//
+// The grid holds the steps + 1 samples a side that the limits give; a point beyond it is
+// evaluated and projected as it comes, as is every point after Forget.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "Draw3D.h"
+#include "Parameters.h"
+#include "Surface.h"
+
+class TGridPoints {
+  public:
+    // A drawing of `surface` over `limits` in steps of stepX and stepY begins.
+    void Begin(const TSurface &surface, const TFunctionLimits &limits, double stepX, double stepY);
+
+    // z at grid index (i, j), whose sample is (x, y): NaN for a hole. Inline: the sweep asks it
+    // once a sample.
+    double Z(std::size_t i, std::size_t j, double x, double y) {
+        if (i >= sideX_ || j >= sideY_) {
+            return sampler_.Z(x, y);
+        }
+        const std::size_t at = i * sideY_ + j;
+        if (zKnown_[at] == 0) {
+            z_[at] = sampler_.Z(AxisValue(axisX_[i], x), AxisValue(axisY_[j], y));
+            zKnown_[at] = 1;
+        }
+        return z_[at];
+    }
+
+    // The pixels of the curve of constant x at x index `index` (outerIsX), or of constant y at
+    // y index `index`, for DrawPolyline.
+    TPixelMemo Curve(bool outerIsX, std::size_t index);
+
+    // The state the points were computed with has changed (a Start run inside this one): the
+    // rest of the drawing computes every point afresh, and the next drawing keeps nothing.
+    void Forget();
+
+  private:
+    // A sweep value and its Real6, which the function sees: the grid's values repeat along every
+    // curve, so each is rounded once (a 400 x 400 frame: 320 000 roundings fewer).
+    struct TAxisValue {
+        double value = std::numeric_limits<double>::quiet_NaN(); // none yet: equal to no value
+        Real6 real6;
+    };
+
+    static Real6 AxisValue(TAxisValue &axis, double value) {
+        if (axis.value != value) {
+            axis = {value, Real6::FromDouble(value)};
+        }
+        return axis.real6;
+    }
+
+    // What the z values were computed for.
+    struct TKey {
+        TFunctionLimits limits;
+        double stepX = 0.0;
+        double stepY = 0.0;
+
+        bool Same(const TKey &other) const; // bit for bit
+    };
+
+    TSurface surface_;
+    TSurfaceSampler sampler_{nullptr}; // surface_'s
+    TKey key_;
+    bool kept_ = false; // z values known in zKnown_ are valid for key_ and surface_
+    std::size_t sideX_ = 0;
+    std::size_t sideY_ = 0;
+    std::vector<TAxisValue> axisX_;
+    std::vector<TAxisValue> axisY_;
+    std::vector<double> z_;
+    std::vector<std::uint8_t> zKnown_;
+    std::vector<TKnownPixel> pixels_;
+};
