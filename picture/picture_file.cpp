@@ -69,10 +69,10 @@ extern "C" void PngError(png_structp png, png_const_charp message) {
 
 extern "C" void PngWarning(png_structp, png_const_charp) {}
 
-// A bitmap of few enough colours for a palette, as runs of one palette index: the colours in
-// the order they first appear (rows top first), found and indexed in one pass over the pixels.
-// The rows are packed to the palette's bit depth as they are written, so no picture of one
-// index a pixel is kept and libpng packs nothing.
+// The palette of a bitmap of few enough colours: the colours in the order they first appear
+// (rows top first), found in one pass over the pixels' runs. Each row is packed to the palette's
+// bit depth from its runs as it is written, so no picture of one index a pixel is kept and
+// libpng packs nothing.
 class TIndexedPicture {
   public:
     static constexpr std::size_t kMaxColours = 256;
@@ -81,24 +81,23 @@ class TIndexedPicture {
     static std::optional<TIndexedPicture> Of(const tk::Bitmap &bitmap) {
         TIndexedPicture picture;
         picture.width_ = std::max(bitmap.Width(), 0);
-        picture.rowStarts_.reserve(static_cast<std::size_t>(std::max(bitmap.Height(), 0)) + 1);
         bool tooMany = false;
         for (int row = 0; row < bitmap.Height() && !tooMany; ++row) {
-            picture.rowStarts_.push_back(picture.runs_.size());
             ForEachRun(bitmap.ConstScanLine(row), bitmap.Width(),
-                       [&](std::uint32_t colour, int, int count) {
-                           const std::optional<std::uint8_t> index = picture.IndexOf(colour);
-                           if (!index) {
+                       [&](std::uint32_t colour, int, int) {
+                           if (tooMany || picture.Find(colour) < picture.colours_.size()) {
+                               return;
+                           }
+                           if (picture.colours_.size() == kMaxColours) {
                                tooMany = true;
                                return;
                            }
-                           picture.runs_.push_back({*index, count});
+                           picture.colours_.push_back(colour);
                        });
         }
         if (tooMany) {
             return std::nullopt;
         }
-        picture.rowStarts_.push_back(picture.runs_.size());
         return picture;
     }
 
@@ -122,10 +121,11 @@ class TIndexedPicture {
         return (static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitDepth()) + 7) / 8;
     }
 
-    // Row `row` packed to BitDepth() into `packed` (PackedRowBytes() long), as PNG stores it:
-    // the leftmost pixel in the highest bits, the bits after the last pixel zero.
-    //   depth 1, a row of indices 1 x 10 -> 0xFF, 0xC0
-    void PackRow(int row, std::uint8_t *packed) const {
+    // A row of the bitmap (B, G, R per pixel, its colours in the palette) as palette indices
+    // packed to BitDepth() into `packed` (PackedRowBytes() long), as PNG stores them: the
+    // leftmost pixel in the highest bits, the bits after the last pixel zero.
+    //   depth 1, palette white, red; a row of red x 10 -> 0xFF, 0xC0
+    void PackRow(const std::uint8_t *bgr, std::uint8_t *packed) const {
         const unsigned depth = static_cast<unsigned>(BitDepth());
         // Pixels a byte as a power of two: 8 / depth = 1 << perByteLog.
         const unsigned perByteLog = depth == 1 ? 3 : depth == 2 ? 2 : depth == 4 ? 1 : 0;
@@ -142,10 +142,9 @@ class TIndexedPicture {
                 pendingBits = 0;
             }
         };
-        const auto row_ = static_cast<std::size_t>(row);
-        for (std::size_t r = rowStarts_[row_]; r < rowStarts_[row_ + 1]; ++r) {
-            const unsigned index = runs_[r].index;
-            auto count = static_cast<unsigned>(runs_[r].count);
+        ForEachRun(bgr, width_, [&](std::uint32_t colour, int, int runLength) {
+            const auto index = static_cast<unsigned>(Find(colour));
+            auto count = static_cast<unsigned>(runLength);
             // Pixels up to a byte's end, whole bytes at once, then the pixels left.
             for (; count > 0 && pendingBits != 0; --count) {
                 push(index);
@@ -159,34 +158,20 @@ class TIndexedPicture {
             for (; count > 0; --count) {
                 push(index);
             }
-        }
+        });
         if (pendingBits != 0) {
             *packed = static_cast<std::uint8_t>(pending << (8 - pendingBits));
         }
     }
 
   private:
-    struct Run {
-        std::uint8_t index;
-        int count;
-    };
-
-    // The colour's index, a new one for a new colour; nullopt when the palette is full.
-    std::optional<std::uint8_t> IndexOf(std::uint32_t colour) {
-        const auto it = std::find(colours_.begin(), colours_.end(), colour);
-        if (it != colours_.end()) {
-            return static_cast<std::uint8_t>(it - colours_.begin());
-        }
-        if (colours_.size() == kMaxColours) {
-            return std::nullopt;
-        }
-        colours_.push_back(colour);
-        return static_cast<std::uint8_t>(colours_.size() - 1);
+    // The colour's index, or the palette's size when it is not in it.
+    std::size_t Find(std::uint32_t colour) const {
+        return static_cast<std::size_t>(std::find(colours_.begin(), colours_.end(), colour) -
+                                        colours_.begin());
     }
 
     std::vector<std::uint32_t> colours_; // as ColourAt gives them
-    std::vector<Run> runs_;              // rows top first, each row's runs left to right
-    std::vector<std::size_t> rowStarts_; // the first run of each row, then the end of the last
     int width_ = 0;
 };
 
@@ -217,7 +202,7 @@ bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap,
     png_write_info(png, info);
     if (palette != nullptr) {
         for (int row = 0; row < bitmap.Height(); ++row) {
-            palette->PackRow(row, packedRow);
+            palette->PackRow(bitmap.ConstScanLine(row), packedRow);
             png_write_row(png, packedRow);
         }
     } else {
