@@ -69,8 +69,10 @@ extern "C" void PngError(png_structp png, png_const_charp message) {
 
 extern "C" void PngWarning(png_structp, png_const_charp) {}
 
-// A bitmap of few enough colours for a palette, as one palette index a pixel: the colours in
-// the order they first appear (rows top first), found and indexed in one pass over the pixels.
+// The palette of a bitmap of few enough colours: the colours in the order they first appear
+// (rows top first), found in one pass over the pixels' runs. Each row is packed to the palette's
+// bit depth from its runs as it is written, so no picture of one index a pixel is kept and
+// libpng packs nothing.
 class TIndexedPicture {
   public:
     static constexpr std::size_t kMaxColours = 256;
@@ -78,19 +80,19 @@ class TIndexedPicture {
     // Nullopt when the bitmap has more than kMaxColours colours.
     static std::optional<TIndexedPicture> Of(const tk::Bitmap &bitmap) {
         TIndexedPicture picture;
-        picture.width_ = static_cast<std::size_t>(std::max(bitmap.Width(), 0));
-        picture.indices_.resize(picture.width_ * static_cast<std::size_t>(bitmap.Height()));
+        picture.width_ = std::max(bitmap.Width(), 0);
         bool tooMany = false;
         for (int row = 0; row < bitmap.Height() && !tooMany; ++row) {
-            std::uint8_t *indices = picture.indices_.data() + picture.width_ * row;
             ForEachRun(bitmap.ConstScanLine(row), bitmap.Width(),
-                       [&](std::uint32_t colour, int col, int count) {
-                           const std::optional<std::uint8_t> index = picture.IndexOf(colour);
-                           if (!index) {
+                       [&](std::uint32_t colour, int, int) {
+                           if (tooMany || picture.Find(colour) < picture.colours_.size()) {
+                               return;
+                           }
+                           if (picture.colours_.size() == kMaxColours) {
                                tooMany = true;
                                return;
                            }
-                           std::memset(indices + col, *index, static_cast<std::size_t>(count));
+                           picture.colours_.push_back(colour);
                        });
         }
         if (tooMany) {
@@ -114,34 +116,72 @@ class TIndexedPicture {
         return entries;
     }
 
-    const std::uint8_t *Row(int row) const {
-        return indices_.data() + width_ * static_cast<std::size_t>(row);
+    // The bytes of one packed row: (width * bit depth) bits rounded up to whole bytes.
+    std::size_t PackedRowBytes() const {
+        return (static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitDepth()) + 7) / 8;
+    }
+
+    // A row of the bitmap (B, G, R per pixel, its colours in the palette) as palette indices
+    // packed to BitDepth() into `packed` (PackedRowBytes() long), as PNG stores them: the
+    // leftmost pixel in the highest bits, the bits after the last pixel zero.
+    //   depth 1, palette white, red; a row of red x 10 -> 0xFF, 0xC0
+    void PackRow(const std::uint8_t *bgr, std::uint8_t *packed) const {
+        const unsigned depth = static_cast<unsigned>(BitDepth());
+        // Pixels a byte as a power of two: 8 / depth = 1 << perByteLog.
+        const unsigned perByteLog = depth == 1 ? 3 : depth == 2 ? 2 : depth == 4 ? 1 : 0;
+        // An index repeated across a whole byte: 1 at depth 2 -> 0b01010101.
+        const unsigned spread = 0xFFU / ((1U << depth) - 1U);
+        unsigned pending = 0; // the bits of a byte begun, `pendingBits` of them
+        unsigned pendingBits = 0;
+        const auto push = [&](unsigned index) {
+            pending = pending << depth | index;
+            pendingBits += depth;
+            if (pendingBits == 8) {
+                *packed++ = static_cast<std::uint8_t>(pending);
+                pending = 0;
+                pendingBits = 0;
+            }
+        };
+        ForEachRun(bgr, width_, [&](std::uint32_t colour, int, int runLength) {
+            const auto index = static_cast<unsigned>(Find(colour));
+            auto count = static_cast<unsigned>(runLength);
+            // Pixels up to a byte's end, whole bytes at once, then the pixels left.
+            for (; count > 0 && pendingBits != 0; --count) {
+                push(index);
+            }
+            const unsigned wholeBytes = count >> perByteLog;
+            if (wholeBytes > 0) {
+                std::memset(packed, static_cast<int>(index * spread), wholeBytes);
+                packed += wholeBytes;
+                count -= wholeBytes << perByteLog;
+            }
+            for (; count > 0; --count) {
+                push(index);
+            }
+        });
+        if (pendingBits != 0) {
+            *packed = static_cast<std::uint8_t>(pending << (8 - pendingBits));
+        }
     }
 
   private:
-    // The colour's index, a new one for a new colour; nullopt when the palette is full.
-    std::optional<std::uint8_t> IndexOf(std::uint32_t colour) {
-        const auto it = std::find(colours_.begin(), colours_.end(), colour);
-        if (it != colours_.end()) {
-            return static_cast<std::uint8_t>(it - colours_.begin());
-        }
-        if (colours_.size() == kMaxColours) {
-            return std::nullopt;
-        }
-        colours_.push_back(colour);
-        return static_cast<std::uint8_t>(colours_.size() - 1);
+    // The colour's index, or the palette's size when it is not in it.
+    std::size_t Find(std::uint32_t colour) const {
+        return static_cast<std::size_t>(std::find(colours_.begin(), colours_.end(), colour) -
+                                        colours_.begin());
     }
 
     std::vector<std::uint32_t> colours_; // as ColourAt gives them
-    std::vector<std::uint8_t> indices_;  // rows top first, no padding
-    std::size_t width_ = 0;
+    int width_ = 0;
 };
 
 // The whole PNG, from the header to IEND: with a palette when one is given (its indices packed
 // to its bit depth), else as RGB. Returns false after an error (the state says which); only plain
-// data lives in this frame, as an error leaves it by longjmp, so the caller owns `entries`.
+// data lives in this frame, as an error leaves it by longjmp, so the caller owns `entries` and
+// `packedRow` (a packed row's bytes, for a palette).
 bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap,
-              const TIndexedPicture *palette, const std::vector<png_color> &entries) {
+              const TIndexedPicture *palette, const std::vector<png_color> &entries,
+              std::uint8_t *packedRow) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -161,9 +201,9 @@ bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap,
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     if (palette != nullptr) {
-        png_set_packing(png); // one index a byte in, packed to the bit depth in the file
         for (int row = 0; row < bitmap.Height(); ++row) {
-            png_write_row(png, palette->Row(row));
+            palette->PackRow(bitmap.ConstScanLine(row), packedRow);
+            png_write_row(png, packedRow);
         }
     } else {
         png_set_bgr(png); // the bitmap's rows are B, G, R: libpng writes them as R, G, B
@@ -208,9 +248,11 @@ class PngWriter {
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
     const std::optional<TIndexedPicture> palette = TIndexedPicture::Of(bitmap);
     const std::vector<png_color> entries = palette ? palette->Entries() : std::vector<png_color>();
+    std::vector<std::uint8_t> packedRow(palette ? palette->PackedRowBytes() : 0);
     PngWriteState state(sink);
     PngWriter writer(state);
-    if (!WritePng(writer.Png(), writer.Info(), bitmap, palette ? &*palette : nullptr, entries)) {
+    if (!WritePng(writer.Png(), writer.Info(), bitmap, palette ? &*palette : nullptr, entries,
+                  packedRow.data())) {
         state.sink.RethrowFailure();
         throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
     }

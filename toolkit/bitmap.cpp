@@ -28,7 +28,8 @@ void Bitmap::Reallocate() {
     const std::size_t w = width_ > 0 ? static_cast<std::size_t>(width_) : 0;
     const std::size_t h = height_ > 0 ? static_cast<std::size_t>(height_) : 0;
     stride_ = (w * kBytesPerPixel24 + 3) / 4 * 4; // rows start on 4-byte boundaries
-    pixels_.assign(stride_ * h, 0);
+    // A new block, zeroed once, by the kernel: not the old pixels cleared in place.
+    pixels_ = decltype(pixels_)(stride_ * h);
     rowChanged_.assign(h, 1);
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "zeroed_pages.h"
+
 namespace tk {
 
 // The bitmap's pixel format: 24 bits a pixel, the only one drawn into.
@@ -64,7 +66,7 @@ class Bitmap {
     int width_ = 0;
     int height_ = 0;
     std::size_t stride_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, ZeroedPages<std::uint8_t>> pixels_; // zero when allocated
     std::vector<std::uint8_t> rowChanged_; // 1 for each row that may have changed
 };
 

@@ -89,13 +89,13 @@ TEST(EncodePng, OddWidthRowsAreReadWithoutTheirPadding) {
 }
 
 // A bitmap of `colours` colours (colour c: red c mod 256, green c / 256, blue 255), pixel i of row
-// r the colour (i + 3r) mod colours: every colour appears, in runs of one pixel.
-tk::Bitmap ColouredBitmap(int width, int height, int colours) {
+// r the colour (i / run + 3r) mod colours: every colour appears, in runs of `run` pixels.
+tk::Bitmap ColouredBitmap(int width, int height, int colours, int run = 1) {
     tk::Bitmap bitmap = MakeBitmap(width, height);
     for (int row = 0; row < height; ++row) {
         std::uint8_t *bgr = bitmap.ScanLine(row);
         for (int col = 0; col < width; ++col, bgr += 3) {
-            const int c = (col + 3 * row) % colours;
+            const int c = (col / run + 3 * row) % colours;
             bgr[0] = 255;
             bgr[1] = static_cast<std::uint8_t>(c / 256);
             bgr[2] = static_cast<std::uint8_t>(c % 256);
@@ -105,7 +105,8 @@ tk::Bitmap ColouredBitmap(int width, int height, int colours) {
 }
 
 // Few colours make a palette with the fewest bits an index needs; beyond 256, RGB. The widths
-// leave part of a byte at the end of each packed row.
+// leave part of a byte at the end of each packed row; runs longer than a byte holds start and end
+// inside a byte and fill whole bytes between.
 TEST(EncodePng, FewColoursArePaletteIndicesInTheFewestBits) {
     struct Row {
         const char *why;
@@ -113,22 +114,27 @@ TEST(EncodePng, FewColoursArePaletteIndicesInTheFewestBits) {
         int colours;
         int colourType;
         int bitDepth;
+        int run;
     };
 
     const Row rows[] = {
-        {"one colour: a white picture",           13,  1,   3, 1},
-        {"two: the default picture's red, white", 13,  2,   3, 1},
-        {"three",                                 13,  3,   3, 2},
-        {"four",                                  7,   4,   3, 2},
-        {"five",                                  7,   5,   3, 4},
-        {"sixteen",                               33,  16,  3, 4},
-        {"seventeen",                             33,  17,  3, 8},
-        {"256, as many as a palette holds",       300, 256, 3, 8},
-        {"257: RGB",                              300, 257, 2, 8},
+        {"one colour: a white picture",            13,  1,   3, 1, 1 },
+        {"two: the default picture's red, white",  13,  2,   3, 1, 1 },
+        {"three",                                  13,  3,   3, 2, 1 },
+        {"four",                                   7,   4,   3, 2, 1 },
+        {"five",                                   7,   5,   3, 4, 1 },
+        {"sixteen",                                33,  16,  3, 4, 1 },
+        {"seventeen",                              33,  17,  3, 8, 1 },
+        {"256, as many as a palette holds",        300, 256, 3, 8, 1 },
+        {"257: RGB",                               300, 257, 2, 8, 1 },
+        {"1 bit, runs of 11: eight pixels a byte", 101, 2,   3, 1, 11},
+        {"2 bits, runs of 9: four a byte",         75,  3,   3, 2, 9 },
+        {"4 bits, runs of 5: two a byte",          83,  16,  3, 4, 5 },
+        {"8 bits, runs of 3",                      130, 40,  3, 8, 3 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
-        const tk::Bitmap bitmap = ColouredBitmap(row.width, 5, row.colours);
+        const tk::Bitmap bitmap = ColouredBitmap(row.width, 5, row.colours, row.run);
         const auto decoded = png_reader::Read(Encoded(bitmap, PictureFormat::Png));
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(decoded->colourType, row.colourType);
