@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Draw3D.h"
+#include "Frame.h"
 #include "ScreenReader.h"
 #include "Sweep.h"
 #include "application.h"
@@ -270,10 +271,11 @@ void TControl_Panel::Plocha(QObject *) {
     viewWindow_->show();
     TSampleCount samples;
     try {
-        samples = RunDrawing(
+        const TStagesDrawn drawn = DrawStages(
             texts, *view_, limits_, [](int) { tk::App().ProcessMessages(); }, surface, options);
+        samples = drawn.samples;
         DescribeFinishedPicture(viewWindow_->Picture(), texts, typed, options, surface.Grid(),
-                                samples);
+                                samples, drawn.heights);
     } catch (const FloatFault &fault) {
         DescribeStoppedPicture(viewWindow_->Picture(), texts, fault.what(), typed, options,
                                surface.Grid());

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "tick_rule.h"
+
 namespace {
 
 constexpr const char *kPictureName = "Picture";
@@ -68,8 +70,15 @@ void DescribeBlankPicture(QWidget &picture) {
 
 void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
                              std::string_view formula, const TFrameOptions &options,
-                             const TGrid &grid, const TSampleCount &samples) {
-    const QString drawn = FunctionAndEye(texts, formula, options, grid);
+                             const TGrid &grid, const TSampleCount &samples,
+                             const std::optional<TDrawnHeights> &heights) {
+    QString drawn = FunctionAndEye(texts, formula, options, grid);
+    if (heights) {
+        const TRangeTexts range = RangeTexts(heights->lowest, heights->highest);
+        drawn += QStringLiteral("%1, heights from %2 to %3")
+                     .arg(options.axes ? QStringLiteral(", in a box with axes") : QString(),
+                          QString::fromStdString(range.lo), QString::fromStdString(range.hi));
+    }
     if (samples.AllUndefined()) {
         picture.setAccessibleDescription(
             QStringLiteral("Nothing drawn: the wire-frame of %1 has all %2 samples undefined")

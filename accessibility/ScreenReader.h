@@ -26,7 +26,11 @@
 // Blanks around a text are left out ("  7 " reads "distance 7"). A picture of a typed formula
 // names it as typed: "Wire-frame of z = x^2-y^2, horizontal angle 30°, ...". A picture drawn
 // with hidden lines says so after the eye: "..., distance 7, hidden lines removed" (and
-// "..., distance 7, hidden lines removed, stopped at ..." when a Start faults).
+// "..., distance 7, hidden lines removed, stopped at ..." when a Start faults). A picture that
+// shows its heights (the box with axes, the colour bar) names the box, if drawn, and them after
+// the eye and its options, the heights written as the box's labels write numbers (RangeTexts):
+// "..., distance 7, in a box with axes, heights from −0.44 to 1". A Start that faults drew no
+// box: its description names none.
 // A grid other than 50 x 50 is named after the formula: "z = x^2-y^2, grid 200 x 100,
 // horizontal angle ...". Undefined samples are told after the rest:
 //   some undefined       "Wire-frame of z = sqrt(1-x^2-y^2), ..., distance 7; 558 of 2 500
@@ -34,8 +38,10 @@
 //   all undefined        "Nothing drawn: the wire-frame of z = 1/(x-x), ..., distance 7 has all
 //                         2 500 samples undefined"
 
+#include <optional>
 #include <string_view>
 
+#include "Frame.h"
 #include "FrameOptions.h"
 #include "Grid.h"
 #include "Holes.h"
@@ -56,7 +62,8 @@ void DescribeBlankPicture(QWidget &picture);
 // on `grid`, with `samples` undefined of the grid's.
 void DescribeFinishedPicture(QWidget &picture, const TParameterTexts &texts,
                              std::string_view formula = {}, const TFrameOptions &options = {},
-                             const TGrid &grid = {}, const TSampleCount &samples = {});
+                             const TGrid &grid = {}, const TSampleCount &samples = {},
+                             const std::optional<TDrawnHeights> &heights = std::nullopt);
 
 // A Start from `texts` ended at the fault whose message is `fault`.
 void DescribeStoppedPicture(QWidget &picture, const TParameterTexts &texts, std::string_view fault,

@@ -211,7 +211,8 @@ std::array<TScaleEdge, 3> ScaleEdges(const TBoxLimits &limits, const TDraw3D &vi
     return scales;
 }
 
-TBoxPicture LayOutBox(const TBoxLimits &limits, const TDraw3D &view, const TPictureText &text) {
+TBoxPicture LayOutBox(const TBoxLimits &limits, const TDraw3D &view, const TPictureText &text,
+                      std::span<const TPlacedLabel> keepClear) {
     TBoxPicture picture;
     const auto addLine = [&](const std::optional<TScreenPoint> &a,
                              const std::optional<TScreenPoint> &b) {
@@ -273,19 +274,27 @@ TBoxPicture LayOutBox(const TBoxLimits &limits, const TDraw3D &view, const TPict
     std::vector<TLabelCandidate> ordered = std::move(names);
     ordered.insert(ordered.end(), ends.begin(), ends.end());
     ordered.insert(ordered.end(), inner.begin(), inner.end());
-    picture.labels = PlaceLabels(ordered, text, view.Image.Width(), view.Image.Height());
+    picture.labels = PlaceLabels(ordered, text, view.Image.Width(), view.Image.Height(), keepClear);
     return picture;
 }
 
-void DrawAxesBox(TDraw3D &view, const TBoxLimits &limits, const TPictureText &text) {
-    const TBoxPicture picture = LayOutBox(limits, view, text);
-    for (const auto &[from, to] : picture.lines) {
-        view.DrawLine(from, to, kBoxGrey, kBoxGrey, kBoxGrey);
-    }
-    for (const TPlacedLabel &label : picture.labels) {
+void DrawPlacedLabels(TDraw3D &view, std::span<const TPlacedLabel> labels,
+                      const TPictureText &text) {
+    for (const TPlacedLabel &label : labels) {
         text.Draw(view.Image, label.text, label.origin, 0, 0, 0);
         if (view.Segments != nullptr) {
             view.Segments->AddLabel({label.text, label.origin, 0, 0, 0});
         }
     }
+}
+
+std::vector<TPlacedLabel> DrawAxesBox(TDraw3D &view, const TBoxLimits &limits,
+                                      const TPictureText &text,
+                                      std::span<const TPlacedLabel> keepClear) {
+    TBoxPicture picture = LayOutBox(limits, view, text, keepClear);
+    for (const auto &[from, to] : picture.lines) {
+        view.DrawLine(from, to, kBoxGrey, kBoxGrey, kBoxGrey);
+    }
+    DrawPlacedLabels(view, picture.labels, text);
+    return std::move(picture.labels);
 }

@@ -35,6 +35,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -94,8 +95,17 @@ struct TBoxPicture {
     std::vector<TPlacedLabel> labels;
 };
 
-TBoxPicture LayOutBox(const TBoxLimits &limits, const TDraw3D &view, const TPictureText &text);
+// `keepClear`: boxes of the picture (another stage's, such as a colour bar) no label may touch.
+TBoxPicture LayOutBox(const TBoxLimits &limits, const TDraw3D &view, const TPictureText &text,
+                      std::span<const TPlacedLabel> keepClear = {});
 
 // Draws the box laid out for the view's projection: the lines in grey through DrawLine (so they
 // are recorded with the mesh's), then the labels in black, into the bitmap and the record.
-void DrawAxesBox(TDraw3D &view, const TBoxLimits &limits, const TPictureText &text);
+// Returns the labels placed, for a later stage's labels to stay clear of.
+std::vector<TPlacedLabel> DrawAxesBox(TDraw3D &view, const TBoxLimits &limits,
+                                      const TPictureText &text,
+                                      std::span<const TPlacedLabel> keepClear = {});
+
+// Draws placed labels in black into the view's bitmap and its record of lines, if it keeps one.
+void DrawPlacedLabels(TDraw3D &view, std::span<const TPlacedLabel> labels,
+                      const TPictureText &text);

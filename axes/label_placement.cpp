@@ -4,18 +4,19 @@
 #include <optional>
 
 std::vector<TPlacedLabel> PlaceLabels(std::span<const TLabelCandidate> candidates,
-                                      const TPictureText &text, int width, int height) {
+                                      const TPictureText &text, int width, int height,
+                                      std::span<const TPlacedLabel> taken) {
     std::vector<TPlacedLabel> placed;
-    const auto fits = [&](const TTextBox &box) {
-        if (box.Empty() || !box.Inside(width, height)) {
-            return false;
-        }
-        for (const TPlacedLabel &other : placed) {
+    const auto clear = [](const TTextBox &box, std::span<const TPlacedLabel> others) {
+        for (const TPlacedLabel &other : others) {
             if (box.Touches(other.box, kSpacing)) {
                 return false;
             }
         }
         return true;
+    };
+    const auto fits = [&](const TTextBox &box) {
+        return !box.Empty() && box.Inside(width, height) && clear(box, placed) && clear(box, taken);
     };
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const TLabelCandidate &candidate = candidates[i];

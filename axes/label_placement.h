@@ -47,5 +47,7 @@ struct TPlacedLabel {
 inline constexpr int kSpacing = 2;  // pixels between two labels' boxes
 inline constexpr int kLabelGap = 3; // pixels between a label's box and its point
 
+// `taken`: the boxes of labels placed before, by another stage, that these stay clear of too.
 std::vector<TPlacedLabel> PlaceLabels(std::span<const TLabelCandidate> candidates,
-                                      const TPictureText &text, int width, int height);
+                                      const TPictureText &text, int width, int height,
+                                      std::span<const TPlacedLabel> taken = {});

@@ -149,3 +149,33 @@ std::string ShortTickLabel(double value, const std::string &label) {
                       : std::to_string(exponent));
     return shortText.size() < label.size() ? shortText : label;
 }
+
+namespace {
+
+// `value` rounded to `decimals` digits after the point, the zeros after its last digit left out.
+std::string RoundedText(double value, int decimals) {
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    return WithMinusSign(std::move(text));
+}
+
+} // namespace
+
+TRangeTexts RangeTexts(double lo, double hi) {
+    if (lo > hi) {
+        std::swap(lo, hi);
+    }
+    const int decimals = TicksFor(lo, hi).decimals + 1;
+    return {RoundedText(lo, decimals), RoundedText(hi, decimals)};
+}

@@ -41,3 +41,17 @@ inline constexpr const char *kMinusSign = "\xE2\x88\x92";
 // A shorter text of the same value where exponent form is shorter than `label`
 // ("2500000" -> "2.5e6", "−0.00001" -> "−1e−5"); else `label` itself.
 std::string ShortTickLabel(double value, const std::string &label);
+
+// The range lo..hi of a picture's heights as text, each end written as the labels write
+// numbers (the minus sign, plain decimals, zero as "0") to one decimal more than the ticks of
+// the range have, with the zeros after the last digit left out:
+//   -0.6187 .. 1       -> "−0.62", "1"      (ticks 0.2 apart: one decimal, so two here)
+//   0.004 .. 7.96      -> "0", "8"          (ticks 1 apart)
+//   3 .. 3             -> "3", "3"
+//   -0.0001 .. 0.0001  -> "−0.0001", "0.0001"
+struct TRangeTexts {
+    std::string lo;
+    std::string hi;
+};
+
+TRangeTexts RangeTexts(double lo, double hi);

@@ -20,6 +20,7 @@
 #include "ViewGestures.h"
 #include "application.h"
 #include "image_window.h"
+#include "picture_text.h"
 #include "program_windows.h"
 
 namespace {
@@ -123,6 +124,26 @@ void BM_HiddenLinesGestureFrame(benchmark::State &state) {
         [] { ThePanel()->SetDrawingOptions({.hidden = true}); });
 }
 
+// The arrow key's frame with `options`, the labels in one face opened before, as the window
+// keeps one.
+void OptionFrames(benchmark::State &state, TFrameOptions options) {
+    const TPictureText face;
+    options.text = &face;
+    GestureFrames(
+        state, [](bool there) { Program::Key(there ? Qt::Key_Left : Qt::Key_Right); },
+        [&options] { ThePanel()->SetDrawingOptions(options); });
+}
+
+// With the box and colour by height, its bar labelled.
+void BM_AxesColourGestureFrame(benchmark::State &state) {
+    OptionFrames(state, {.heightColours = TPalette::Viridis, .axes = true});
+}
+
+// With hidden lines, the box and colour by height together.
+void BM_HiddenAxesColourGestureFrame(benchmark::State &state) {
+    OptionFrames(state, {.hidden = true, .heightColours = TPalette::Viridis, .axes = true});
+}
+
 // The same with the underside in the back colour: the sides kept beside the depth.
 void BM_BackSideGestureFrame(benchmark::State &state) {
     GestureFrames(
@@ -215,6 +236,8 @@ void FrameArgs(benchmark::internal::Benchmark *bench) {
 
 BENCHMARK(BM_GestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_HiddenLinesGestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_AxesColourGestureFrame)->Apply(FrameArgs);
+BENCHMARK(BM_HiddenAxesColourGestureFrame)->Apply(FrameArgs);
 BENCHMARK(BM_BackSideGestureFrame)->Apply(FrameArgs);
 // An arrow key's frame on grids of 50, 200, 400 and 800 steps a side.
 BENCHMARK(BM_GestureFrameOnGrid)

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "ColourBar.h"
 #include "Parameters.h"
-#include "Sweep.h"
 #include "axes_box.h"
 
 namespace {
@@ -28,18 +28,67 @@ struct THeights {
     }
 };
 
-void DrawBox(TDraw3D &view, const TFunctionLimits &limits, const THeights &heights,
-             const TFrameOptions &options) {
+// The box (options.axes) and the colour bar's labels (options.heightColours) over the mesh,
+// the bar's labels clear of the box's.
+void DrawLabelledStages(TDraw3D &view, const TFunctionLimits &limits, const THeights &heights,
+                        const TFrameOptions &options) {
     std::unique_ptr<TPictureText> own;
     if (options.text == nullptr) {
         own = std::make_unique<TPictureText>();
     }
-    const TBoxLimits box{limits.BoundX1, limits.BoundX2, limits.BoundY1,
-                         limits.BoundY2, heights.lowest, heights.highest};
-    DrawAxesBox(view, box, options.text != nullptr ? *options.text : *own);
+    const TPictureText &text = options.text != nullptr ? *options.text : *own;
+    std::vector<TPlacedLabel> boxLabels;
+    if (options.axes) {
+        const TBoxLimits box{limits.BoundX1, limits.BoundX2, limits.BoundY1,
+                             limits.BoundY2, heights.lowest, heights.highest};
+        // The box's labels keep off the colour bar's strip.
+        std::vector<TPlacedLabel> bar;
+        if (const auto rect = ColourBarRect(view.Image.Width(), view.Image.Height());
+            rect && options.heightColours) {
+            bar.push_back({
+                .box = {rect->left, rect->top, rect->right + 1, rect->bottom + 1}
+            });
+        }
+        boxLabels = DrawAxesBox(view, box, text, bar);
+    }
+    if (options.heightColours) {
+        DrawPlacedLabels(view,
+                         LayOutColourBarLabels(view.Image.Width(), view.Image.Height(),
+                                               heights.lowest, heights.highest, text, boxLabels),
+                         text);
+    }
 }
 
 } // namespace
+
+TStagesDrawn DrawStages(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
+                        const TAfterCurve &afterCurve, const TSurface &surface,
+                        const TFrameOptions &options, TGridPoints *kept) {
+    THeights heights;
+    // A picture that shows no heights is swept with the caller's afterCurve alone, as always.
+    const bool showsHeights = options.axes || options.heightColours;
+    TAfterCurve after = afterCurve;
+    if (showsHeights) {
+        after = [&heights, &view, &afterCurve](int pointCount) {
+            heights.Add(view, pointCount);
+            if (afterCurve) {
+                afterCurve(pointCount);
+            }
+        };
+    }
+    TStagesDrawn drawn{RunDrawing(texts, view, limits, after, surface, options, kept), {}};
+    if (!showsHeights) {
+        return drawn;
+    }
+    if (heights.any) {
+        DrawLabelledStages(view, limits, heights, options);
+        drawn.heights = TDrawnHeights{heights.lowest, heights.highest};
+    }
+    // The sweep repaints after whole curves: what is drawn after the last one (the colour bar,
+    // the labels) is shown by one repaint more.
+    view.RepaintImage();
+    return drawn;
+}
 
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
                                     const TFrameOptions &options, TDraw3D &view) {
@@ -49,23 +98,21 @@ std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface
 
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
                                     const TFrameOptions &options, TDraw3D &view,
-                                    TSampleCount &samples, TGridPoints *kept) {
+                                    TSampleCount &samples, TGridPoints *kept,
+                                    std::optional<TDrawnHeights> *heights) {
     samples = {};
     CheckParameterTexts(texts);
     TFunctionLimits limits; // the frame's own: no other drawing reads or writes them
-    THeights heights;
+    TStagesDrawn drawn;
+    std::optional<FloatFault> fault;
     try {
-        // Without the box the sweep runs exactly as Start's, with nothing after each curve.
-        TAfterCurve afterCurve;
-        if (options.axes) {
-            afterCurve = [&heights, &view](int pointCount) { heights.Add(view, pointCount); };
-        }
-        samples = RunDrawing(texts, view, limits, afterCurve, surface, options, kept);
-    } catch (const FloatFault &fault) {
-        return fault;
+        drawn = DrawStages(texts, view, limits, {}, surface, options, kept);
+    } catch (const FloatFault &caught) {
+        fault = caught;
     }
-    if (options.axes && heights.any) {
-        DrawBox(view, limits, heights, options);
+    samples = drawn.samples;
+    if (heights != nullptr) {
+        *heights = drawn.heights;
     }
-    return std::nullopt;
+    return fault;
 }

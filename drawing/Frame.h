@@ -26,7 +26,32 @@
 #include "GridPoints.h"
 #include "Holes.h"
 #include "Surface.h"
+#include "Sweep.h"
 #include "fault.h"
+
+// The lowest and the highest height of the samples drawn (the finite ones): the z range of the
+// box, and the heights a description names.
+struct TDrawnHeights {
+    double lowest = 0.0;
+    double highest = 0.0;
+
+    bool operator==(const TDrawnHeights &) const = default;
+};
+
+// What DrawStages drew: the grid's samples and holes, and the heights drawn when the picture
+// shows them (the box or the colour bar).
+struct TStagesDrawn {
+    TSampleCount samples;
+    std::optional<TDrawnHeights> heights;
+};
+
+// The drawing of a Start run and of every frame, from checked texts: RunDrawing into `view` over
+// `limits` (with `kept` as RunDrawing takes it), `afterCurve` after every curve, then what the
+// options draw over the mesh when a sample was drawn: the box, then the colour bar's labels.
+// Throws the FloatFault that ended the drawing, the picture left as it stood then.
+TStagesDrawn DrawStages(const TParameterTexts &texts, TDraw3D &view, TFunctionLimits &limits,
+                        const TAfterCurve &afterCurve, const TSurface &surface,
+                        const TFrameOptions &options, TGridPoints *kept = nullptr);
 
 // Checks the texts (CheckParameterTexts: throws TInvalidNumber before anything is drawn), reads
 // them and draws the surface into `view`, whose picture and record of lines (if it holds one)
@@ -42,6 +67,8 @@ std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface
 // given, keeps the grid's z values for the next frame of the same function, limits and grid (a
 // gesture's frames, a turn's: only the eye moves); only speed changes.
 //   z = sqrt(1-x^2-y^2) over -1..1  -> nullopt, samples {2500, 558}: beyond the unit circle
+// `heights`, when given, receives DrawStages' heights (nullopt after a fault).
 std::optional<FloatFault> DrawFrame(const TParameterTexts &texts, const TSurface &surface,
                                     const TFrameOptions &options, TDraw3D &view,
-                                    TSampleCount &samples, TGridPoints *kept = nullptr);
+                                    TSampleCount &samples, TGridPoints *kept = nullptr,
+                                    std::optional<TDrawnHeights> *heights = nullptr);

@@ -31,8 +31,9 @@ void TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
     if (TPixelSize{offscreen_.Image.Width(), offscreen_.Image.Height()} != shown) {
         PrepareView(offscreen_, shown);
     }
-    if (const std::optional<FloatFault> fault = DrawFrame(
-            texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_, samples_, &gridPoints_)) {
+    if (const std::optional<FloatFault> fault =
+            DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_, samples_,
+                      &gridPoints_, &offscreenHeights_)) {
         throw *fault;
     }
 }
@@ -62,5 +63,6 @@ void TFrameScheduler::ShowOffscreenPicture() {
     // bitmaps have one size and format.
     std::swap(view_.Image, offscreen_.Image);
     std::swap(view_.Segments, offscreen_.Segments);
+    std::swap(shownHeights_, offscreenHeights_);
     view_.RepaintImage(); // every row changed: one repaint of the whole picture
 }

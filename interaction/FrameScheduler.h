@@ -20,6 +20,7 @@
 #include "ControlPanel.h"
 #include "Draw3D.h"
 #include "Fields.h"
+#include "Frame.h"
 #include "Gestures.h"
 #include "GridPoints.h"
 #include "Holes.h"
@@ -50,6 +51,9 @@ class TFrameScheduler : public QObject {
     // Forgets the waiting frame.
     void Clear() { queue_.Clear(); }
 
+    // The heights the shown frame's picture names (with its box), if it does.
+    const std::optional<TDrawnHeights> &ShownHeights() const { return shownHeights_; }
+
     // The samples of the frame shown last, and how many of them were undefined.
     const TSampleCount &Samples() const { return samples_; }
 
@@ -68,6 +72,8 @@ class TFrameScheduler : public QObject {
     TControl_Panel &panel_;
     TDraw3D &view_;
     TDraw3D offscreen_;
+    std::optional<TDrawnHeights> shownHeights_;
+    std::optional<TDrawnHeights> offscreenHeights_;
     TGridPoints gridPoints_; // the frames' z values, kept while only the eye moves
     TSampleCount samples_;
     std::function<bool()> mayDraw_;

@@ -42,17 +42,6 @@ std::array<bool, 3> AxesOf(TEyeAxes axes) { return {axes.alfa, axes.beta, axes.d
 
 } // namespace
 
-std::string DecimalText(double value, int decimals) {
-    std::string text = RealToText(value, 0, decimals);
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-    }
-    return text == "-0" ? "0" : text;
-}
-
 TEye HomeEye() { return EyeOfTexts(kDefaultParameterTexts).value_or(TEye{30.0, 30.0, 7.0}); }
 
 std::optional<TEye> EyeOfTexts(const TParameterTexts &texts) {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Parameters.h"
+#include "WindowSteps.h"
 
 // Where the eye is: horizontal and vertical angle in degrees, centre distance.
 struct TEye {
@@ -28,10 +29,6 @@ TEye HomeEye();
 // The eye the angle and distance texts name, or nullopt when one of them is not a number or is
 // beyond the range of a double ("1e5000"): a gesture then does not turn.
 std::optional<TEye> EyeOfTexts(const TParameterTexts &texts);
-
-// A value with at most `decimals` decimals, rounded as the upper y limit's text is, without
-// trailing zeros: (29.504, 2) -> "29.5"   (-0.001, 2) -> "0"   (-3.79067, 4) -> "-3.7907"
-std::string DecimalText(double value, int decimals);
 
 // The texts of an eye, with at most two decimals and no trailing zeros:
 //   (29.5, 30, 7.7) -> "29.5", "30", "7.7"     (-0.001, 0.125, 8.47) -> "0", "0.13", "8.47"

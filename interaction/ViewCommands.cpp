@@ -54,6 +54,10 @@ const TCommandRow kCommands[] = {
      .text = "Reset View",
      .keys = {QKeyCombination(Qt::Key_Home)},
      .run = [](const TTarget &t) { t.gestures.ResetView(); }},
+    {.name = "FitToView",
+     .text = "Fit to View",
+     .keys = {QKeyCombination(Qt::Key_F)},
+     .run = [](const TTarget &t) { t.gestures.FitToView(); }},
     {.name = "ZoomIn",
      .text = "Zoom In",
      .keys = {QKeyCombination(Qt::Key_Plus), QKeyCombination(Qt::Key_Equal)}, // = without Shift
@@ -83,6 +87,30 @@ const TCommandRow kCommands[] = {
      .keys = {QKeyCombination(Qt::Key_H)},
      .run = [](const TTarget &t) { t.gestures.ToggleHiddenLines(); },
      .checked = [](const TTarget &t) { return t.panel.DrawingOptions().hidden; }},
+    {.name = "Axes",
+     .text = "Axes",
+     .keys = {QKeyCombination(Qt::Key_A)},
+     .run = [](const TTarget &t) {
+         t.gestures.ChangeDrawingOptions([](TFrameOptions &o) { o.axes = !o.axes; });
+     },
+     .checked = [](const TTarget &t) { return t.panel.DrawingOptions().axes; }},
+    {.name = "ColourByHeight",
+     .text = "&Colour by Height",
+     .run = [](const TTarget &t) {
+         t.gestures.ChangeDrawingOptions([](TFrameOptions &o) {
+             o.heightColours = o.heightColours ? std::nullopt
+                                               : std::optional(TPalette::Viridis);
+         });
+     },
+     .checked = [](const TTarget &t) {
+         return t.panel.DrawingOptions().heightColours.has_value();
+     }},
+    {.name = "ClipLines",
+     .text = "Lines Across the Edge",
+     .run = [](const TTarget &t) {
+         t.gestures.ChangeDrawingOptions([](TFrameOptions &o) { o.clipLines = !o.clipLines; });
+     },
+     .checked = [](const TTarget &t) { return t.panel.DrawingOptions().clipLines; }},
     {.name = "BackSide",
      .text = "Back Side in Blue",
      .keys = {QKeyCombination(Qt::Key_B)},

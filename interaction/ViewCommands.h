@@ -7,6 +7,7 @@
 //   Save Picture As...   Ctrl+S           in the view and in the panel
 //   Copy Picture         Ctrl+C           in the view (in a field Ctrl+C copies its text)
 //   Reset View           Home
+//   Fit to View          F                the window that shows the whole surface
 //   Zoom In              +   (= too)
 //   Zoom Out             -
 //   Undo                 Ctrl+Z           greyed out when there is nothing to undo
@@ -14,6 +15,12 @@
 //   Function...          Ctrl+F
 //   Hidden Lines         H                ticked while the picture leaves out what the surface
 //                                         hides; Start and the gestures draw so too
+//   Axes                 A                ticked while the box with axes is drawn round the
+//                                         surface; Start and the gestures draw it too
+//   Colour by Height     (C in the menu)  ticked while each line takes the viridis colour of
+//                                         its height, with the colour bar at the right edge
+//   Lines Across the Edge                 ticked while a line with an end off the picture is
+//                                         drawn where it crosses the picture, not left out
 //   Back Side in Blue    B                ticked while the lines where the eye sees the
 //                                         underside are drawn in blue; greyed out without
 //                                         hidden lines

@@ -1,12 +1,14 @@
 #include "ViewGestures.h"
 
 #include "DrawableEye.h"
+#include "FitToView.h"
 #include "FrameScheduler.h"
 #include "ScreenReader.h"
 #include "ViewCommands.h"
 #include "ViewEvents.h"
 #include "application.h"
 #include "image_window.h"
+#include "picture_text.h"
 
 namespace {
 
@@ -176,6 +178,20 @@ void TViewGestures::ResetView() {
     Step(eye_.From(fields, {true, true, true}).value_or(home), home);
 }
 
+void TViewGestures::FitToView() {
+    BeginGesture();
+    if (!BeginStep({})) {
+        return;
+    }
+    std::optional<TWindowTexts> window;
+    try {
+        window = FitWindow(BaseTexts(), panel_.Surface(), PictureSize());
+    } catch (const FloatFault &) {
+        return; // the eye's projection faults: no extent to fit
+    }
+    StepWindow(window);
+}
+
 bool TViewGestures::CanUndo() const { return history_.CanUndo(panel_.FieldTexts()); }
 
 bool TViewGestures::CanRedo() const { return history_.CanRedo(panel_.FieldTexts()); }
@@ -202,7 +218,8 @@ void TViewGestures::UndoRedo(bool redo) {
 
 void TViewGestures::FrameShown(const TParameterTexts &texts, bool record) {
     DescribeFinishedPicture(panel_.ViewWindow().Picture(), texts, panel_.Surface().Typed(),
-                            panel_.DrawingOptions(), panel_.Surface().Grid(), frames_->Samples());
+                            panel_.DrawingOptions(), panel_.Surface().Grid(), frames_->Samples(),
+                            frames_->ShownHeights());
     const TParameterTexts shown = panel_.FieldTexts();
     for (const TField &row : kFields) {
         if (shown[row.field] != texts[row.field]) {
@@ -224,7 +241,8 @@ void TViewGestures::FrameDropped() {
 // the fields at once, as a frame; a frame already waiting is drawn with the new option anyway.
 // The texts stay, so it is no step of the undo history; like every gesture it does nothing
 // during a Start run, and a field that is not a number is reported and leaves the option as it
-// was.
+// was. The labels' face is opened here, not in the frame, so that its fontconfig match is made
+// once; where it cannot be opened the message says why and the options stay as they were.
 void TViewGestures::ToggleHiddenLines() {
     ChangeDrawingOptions([](TFrameOptions &options) { options.hidden = !options.hidden; });
 }
@@ -242,6 +260,11 @@ void TViewGestures::ChangeDrawingOptions(void (*change)(TFrameOptions &)) {
     if (BeginStep({})) {
         TFrameOptions options = panel_.DrawingOptions();
         change(options);
+        if ((options.axes || options.heightColours) && text_ == nullptr &&
+            !tk::App().Guard([this] { text_ = std::make_unique<TPictureText>(); })) {
+            return; // no face for the labels: the options stay as they were
+        }
+        options.text = text_.get();
         panel_.SetDrawingOptions(options);
         if (!frames_->Waiting()) {
             frames_->Post({panel_.FieldTexts(), false});
@@ -290,6 +313,8 @@ void TViewGestures::Wheel(int eighths, bool ctrl, QPointF at) {
         MoveCloser(notches); // away from the user: towards the surface
     }
 }
+
+TViewGestures::~TViewGestures() = default;
 
 TViewGestures *InstallViewGestures(TControl_Panel &panel, TDraw3D &view) {
     return new TViewGestures(panel, view);

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <memory>
 #include <optional>
 
 #include "ControlPanel.h"
@@ -32,6 +33,7 @@
 #include "ZoomTrail.h"
 
 class TFrameScheduler;
+class TPictureText;
 class TViewCommands;
 
 class TViewGestures : public QObject {
@@ -39,6 +41,7 @@ class TViewGestures : public QObject {
 
   public:
     TViewGestures(TControl_Panel &panel, TDraw3D &view);
+    ~TViewGestures() override;
 
     // A new gesture begins: the fields' texts are a step of the history if they changed.
     void BeginGesture();
@@ -67,11 +70,18 @@ class TViewGestures : public QObject {
     // The commands' steps, each a gesture of its own.
     void ZoomAboutCentre(int notches);
     void ResetView();
+    // The window that shows the whole surface with a margin (FitWindow), written as a zoom
+    // writes it: one step of the undo history; nothing changes where the drawing faults.
+    void FitToView();
     // Hidden lines on or off (the panel's drawing option), the picture redrawn at once.
     void ToggleHiddenLines();
     // The underside in kBackSideBlue or in the lines' colour (the panel's drawing option, in
     // effect with hidden lines), the picture redrawn at once.
     void ToggleBackSide();
+    // The panel's drawing options changed by `change` (one switched on or off), the picture
+    // redrawn at once; the labels of the box and of the colour bar in the face this window keeps
+    // for its life, opened the first time a picture needs it.
+    void ChangeDrawingOptions(void (*change)(TFrameOptions &));
 
     void Undo() { UndoRedo(false); }
 
@@ -85,9 +95,6 @@ class TViewGestures : public QObject {
     TPictureSize PictureSize() const;
 
   private:
-    // Changes the panel's drawing options by `change` and redraws the picture at once.
-    void ChangeDrawingOptions(void (*change)(TFrameOptions &));
-
     // What a press of a mouse button started.
     enum class DragKind { None, Turn, Pan };
 
@@ -126,7 +133,8 @@ class TViewGestures : public QObject {
     // of one kind, each within kWheelBurst of the last, are one step of the undo history.
     QElapsedTimer lastNotch_;
     bool lastNotchZoomed_ = false;
-    bool wheelBurst_ = false; // no other gesture since the last notch
+    bool wheelBurst_ = false;            // no other gesture since the last notch
+    std::unique_ptr<TPictureText> text_; // the box's labels' face, once the box is shown
 };
 
 // Adds the gestures and the view's commands to the running program's panel and view; the

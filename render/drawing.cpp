@@ -1,5 +1,6 @@
 #include "drawing.h"
 
+#include "FitToView.h"
 #include "Frame.h"
 #include "Parameters.h"
 
@@ -25,6 +26,18 @@ std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view, TS
             return fault;
         }
     }
-    return DrawFrame(texts, SurfaceOf(options.function).WithGrid(options.grid), options.drawing,
-                     view, samples, kept);
+    const TSurface surface = SurfaceOf(options.function).WithGrid(options.grid);
+    if (options.fit) {
+        CheckParameterTexts(texts);
+        try {
+            const TPictureSize size{options.size.width, options.size.height, options.size.width,
+                                    options.size.height};
+            if (const std::optional<TWindowTexts> window = FitWindow(texts, surface, size)) {
+                WriteWindowTexts(*window, texts);
+            }
+        } catch (const FloatFault &) {
+            // the drawing below meets the same fault and leaves its picture as Start would
+        }
+    }
+    return DrawFrame(texts, surface, options.drawing, view, samples, kept);
 }

@@ -18,7 +18,9 @@
 //   defaults, 750 x 500 -> "1.67"     x1 "-4", x2 "4", y1 "-3" -> "2.33"
 std::string PanelY2Text(const TParameterTexts &texts, int clientWidth, int clientHeight);
 
-// Derives the upper y limit unless it was given, checks the texts and draws them into `view`.
+// Derives the upper y limit unless it was given, with --fit writes the window limits that show
+// the whole surface (FitWindow: they stay where nothing can be fitted), checks the texts and
+// draws them into `view`.
 // Throws TInvalidNumber before anything is drawn. Returns the fault that ended the drawing, if
 // one did; the picture then stays as it stood at the fault.
 std::optional<FloatFault> Render(const RenderOptions &options, TDraw3D &view);

@@ -144,6 +144,10 @@ void CheckColouring(RenderOptions &options, const std::optional<std::string_view
 }
 
 // --clip: lines that leave the picture are drawn where they cross it.
+constexpr std::string_view kFitOption = "fit";
+constexpr std::string_view kFitUsage =
+    "--fit             window limits that show the whole surface with a 5 % margin\n"
+    "                    (in a turn, each frame's own); no --x1, --x2, --y1 or --y2";
 constexpr std::string_view kClipOption = "clip";
 constexpr std::string_view kClipUsage =
     "--clip            draw a line with an end outside the picture where it crosses\n"
@@ -331,7 +335,7 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
         const bool inlineValue = equals != arg.npos;
 
         if (name == "help" || name == "version" || name == "quiet" || name == "hidden" ||
-            name == "axes" || name == kClipOption) {
+            name == "axes" || name == kClipOption || name == kFitOption) {
             if (inlineValue) {
                 throw UsageError("option --" + std::string(name) + " takes no value");
             }
@@ -345,6 +349,10 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
             }
             if (name == kClipOption) {
                 options.drawing.clipLines = true;
+                continue;
+            }
+            if (name == kFitOption) {
+                options.fit = true;
                 continue;
             }
             if (args.size() != 1) {
@@ -404,6 +412,15 @@ RenderOptions ParseCommandLine(std::span<const std::string_view> args) {
     }
     options.format = OutputFormat(options.outputPath, format);
     options.y2Given = given.contains(FieldOf(TParameter::EditY2).option);
+    if (options.fit) {
+        for (const TParameter field :
+             {TParameter::EditX1, TParameter::EditX2, TParameter::EditY1, TParameter::EditY2}) {
+            if (given.contains(FieldOf(field).option)) {
+                throw UsageError("--fit sets the window limits itself: --" +
+                                 std::string(FieldOf(field).option) + " cannot go with it");
+            }
+        }
+    }
     CheckTurn(options, given.contains("delay"));
     CheckColouring(options, colouring, palette, given.contains("line-colour"));
     CheckColoursFitTheFormat(options, given.contains("background"));
@@ -449,6 +466,7 @@ std::string UsageText() {
             "                    underside of the surface in this colour (in SVG and\n"
             "                    PDF each line is split where that changes too)\n";
     text += "  " + std::string(kClipUsage) + "\n";
+    text += "  " + std::string(kFitUsage) + "\n";
     for (const ColourOptionRow &row : kColourOptions) {
         text += "  " + std::string(row.usage) + "\n";
     }

@@ -28,6 +28,8 @@
 //                                        black
 //   surface3d-render --background red s.png -> UsageError: "red" needs a '#' before ...
 //   surface3d-render --background '#ffffcc' s.svg -> UsageError: a vector file has no background
+//   surface3d-render --fit s.png       -> Render, fit: the window fitted to the surface
+//   surface3d-render --fit --x1 -4 s.png -> UsageError: --fit sets the window itself
 
 #include <memory>
 #include <optional>
@@ -62,6 +64,8 @@ struct RenderOptions {
     // --hidden, --axes, --clip, --line-colour, --background, --colour and --palette; the defaults
     // draw the plain picture.
     TFrameOptions drawing;
+    // --fit: the window limits that show the whole surface (FitWindow) in place of the fields'.
+    bool fit = false;
     TGrid grid; // --steps NX[,NY]
 };
 

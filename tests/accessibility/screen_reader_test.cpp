@@ -22,33 +22,41 @@ struct StartRow {
     const char *alfa, *beta, *d;
     bool hidden; // drawn with hidden lines
     const char *description;
+    bool axes = false; // drawn with the box
 };
 
 constexpr StartRow kStarts[] = {
-    {"the default picture",                           "30",      "30", "7",     false,
+    {"the default picture",                           "30",      "30",                           "7",                      false,
      "Wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 30°, vertical angle 30°, "
-     "distance 7"                                                     },
-    {"blanks around a text are left out",             " -12.5 ", "89", " 0.05", false,
+     "distance 7"                                                                                                                                                                                             },
+    {"blanks around a text are left out",             " -12.5 ", "89",                           " 0.05",                  false,
      "Wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle -12.5°, vertical angle 89°, "
-     "distance 0.05"                                                  },
-    {"a fault is named, the picture is not finished", "90",      "30", "7",     false,
+     "distance 0.05"                                                                                                                                                                                          },
+    {"a fault is named, the picture is not finished", "90",      "30",                           "7",                      false,
      "Not finished: the wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 90°, "
      "vertical angle 30°, distance 7, stopped at “Invalid floating point operation”; the picture "
-     "shows what was drawn before the fault"                          },
-    {"not a number draws nothing: the words stay",    "abc",     "30", "7",     false,
+     "shows what was drawn before the fault"                                                                                                                                                                  },
+    {"not a number draws nothing: the words stay",    "abc",     "30",                           "7",                      false,
      "Not finished: the wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 90°, "
      "vertical angle 30°, distance 7, stopped at “Invalid floating point operation”; the picture "
-     "shows what was drawn before the fault"                          },
-    {"hidden lines are said after the eye",           "30",      "30", "7",     true,
+     "shows what was drawn before the fault"                                                                                                                                                                  },
+    {"hidden lines are said after the eye",           "30",      "30",                           "7",                      true,
      "Wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 30°, vertical angle 30°, "
-     "distance 7, hidden lines removed"                               },
-    {"and before a fault",                            "90",      "30", "7",     true,
+     "distance 7, hidden lines removed"                                                                                                                                                                       },
+    {"and before a fault",                            "90",      "30",                           "7",                      true,
      "Not finished: the wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 90°, "
      "vertical angle 30°, distance 7, hidden lines removed, stopped at “Invalid floating point "
-     "operation”; the picture shows what was drawn before the fault"},
-    {"a finished picture again",                      "-45",     "30", "7",     false,
+     "operation”; the picture shows what was drawn before the fault"                                                                                                                                        },
+    {"the box and the heights drawn are said last",   "30",      "30",                           "7",                      true,
+     "Wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 30°, vertical angle 30°, "
+     "distance 7, hidden lines removed, in a box with axes, heights from −0.44 to 1",                                                                                                                         true},
+    {"a fault draws no box: none is said",                                               "90",                     "30", "7", false,
+     "Not finished: the wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle 90°, "
+     "vertical angle 30°, distance 7, stopped at “Invalid floating point operation”; the picture "
+     "shows what was drawn before the fault",                                                                          true},
+    {"a finished picture again",                                           "-45",                                                    "30",                                                         "7",                                  false,
      "Wire-frame of z = exp(−x²−y²)·cos(4x²+2y²), horizontal angle -45°, vertical angle 30°, "
-     "distance 7"                                                     },
+     "distance 7"},
 };
 
 TEST_F(ScreenReaderPicture, DescribesWhatEachStartLeavesShown) {
@@ -59,11 +67,11 @@ TEST_F(ScreenReaderPicture, DescribesWhatEachStartLeavesShown) {
         ThePanel()->EditAlfa->setText(QString::fromLatin1(row.alfa));
         ThePanel()->EditBeta->setText(QString::fromLatin1(row.beta));
         ThePanel()->EditD->setText(QString::fromLatin1(row.d));
-        ThePanel()->SetDrawingOptions({.hidden = row.hidden});
+        ThePanel()->SetDrawingOptions({.hidden = row.hidden, .axes = row.axes});
         QTest::mouseClick(ThePanel()->Start_Button, Qt::LeftButton);
         EXPECT_EQ(Description(), row.description);
     }
-    EXPECT_EQ(messages.size(), 3u); // the two faults' and the malformed text's
+    EXPECT_EQ(messages.size(), 4u); // the three faults' and the malformed text's
 }
 
 } // namespace

@@ -173,3 +173,27 @@ TEST(ShortTickLabel, ExponentFormOnlyWhereShorter) {
 }
 
 } // namespace
+
+struct RangeRow {
+    const char *why;
+    double lo, hi;
+    const char *loText, *hiText;
+};
+
+const RangeRow kRangeRows[] = {
+    {"a decimal more than the ticks' one",    -0.6187, 1.0,    "−0.62",   "1"     },
+    {"ticks a whole number apart: one digit", 0.004,   7.96,   "0",         "8"     },
+    {"a sample a hair below zero reads 0",    -0.0004, 1.0,    "0",         "1"     },
+    {"a range of no width",                   3.0,     3.0,    "3",         "3"     },
+    {"tiny heights keep plain decimals",      -0.0001, 0.0001, "−0.0001", "0.0001"},
+    {"the ends either way round",             250.0,   -125.0, "−125",    "250"   },
+};
+
+TEST(RangeTexts, EndsRoundedAsTheLabelsWriteNumbers) {
+    for (const RangeRow &row : kRangeRows) {
+        SCOPED_TRACE(row.why);
+        const TRangeTexts texts = RangeTexts(row.lo, row.hi);
+        EXPECT_EQ(texts.lo, row.loText);
+        EXPECT_EQ(texts.hi, row.hiText);
+    }
+}

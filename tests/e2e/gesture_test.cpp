@@ -121,6 +121,16 @@ class Gestures : public ProgramTest, public ::testing::WithParamInterface<bool> 
         ExpectViewShows(picture, what + ", then Start");
     }
 
+    // Opens the view's menu from the keyboard and waits until it is shown: Qt's popup menu is
+    // the one viewable window with an empty name, and it takes the keyboard as it is shown.
+    void OpenMenu() const {
+        Xdotool({
+            {"windowfocus", "--sync", view_, "key", "Menu"}
+        });
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindows("^$").size() == 1; }, 20s))
+            << "the menu did not open";
+    }
+
     ScratchFolder folder_;
 };
 
@@ -217,6 +227,24 @@ TEST_P(Gestures, HRemovesTheHiddenLinesAndHAgainBringsThemBack) {
         {"windowfocus", "--sync", view_, "key", "h"}
     });
     ExpectGestureAndStartShow({}, "after H again");
+}
+
+// Hidden lines (H), the box (A) and the menu's Colour by Height together: the picture is
+// surface3d-render's with --hidden --axes --colour height, labels and colour bar included, and
+// Start draws it again.
+TEST_P(Gestures, HiddenLinesAxesAndColourByHeightTogether) {
+    Xdotool({ClickOn(kStart)});
+    ExpectViewShows(BitmapOf(Rendered({})), "after Start");
+    Xdotool({
+        {"windowfocus", "--sync", view_, "key", "h"},
+        {"windowfocus", "--sync", view_, "key", "a"}
+    });
+    ExpectViewShows(BitmapOf(Rendered({"--hidden", "--axes"})), "after H and A");
+    OpenMenu();
+    Xdotool({
+        {"key", "c"}
+    });
+    ExpectGestureAndStartShow({"--hidden", "--axes", "--colour=height"}, "with Colour by Height");
 }
 
 // B in the view, with hidden lines on, draws the underside in blue at once: the picture is
@@ -378,21 +406,12 @@ TEST_P(Gestures, CtrlCPutsThePictureOnTheClipboardAndCopiesTextInAField) {
 }
 
 TEST_P(Gestures, TheFunctionDialogDrawsATypedFormula) {
-    // The view's menu from the keyboard, its Function... entry by its mnemonic. A key pressed
-    // before the menu is shown reaches the view, where F does nothing, so it is pressed until
-    // the dialog is there.
+    // The view's menu from the keyboard, its Function... entry by its mnemonic, once the menu
+    // is shown: in the view F fits the window.
+    OpenMenu();
     Xdotool({
-        {"windowfocus", "--sync", view_, "key", "Menu"}
+        {"key", "f"}
     });
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            Xdotool({
-                {"key", "f"}
-            });
-            return !VisibleWindows("^Function$").empty();
-        },
-        20s))
-        << "no Function dialog";
     const auto dialog = WaitForWindow("^Function$");
     ASSERT_TRUE(dialog);
     Xdotool({

@@ -73,16 +73,20 @@ struct MenuRow {
 };
 
 const MenuRow kMenuRows[] = {
-    {"either window",  "Save Picture As\u2026", "Ctrl+S",       {"Ctrl+S"},                 true },
-    {"the view only",  "Copy Picture",          "Ctrl+C",       {"Ctrl+C"},                 false},
-    {"eye and window", "Reset View",            "Home",         {"Home"},                   false},
-    {"= too",          "Zoom In",               "+",            {"+", "="},                 false},
-    {"zooming out",    "Zoom Out",              "-",            {"-"},                      false},
-    {"the view only",  "Undo",                  "Ctrl+Z",       {"Ctrl+Z"},                 false},
-    {"Ctrl+Y too",     "Redo",                  "Ctrl+Shift+Z", {"Ctrl+Shift+Z", "Ctrl+Y"}, false},
-    {"a dialog",       "&Function\u2026",       "Ctrl+F",       {"Ctrl+F"},                 false},
-    {"ticked when on", "Hidden Lines",          "H",            {"H"},                      false},
-    {"no key",         "Show Control Panel",    "",             {},                         false},
+    {"either window",     "Save Picture As\u2026", "Ctrl+S",       {"Ctrl+S"},                 true },
+    {"the view only",     "Copy Picture",          "Ctrl+C",       {"Ctrl+C"},                 false},
+    {"eye and window",    "Reset View",            "Home",         {"Home"},                   false},
+    {"the whole surface", "Fit to View",           "F",            {"F"},                      false},
+    {"= too",             "Zoom In",               "+",            {"+", "="},                 false},
+    {"zooming out",       "Zoom Out",              "-",            {"-"},                      false},
+    {"the view only",     "Undo",                  "Ctrl+Z",       {"Ctrl+Z"},                 false},
+    {"Ctrl+Y too",        "Redo",                  "Ctrl+Shift+Z", {"Ctrl+Shift+Z", "Ctrl+Y"}, false},
+    {"a dialog",          "&Function\u2026",       "Ctrl+F",       {"Ctrl+F"},                 false},
+    {"ticked when on",    "Hidden Lines",          "H",            {"H"},                      false},
+    {"ticked when on",    "Axes",                  "A",            {"A"},                      false},
+    {"menu only",         "&Colour by Height",     "",             {},                         false},
+    {"menu only",         "Lines Across the Edge", "",             {},                         false},
+    {"no key",            "Show Control Panel",    "",             {},                         false},
 };
 
 TEST_F(ViewCommands, TheMenuShowsTheKeysThatRunEachCommand) {

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -25,6 +27,7 @@
 #include "bitmap_pixels.h"
 #include "fault.h"
 #include "gui_fixture.h"
+#include "picture_text.h"
 
 namespace {
 
@@ -734,12 +737,16 @@ TEST_F(ViewGestures, TheMenuOffersZoomUndoAndTheFunction) {
     const std::vector<std::string> expected{"Save Picture As\u2026 Ctrl+S",
                                             "Copy Picture Ctrl+C",
                                             "Reset View Home",
+                                            "Fit to View F",
                                             "Zoom In +",
                                             "Zoom Out -",
                                             "Undo Ctrl+Z",
                                             "Redo Ctrl+Shift+Z",
                                             "&Function\u2026 Ctrl+F",
                                             "Hidden Lines H",
+                                            "Axes A",
+                                            "&Colour by Height ",
+                                            "Lines Across the Edge ",
                                             "Back Side in Blue B",
                                             " ",
                                             "Show Control Panel "};
@@ -913,6 +920,164 @@ TEST_F(ViewGestures, HiddenLinesSwitchTheShownPictureAtOnceAndBack) {
     Pump();
     EXPECT_TRUE(Refused(ThePanel()->EditD));
     EXPECT_TRUE(ThePanel()->DrawingOptions().hidden) << "left as it was";
+}
+
+// What a frame with `options` draws for the texts, and the lines it records.
+std::pair<std::vector<std::uint8_t>, std::vector<TSegment>>
+OptionPicture(const TParameterTexts &texts, const TFrameOptions &options) {
+    return HiddenPicture(texts, options);
+}
+
+// Whether the menu's checkable entry `text` is checked; chosen when `trigger` says so.
+std::optional<bool> EntryChecked(QWidget *image, const char *text, bool trigger) {
+    const std::optional<EntryState> state = CheckableEntry(image, QString::fromUtf8(text), trigger);
+    return state ? std::optional(state->checked) : std::nullopt;
+}
+
+// The lowest and the highest sample of the built-in function over the default limits, from its
+// closed form at the sweep's grid (a 0.1 step over -2.5..2.5 both ways), to two decimals as a
+// description writes them.
+std::string DefaultHeights() {
+    double lowest = 1e9;
+    double highest = -1e9;
+    for (int i = 0; i <= 50; ++i) {
+        for (int j = 0; j <= 50; ++j) {
+            const double x = -2.5 + 0.1 * i;
+            const double y = -2.5 + 0.1 * j;
+            const double z = std::exp(-x * x - y * y) * std::cos(4 * x * x + 2 * y * y);
+            lowest = std::min(lowest, z);
+            highest = std::max(highest, z);
+        }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "heights from \u2212%.2f to %.0f", -lowest, highest);
+    return text;
+}
+
+// A switches the box with axes: the picture is the frame's with the box (the renderer's --axes
+// picture) at once, its lines kept for saving, the description names the box and the heights;
+// A again gives the plain picture back byte for byte. The menu entry shows and switches it;
+// Start and the gestures draw it too; with hidden lines both stages are drawn.
+TEST_F(ViewGestures, AxesSwitchTheBoxOnAtOnceAndOffAgain) {
+    ClickStart();
+    const std::vector<std::uint8_t> plain = Shown();
+    const auto description = [] { return ImageWidget()->accessibleDescription().toStdString(); };
+    const std::string boxed = ", in a box with axes, " + DefaultHeights();
+    EXPECT_EQ(boxed, ", in a box with axes, heights from \u22120.44 to 1") << "the oracle itself";
+    EXPECT_FALSE(description().ends_with(boxed));
+    const std::string before = description();
+
+    Key(Qt::Key_A);
+    Pump();
+    TPictureText text;
+    const auto [axes, axesLines] = OptionPicture(PanelTexts(), {.axes = true, .text = &text});
+    EXPECT_EQ(Shown(), axes);
+    EXPECT_NE(axes, plain);
+    EXPECT_EQ(TheView()->Segments->Segments(), axesLines) << "saved as it is shown";
+    EXPECT_EQ(description(), before + boxed);
+    EXPECT_EQ(EntryChecked(ImageWidget(), "Axes", false), std::optional(true));
+
+    Key(Qt::Key_A);
+    Pump();
+    EXPECT_EQ(Shown(), plain) << "the plain picture back, byte for byte";
+    EXPECT_EQ(description(), before);
+    EXPECT_EQ(EntryChecked(ImageWidget(), "Axes", true), std::optional(false));
+    Pump();
+    EXPECT_EQ(Shown(), axes) << "the menu entry switches it on";
+
+    ClickStart();
+    EXPECT_EQ(Shown(), axes) << "Start draws it";
+    EXPECT_EQ(description(), before + boxed) << "and says so";
+    Key(Qt::Key_H);
+    Pump();
+    EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), {.hidden = true, .axes = true}).first)
+        << "hidden lines and the box together";
+    EXPECT_TRUE(description().ends_with(", hidden lines removed" + boxed)) << description();
+    Key(Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), {.hidden = true, .axes = true}).first)
+        << "and every gesture";
+}
+
+} // namespace
+
+namespace {
+
+// F fits the window to the surface: the fields show the fitted limits as a zoom writes them and
+// the picture is Start's for them; it is one step of the undo history, and +, - and Home go on
+// from it. Where the eye's projection faults nothing changes.
+TEST_F(ViewGestures, FitToViewWritesTheFittedWindowAsOneStep) {
+    ClickStart();
+    const TParameterTexts before = PanelTexts();
+    Key(Qt::Key_F);
+    Pump();
+    // The default surface from the default eye fills 90 % of the default picture's width.
+    const std::vector<std::string> fitted{"-4.1228", "3.3469", "-3.2687", "1.71"};
+    const auto window = [this] {
+        return std::vector<std::string>{Text(TParameter::EditX1), Text(TParameter::EditX2),
+                                        Text(TParameter::EditY1), Text(TParameter::EditY2)};
+    };
+    EXPECT_EQ(window(), fitted);
+    EXPECT_EQ(Shown(), StartPicture(PanelTexts()));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(PanelTexts(), before) << "the fit is one step";
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Pump();
+    EXPECT_EQ(window(), fitted);
+    Key(Qt::Key_Plus);
+    Pump();
+    EXPECT_NE(window(), fitted) << "zoomed in from the fitted window";
+    Key(Qt::Key_Minus);
+    Pump();
+    EXPECT_EQ(window(), fitted) << "and out again to it";
+    Key(Qt::Key_Home);
+    Pump();
+    EXPECT_EQ(PanelTexts(), before) << "Home from the fitted window";
+
+    SetText(TParameter::EditAlfa, "90");
+    Key(Qt::Key_F);
+    Pump();
+    EXPECT_EQ(Text(TParameter::EditX1), "-3.8") << "a faulting eye fits nothing";
+}
+
+// Each drawing option's menu entry, switched on and off again: the picture is the frame's with
+// the option, then the plain one byte for byte.
+struct OptionEntryRow {
+    const char *why;
+    const char *entry;
+    TFrameOptions options;
+    const char *described; // what the description adds after the eye
+};
+
+TEST_F(ViewGestures, EachOptionEntrySwitchesItsStageOnAndOff) {
+    TPictureText text;
+    const OptionEntryRow rows[] = {
+        {"the box with axes",
+         "Axes",                                           {.axes = true, .text = &text},
+         ", in a box with axes, heights from \u22120.44 to 1"                                      },
+        {"viridis with its bar",
+         "&Colour by Height",                              {.heightColours = TPalette::Viridis},
+         ", heights from \u22120.44 to 1"                                                          },
+        {"lines cut at the edge", "Lines Across the Edge", {.clipLines = true},                  ""},
+    };
+    SetText(TParameter::EditD, "3"); // near enough for lines to leave the picture
+    ClickStart();
+    const std::vector<std::uint8_t> plain = Shown();
+    const auto description = [] { return ImageWidget()->accessibleDescription().toStdString(); };
+    const std::string plainDescription = description();
+    for (const OptionEntryRow &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(EntryChecked(ImageWidget(), row.entry, true), std::optional(false));
+        Pump();
+        EXPECT_EQ(Shown(), OptionPicture(PanelTexts(), row.options).first);
+        EXPECT_NE(Shown(), plain);
+        EXPECT_EQ(description(), plainDescription + row.described);
+        EXPECT_EQ(EntryChecked(ImageWidget(), row.entry, true), std::optional(true));
+        Pump();
+        EXPECT_EQ(Shown(), plain);
+        EXPECT_EQ(description(), plainDescription);
+    }
 }
 
 // B (or the menu's "Back Side in Blue") draws, with hidden lines, the pixels where the eye sees

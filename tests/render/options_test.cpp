@@ -198,6 +198,11 @@ const ErrorRow kFormulaErrorRows[] = {
 // The drawing options: --clip, --line-colour and --background.
 const ErrorRow kFrameErrorRows[] = {
     {"--clip takes no value", Args({"--clip=yes", "o.png"}), "option --clip takes no value"},
+    {"--fit takes no value", Args({"--fit=yes", "o.png"}), "option --fit takes no value"},
+    {"--fit with a window limit", Args({"--fit", "--y1=-2", "o.png"}),
+     "--fit sets the window limits itself: --y1 cannot go with it"},
+    {"or the derived one", Args({"--y2", "2", "--fit", "o.png"}),
+     "--fit sets the window limits itself: --y2 cannot go with it"},
     {"a colour by name", Args({"--background", "red", "o.png"}),
      "option --background: \"red\" needs a '#' before its six hex digits (as #rrggbb)"},
     {"a colour one digit short", Args({"--line-colour=#12345", "o.png"}),
@@ -348,6 +353,11 @@ TEST(ParseCommandLine, AGifTakesABackgroundAndColoursByHeight) {
     const RenderOptions heights =
         ParseCommandLine(Args({"--colour=height", "--turn=5", "--frames=2", "t.gif"}));
     EXPECT_TRUE(heights.drawing.heightColours.has_value());
+}
+
+TEST(ParseCommandLine, FitOnlyWhenAsked) {
+    EXPECT_FALSE(ParseCommandLine(Args({"o.png"})).fit);
+    EXPECT_TRUE(ParseCommandLine(Args({"--fit", "--alfa=45", "o.png"})).fit);
 }
 
 TEST(ParseCommandLine, AxesOnlyWhenAsked) {

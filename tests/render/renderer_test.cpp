@@ -59,6 +59,36 @@ std::vector<std::uint8_t> Rendered(const RenderOptions &options) {
     return PixelsOf(view.Image);
 }
 
+// --fit draws the picture of the fitted window's texts: for the default surface from the
+// default eye the window whose width the surface fills to 90 %, the upper y limit derived. The
+// texts typed for the window are replaced; where the eye's projection faults the fault is the
+// drawing's own.
+TEST(Render, FitDrawsTheFittedWindowsPicture) {
+    RenderOptions fitted;
+    fitted.fit = true;
+    RenderOptions explicitWindow;
+    explicitWindow.y2Given = true;
+    const char *window[] = {"-4.1228", "3.3469", "-3.2687", "1.71"};
+    const TParameter fields[] = {TParameter::EditX1, TParameter::EditX2, TParameter::EditY1,
+                                 TParameter::EditY2};
+    for (int i = 0; i < 4; ++i) {
+        explicitWindow.texts[fields[i]] = window[i];
+    }
+    EXPECT_EQ(Rendered(fitted), Rendered(explicitWindow));
+    EXPECT_NE(Rendered(fitted), Rendered(RenderOptions{}));
+
+    fitted.drawing = {.axes = true};
+    explicitWindow.drawing = {.axes = true};
+    EXPECT_EQ(Rendered(fitted), Rendered(explicitWindow)) << "with the box too";
+
+    fitted.texts[TParameter::EditAlfa] = "90";
+    TDraw3D view;
+    PrepareView(view);
+    const std::optional<FloatFault> fault = Render(fitted, view);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->Kind(), FaultKind::InvalidOperation);
+}
+
 bool IsColour(const std::vector<std::uint8_t> &bgr, std::size_t pixel, TRgb colour) {
     return bgr[3 * pixel] == colour.b && bgr[3 * pixel + 1] == colour.g &&
            bgr[3 * pixel + 2] == colour.r;
@@ -182,8 +212,9 @@ TEST(Render, OptionsCombineAsEachAloneDraws) {
         std::size_t inAlone = 0; // line pixels of the picture coloured by height alone too
         std::size_t sameAsAlone = 0;
         for (std::size_t k = 0; k < combined.size() / 3; ++k) {
+            // The bar (columns 726 to 737) and its labels, left of it and at most 60 wide.
             const bool bar =
-                drawing.heightColours && k % kViewWidth >= 726 && k % kViewWidth <= 737;
+                drawing.heightColours && k % kViewWidth >= 726 - 63 && k % kViewWidth <= 737;
             const bool line = !IsColour(combined, k, drawing.background);
             if (!bar) {
                 ASSERT_TRUE(IsColour(lower, k, white) || line) << "pixel " << k << " lost";

@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "Draw3D.h"
+#include "Fields.h"
+#include "Surface.h"
 #include "Sweep.h"
 #include "WindowSteps.h"
 
@@ -56,3 +58,11 @@ TAfterCurve GatherExtent(const TDraw3D &view, TPlaneExtent &extent, TAfterCurve 
 // The window texts that show `extent` as above. nullopt when the extent is empty or not finite,
 // when the window would be wider than kWidestWindow, or as WrittenWindow gives it.
 std::optional<TWindowTexts> Fitted(const TPlaneExtent &extent, const TPictureSize &size);
+
+// The window texts that show the surface drawn from `texts` (checked) whole, as above: the
+// surface drawn once, plain, into a view of this call's own at `size`'s picture size, its
+// extent gathered as it is drawn; the window texts of `texts` do not change the result.
+// Throws the FloatFault that ends that drawing.
+//   the default texts and surface, 750 x 500 -> "-4.1228", "3.3469", "-3.2687", "1.71"
+std::optional<TWindowTexts> FitWindow(const TParameterTexts &texts, const TSurface &surface,
+                                      const TPictureSize &size);

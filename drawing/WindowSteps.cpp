@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Gestures.h"
 #include "TextConversion.h"
 #include "extended.h"
 #include "fault.h"
@@ -52,6 +51,17 @@ int DecimalsFor(double width) {
 }
 
 } // namespace
+
+std::string DecimalText(double value, int decimals) {
+    std::string text = RealToText(value, 0, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
 
 std::optional<TWindowTexts> WrittenWindow(double x1, double x2, double y1,
                                           const TPictureSize &size) {

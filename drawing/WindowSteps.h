@@ -15,6 +15,10 @@
 #include "Parameters.h"
 
 // The four window limit texts.
+// A value with at most `decimals` decimals, rounded as the upper y limit's text is, without
+// trailing zeros: (29.504, 2) -> "29.5"   (-0.001, 2) -> "0"   (-3.79067, 4) -> "-3.7907"
+std::string DecimalText(double value, int decimals);
+
 struct TWindowTexts {
     std::string x1;
     std::string x2;

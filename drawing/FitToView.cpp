@@ -54,3 +54,13 @@ std::optional<TWindowTexts> Fitted(const TPlaneExtent &extent, const TPictureSiz
     const double v = extent.VMin() + (extent.VMax() - extent.VMin()) / 2.0;
     return WrittenWindow(u - width / 2.0, u + width / 2.0, v - width * tall / 2.0, size);
 }
+
+std::optional<TWindowTexts> FitWindow(const TParameterTexts &texts, const TSurface &surface,
+                                      const TPictureSize &size) {
+    TDraw3D view;
+    PrepareView(view, {size.width, size.height});
+    TFunctionLimits limits;
+    TPlaneExtent extent;
+    RunDrawing(texts, view, limits, GatherExtent(view, extent), surface);
+    return Fitted(extent, size);
+}
