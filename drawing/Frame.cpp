@@ -45,9 +45,9 @@ void DrawLabelledStages(TDraw3D &view, const TFunctionLimits &limits, const THei
         std::vector<TPlacedLabel> bar;
         if (const auto rect = ColourBarRect(view.Image.Width(), view.Image.Height());
             rect && options.heightColours) {
-            bar.push_back({
-                .box = {rect->left, rect->top, rect->right + 1, rect->bottom + 1}
-            });
+            TPlacedLabel strip;
+            strip.box = {rect->left, rect->top, rect->right + 1, rect->bottom + 1};
+            bar.push_back(strip);
         }
         boxLabels = DrawAxesBox(view, box, text, bar);
     }
