@@ -117,13 +117,11 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
 }
 
 // Samples the whole grid as the curves of constant x sample it (the curves of constant y take
-// the same doubles) into the view's HiddenSamples, through `grid`, so the curves drawn after read
-// the same z values, and builds the view's hidden-line stage from it. The sweep values walked are
-// this call's own. A sample whose z faults ends the grid at the rows before it; the fault is left
-// for the drawing, which meets it at the same sample, and returned (none: every sample taken).
-// With `sides` the stage keeps the side of the surface seen at each pixel too.
-std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridPoints &grid,
-                                    bool sides) {
+// the same doubles), through `grid`, so the curves drawn after read the same z values: each(row
+// length, sample) for every sample, row by row of constant x. The sweep values walked are
+// this call's own. A sample whose z faults propagates from here.
+template <class Each>
+void SampleGrid(const TDraw3D &view, const TFunctionLimits &limits, TGridPoints &grid, Each each) {
     std::array<double, kPointCapacity> xs{};
     std::array<double, kPointCapacity> ys{};
     double x = 0.0;
@@ -132,20 +130,33 @@ std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits
         WalkCurve(x, view.StepX, limits.BoundX1, limits.BoundX2, [&](std::size_t i) { xs[i] = x; });
     const std::size_t ny =
         WalkCurve(y, view.StepY, limits.BoundY1, limits.BoundY2, [&](std::size_t j) { ys[j] = y; });
+    for (std::size_t i = 0; i < nx; ++i) {
+        for (std::size_t j = 0; j < ny; ++j) {
+            each(ny, TPoint3D{xs[i], ys[j], grid.Z(i, j, xs[i], ys[j])});
+        }
+    }
+}
+
+// Samples the whole grid (SampleGrid) into the view's HiddenSamples and builds the view's
+// hidden-line stage from it. A sample whose z faults ends the grid at the rows before it; the
+// fault is left for the drawing, which meets it at the same sample, and returned (none: every
+// sample taken). With `sides` the stage keeps the side of the surface seen at each pixel too.
+std::exception_ptr BuildHiddenLines(TDraw3D &view, const TFunctionLimits &limits, TGridPoints &grid,
+                                    bool sides) {
     std::vector<TPoint3D> &samples = view.HiddenSamples;
-    samples.resize(nx * ny);
-    std::size_t rows = 0;
+    samples.clear();
+    std::size_t ny = 0;
     std::exception_ptr fault;
     try {
-        for (; rows < nx; ++rows) {
-            for (std::size_t j = 0; j < ny; ++j) {
-                samples[rows * ny + j] = {xs[rows], ys[j], grid.Z(rows, j, xs[rows], ys[j])};
-            }
-        }
+        SampleGrid(view, limits, grid, [&](std::size_t side, const TPoint3D &sample) {
+            ny = side;
+            samples.push_back(sample);
+        });
     } catch (const FloatFault &) {
         // the drawing faults at this sample; the rows before it hide what they hide
         fault = std::current_exception();
     }
+    const std::size_t rows = ny == 0 ? 0 : samples.size() / ny;
     samples.resize(rows * ny);
     view.Hidden.Build(HiddenViewSetupOf(view), std::span(samples.data(), samples.size()),
                       static_cast<int>(rows), static_cast<int>(ny), sides);
@@ -210,9 +221,9 @@ TSampleCount DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alf
     if (!options.heightColours) {
         if (options.hidden) {
             sweep(
-                [&view, &options](std::uint16_t n, const TPixelMemo &) {
+                [&view, &options](std::uint16_t n, const TPixelMemo &memo) {
                     view.DrawPolyline(view.Points, n, view.LineR, view.LineG, view.LineB,
-                                      view.Hidden, options.backColour);
+                                      view.Hidden, options.backColour, memo);
                 },
                 show, &count);
         } else {
@@ -224,9 +235,9 @@ TSampleCount DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alf
         }
         return count;
     }
-    // Colour by height needs the heights' range first. With hidden lines the stage's samples are
-    // the whole grid; without, a sweep that only samples (each sample evaluated once, kept in the
-    // grid for the drawing sweep). Either way a fault leaves the picture clear.
+    // Colour by height needs the heights' range first: with hidden lines from the stage's
+    // samples, the whole grid; without, from the grid sampled alone (each sample evaluated once,
+    // kept in the grid for the drawing sweep). Either way a fault leaves the picture clear.
     THeightRange range;
     if (options.hidden) {
         if (sampleFault) {
@@ -234,20 +245,20 @@ TSampleCount DrawSurface(TDraw3D &view, const TFunctionLimits &limits, Real6 Alf
         }
         range.Add(view.HiddenSamples);
     } else {
-        sweep([&](std::uint16_t n,
-                  const TPixelMemo &) { range.Add(std::span(view.Points.data(), n)); },
-              [](int) {}, nullptr);
+        SampleGrid(view, limits, grid, [&range](std::size_t, const TPoint3D &sample) {
+            range.Add({&sample, 1});
+        });
     }
     const THeightColours colours(*options.heightColours, range.lowest, range.highest);
     if (options.hidden) {
         sweep(
-            [&](std::uint16_t n, const TPixelMemo &) {
-                view.DrawPolyline(view.Points, n, colours, view.Hidden, options.backColour);
+            [&](std::uint16_t n, const TPixelMemo &memo) {
+                view.DrawPolyline(view.Points, n, colours, view.Hidden, options.backColour, memo);
             },
             show, &count);
     } else {
         sweep([&](std::uint16_t n,
-                  const TPixelMemo &) { view.DrawPolyline(view.Points, n, colours); },
+                  const TPixelMemo &memo) { view.DrawPolyline(view.Points, n, colours, memo); },
               show, &count);
     }
     DrawColourBar(view, colours);

@@ -164,13 +164,16 @@ class TDraw3D {
                      const THiddenLines &hidden, const std::optional<TRgb> &back = std::nullopt);
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B, const THiddenLines &hidden,
-                      const std::optional<TRgb> &back = std::nullopt);
+                      const std::optional<TRgb> &back = std::nullopt, const TPixelMemo &memo = {});
     // The same ends and faults as the plain DrawPolyline, each segment in the colour of its
-    // height (height_colours.h: the mean z of its ends).
-    void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours);
+    // height (height_colours.h: the mean z of its ends). Each takes and gives known pixels
+    // through `memo` as the plain one does.
+    void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
+                      const TPixelMemo &memo = {});
     // Both: each segment in its height's colour, less the pixels `hidden`'s surface hides.
     void DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
-                      const THiddenLines &hidden, const std::optional<TRgb> &back = std::nullopt);
+                      const THiddenLines &hidden, const std::optional<TRgb> &back = std::nullopt,
+                      const TPixelMemo &memo = {});
 };
 
 // The view as start-up leaves it: bitmap (and the view window's client area) kViewWidth x

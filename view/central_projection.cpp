@@ -263,16 +263,17 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
                            std::uint8_t B, const THiddenLines &hidden,
-                           const std::optional<TRgb> &back) {
-    WalkPolyline(*this, Pts, N, {},
+                           const std::optional<TRgb> &back, const TPixelMemo &memo) {
+    WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
                      DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2), back);
                  });
 }
 
-void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours) {
-    WalkPolyline(*this, Pts, N, {},
+void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
+                           const TPixelMemo &memo) {
+    WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
@@ -281,8 +282,9 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeigh
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeightColours &colours,
-                           const THiddenLines &hidden, const std::optional<TRgb> &back) {
-    WalkPolyline(*this, Pts, N, {},
+                           const THiddenLines &hidden, const std::optional<TRgb> &back,
+                           const TPixelMemo &memo) {
+    WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
                      const TScreenEnd &end2) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
