@@ -25,17 +25,14 @@ void TFrameScheduler::Post(const TFrame &frame) {
     }
 }
 
-void TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
+bool TFrameScheduler::DrawOffscreen(const TParameterTexts &texts) {
     // The shown picture follows the view's size; the frame is drawn at the size it has now.
     const TPixelSize shown{view_.Image.Width(), view_.Image.Height()};
     if (TPixelSize{offscreen_.Image.Width(), offscreen_.Image.Height()} != shown) {
         PrepareView(offscreen_, shown);
     }
-    if (const std::optional<FloatFault> fault =
-            DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_, samples_,
-                      &gridPoints_, &offscreenHeights_)) {
-        throw *fault;
-    }
+    return !DrawFrame(texts, panel_.Surface(), panel_.DrawingOptions(), offscreen_, samples_,
+                      &gridPoints_, &offscreenHeights_);
 }
 
 void TFrameScheduler::DrawPending() {
@@ -47,10 +44,14 @@ void TFrameScheduler::DrawPending() {
     if (!frame) {
         return;
     }
+    bool drawn = false;
     try {
-        DrawOffscreen(frame->texts);
+        drawn = DrawOffscreen(frame->texts);
     } catch (const std::exception &) {
-        emit FrameDropped(frame->texts); // a fault, or a field made invalid meanwhile
+        // a field made invalid meanwhile
+    }
+    if (!drawn) {
+        emit FrameDropped(frame->texts); // the last good picture stays
         return;
     }
     ShowOffscreenPicture();

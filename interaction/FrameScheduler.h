@@ -65,8 +65,9 @@ class TFrameScheduler : public QObject {
 
   private:
     void DrawPending();
-    // Draws the frame for `texts` into the hidden view; throws what Start's drawing throws.
-    void DrawOffscreen(const TParameterTexts &texts);
+    // Draws the frame for `texts` into the hidden view: false when the drawing faulted; throws
+    // TInvalidNumber for a text that is not a number.
+    bool DrawOffscreen(const TParameterTexts &texts);
     void ShowOffscreenPicture();
 
     TControl_Panel &panel_;

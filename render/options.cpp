@@ -102,7 +102,7 @@ constexpr std::array<ColourOptionRow, 2> kColourOptions = {
      {"line-colour", &TFrameOptions::lineColour,
          "--line-colour #RRGGBB  the lines' colour [#ff0000]"},
      {"background", &TFrameOptions::background,
-         "--background #RRGGBB   the background of a .png or .ppm picture [#ffffff]"},
+         "--background #RRGGBB   the background of a .png, .ppm or .gif picture [#ffffff]"},
      }
 };
 
@@ -143,11 +143,12 @@ void CheckColouring(RenderOptions &options, const std::optional<std::string_view
     }
 }
 
-// --clip: lines that leave the picture are drawn where they cross it.
+// --fit: the window limits that show the whole drawn surface.
 constexpr std::string_view kFitOption = "fit";
 constexpr std::string_view kFitUsage =
     "--fit             window limits that show the whole surface with a 5 % margin\n"
     "                    (in a turn, each frame's own); no --x1, --x2, --y1 or --y2";
+// --clip: lines that leave the picture are drawn where they cross it.
 constexpr std::string_view kClipOption = "clip";
 constexpr std::string_view kClipUsage =
     "--clip            draw a line with an end outside the picture where it crosses\n"
