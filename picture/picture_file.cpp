@@ -69,43 +69,44 @@ extern "C" void PngError(png_structp png, png_const_charp message) {
 
 extern "C" void PngWarning(png_structp, png_const_charp) {}
 
-// The palette of a bitmap of few enough colours: the colours in the order they first appear
-// (rows top first), found in one pass over the pixels' runs. Each row is packed to the palette's
-// bit depth from its runs as it is written, so no picture of one index a pixel is kept and
-// libpng packs nothing.
+// The palette of a bitmap of few enough colours and its rows packed to the palette's bit depth,
+// made in one pass over the pixels' runs: the colours in the order they first appear (rows top
+// first), each run's index written into its row's bits. The rows are packed at the depth the
+// colours found so far need; a colour beyond it widens the rows packed so far. They start zero,
+// so a run of the first colour (index 0, mostly the background) costs nothing but its scan.
+//   a row white x 10, red x 2, white x 4 -> palette white, red; depth 1: 0x00, 0x30
 class TIndexedPicture {
   public:
     static constexpr std::size_t kMaxColours = 256;
 
     // Nullopt when the bitmap has more than kMaxColours colours.
     static std::optional<TIndexedPicture> Of(const tk::Bitmap &bitmap) {
-        TIndexedPicture picture;
-        picture.width_ = std::max(bitmap.Width(), 0);
-        bool tooMany = false;
-        for (int row = 0; row < bitmap.Height() && !tooMany; ++row) {
+        TIndexedPicture picture(bitmap.Width(), bitmap.Height(), 1);
+        for (int row = 0; row < picture.height_; ++row) {
+            bool tooMany = false;
             ForEachRun(bitmap.ConstScanLine(row), bitmap.Width(),
-                       [&](std::uint32_t colour, int, int) {
-                           if (tooMany || picture.Find(colour) < picture.colours_.size()) {
+                       [&](std::uint32_t colour, int col, int count) {
+                           if (tooMany) {
                                return;
                            }
-                           if (picture.colours_.size() == kMaxColours) {
-                               tooMany = true;
-                               return;
+                           std::size_t index = picture.Find(colour);
+                           if (index == picture.colours_.size()) {
+                               if (index == kMaxColours) {
+                                   tooMany = true;
+                                   return;
+                               }
+                               picture.Add(colour, row);
                            }
-                           picture.colours_.push_back(colour);
+                           picture.Fill(row, col, count, static_cast<unsigned>(index));
                        });
-        }
-        if (tooMany) {
-            return std::nullopt;
+            if (tooMany) {
+                return std::nullopt;
+            }
         }
         return picture;
     }
 
-    // The fewest bits a pixel's index needs: 1, 2, 4 or 8.
-    int BitDepth() const {
-        const std::size_t n = colours_.size();
-        return n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
-    }
+    int BitDepth() const { return static_cast<int>(depth_); }
 
     std::vector<png_color> Entries() const {
         std::vector<png_color> entries;
@@ -116,72 +117,97 @@ class TIndexedPicture {
         return entries;
     }
 
-    // The bytes of one packed row: (width * bit depth) bits rounded up to whole bytes.
-    std::size_t PackedRowBytes() const {
-        return (static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitDepth()) + 7) / 8;
-    }
-
-    // A row of the bitmap (B, G, R per pixel, its colours in the palette) as palette indices
-    // packed to BitDepth() into `packed` (PackedRowBytes() long), as PNG stores them: the
+    // Row `row` as PNG stores it: (width * bit depth) bits rounded up to whole bytes, the
     // leftmost pixel in the highest bits, the bits after the last pixel zero.
-    //   depth 1, palette white, red; a row of red x 10 -> 0xFF, 0xC0
-    void PackRow(const std::uint8_t *bgr, std::uint8_t *packed) const {
-        const unsigned depth = static_cast<unsigned>(BitDepth());
-        // Pixels a byte as a power of two: 8 / depth = 1 << perByteLog.
-        const unsigned perByteLog = depth == 1 ? 3 : depth == 2 ? 2 : depth == 4 ? 1 : 0;
-        // An index repeated across a whole byte: 1 at depth 2 -> 0b01010101.
-        const unsigned spread = 0xFFU / ((1U << depth) - 1U);
-        unsigned pending = 0; // the bits of a byte begun, `pendingBits` of them
-        unsigned pendingBits = 0;
-        const auto push = [&](unsigned index) {
-            pending = pending << depth | index;
-            pendingBits += depth;
-            if (pendingBits == 8) {
-                *packed++ = static_cast<std::uint8_t>(pending);
-                pending = 0;
-                pendingBits = 0;
-            }
-        };
-        ForEachRun(bgr, width_, [&](std::uint32_t colour, int, int runLength) {
-            const auto index = static_cast<unsigned>(Find(colour));
-            auto count = static_cast<unsigned>(runLength);
-            // Pixels up to a byte's end, whole bytes at once, then the pixels left.
-            for (; count > 0 && pendingBits != 0; --count) {
-                push(index);
-            }
-            const unsigned wholeBytes = count >> perByteLog;
-            if (wholeBytes > 0) {
-                std::memset(packed, static_cast<int>(index * spread), wholeBytes);
-                packed += wholeBytes;
-                count -= wholeBytes << perByteLog;
-            }
-            for (; count > 0; --count) {
-                push(index);
-            }
-        });
-        if (pendingBits != 0) {
-            *packed = static_cast<std::uint8_t>(pending << (8 - pendingBits));
-        }
+    const std::uint8_t *Row(int row) const {
+        return packed_.data() + static_cast<std::size_t>(row) * rowBytes_;
     }
 
   private:
+    // Rows of zero indices at `depth`.
+    TIndexedPicture(int width, int height, unsigned depth)
+        : width_(std::max(width, 0)), height_(std::max(height, 0)), depth_(depth),
+          spread_(0xFFU / ((1U << depth) - 1U)), rowBytes_(RowBytesAt(depth, width_)),
+          packed_(rowBytes_ * static_cast<std::size_t>(height_)) {}
+
+    static std::size_t RowBytesAt(unsigned depth, int width) {
+        return (static_cast<std::size_t>(width) * depth + 7) / 8;
+    }
+
     // The colour's index, or the palette's size when it is not in it.
     std::size_t Find(std::uint32_t colour) const {
         return static_cast<std::size_t>(std::find(colours_.begin(), colours_.end(), colour) -
                                         colours_.begin());
     }
 
+    // A new colour, met in row `row`: when the depth cannot index it, the rows up to that one
+    // are packed again at the depth that can.
+    void Add(std::uint32_t colour, int row) {
+        colours_.push_back(colour);
+        const std::size_t n = colours_.size();
+        const unsigned depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+        if (depth != depth_) {
+            Repack(depth, row + 1);
+        }
+    }
+
+    // The packed rows at `depth`, the first `rows` of them holding the indices they held.
+    void Repack(unsigned depth, int rows) {
+        TIndexedPicture wider(width_, height_, depth);
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < width_; ++col) {
+                if (const unsigned index = IndexAt(row, col); index != 0) {
+                    wider.Fill(row, col, 1, index);
+                }
+            }
+        }
+        wider.colours_ = std::move(colours_);
+        *this = std::move(wider);
+    }
+
+    unsigned IndexAt(int row, int col) const {
+        const std::size_t bit = static_cast<std::size_t>(col) * depth_;
+        const unsigned byte = Row(row)[bit / 8];
+        return byte >> (8 - depth_ - bit % 8) & ((1U << depth_) - 1U);
+    }
+
+    // Sets the `count` pixels from column `col` of a row still zero there to `index`: the head
+    // and tail bytes through masks, the whole bytes between at once.
+    void Fill(int row, int col, int count, unsigned index) {
+        if (index == 0) {
+            return;
+        }
+        std::uint8_t *bytes = packed_.data() + static_cast<std::size_t>(row) * rowBytes_;
+        const auto pattern = static_cast<std::uint8_t>(index * spread_);
+        const std::size_t first = static_cast<std::size_t>(col) * depth_; // bits
+        const std::size_t end = first + static_cast<std::size_t>(count) * depth_;
+        const std::size_t head = first / 8;
+        const std::size_t tail = (end - 1) / 8;
+        const auto headMask = static_cast<std::uint8_t>(0xFFU >> (first % 8));
+        const auto tailMask = static_cast<std::uint8_t>(0xFFU << (7 - (end - 1) % 8));
+        if (head == tail) {
+            bytes[head] |= pattern & headMask & tailMask;
+            return;
+        }
+        bytes[head] |= pattern & headMask;
+        std::memset(bytes + head + 1, pattern, tail - head - 1);
+        bytes[tail] |= pattern & tailMask;
+    }
+
     std::vector<std::uint32_t> colours_; // as ColourAt gives them
-    int width_ = 0;
+    int width_;
+    int height_;
+    unsigned depth_;       // bits a pixel's index: 1, 2, 4 or 8
+    unsigned spread_;      // an index times this fills a byte: 1 at depth 2 -> 0b01010101
+    std::size_t rowBytes_; // a packed row's bytes
+    std::vector<std::uint8_t> packed_;
 };
 
 // The whole PNG, from the header to IEND: with a palette when one is given (its indices packed
 // to its bit depth), else as RGB. Returns false after an error (the state says which); only plain
-// data lives in this frame, as an error leaves it by longjmp, so the caller owns `entries` and
-// `packedRow` (a packed row's bytes, for a palette).
+// data lives in this frame, as an error leaves it by longjmp, so the caller owns `entries`.
 bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap,
-              const TIndexedPicture *palette, const std::vector<png_color> &entries,
-              std::uint8_t *packedRow) {
+              const TIndexedPicture *palette, const std::vector<png_color> &entries) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -202,8 +228,7 @@ bool WritePng(png_structp png, png_infop info, const tk::Bitmap &bitmap,
     png_write_info(png, info);
     if (palette != nullptr) {
         for (int row = 0; row < bitmap.Height(); ++row) {
-            palette->PackRow(bitmap.ConstScanLine(row), packedRow);
-            png_write_row(png, packedRow);
+            png_write_row(png, palette->Row(row));
         }
     } else {
         png_set_bgr(png); // the bitmap's rows are B, G, R: libpng writes them as R, G, B
@@ -248,11 +273,9 @@ class PngWriter {
 void EncodePng(const tk::Bitmap &bitmap, const ByteSink &sink) {
     const std::optional<TIndexedPicture> palette = TIndexedPicture::Of(bitmap);
     const std::vector<png_color> entries = palette ? palette->Entries() : std::vector<png_color>();
-    std::vector<std::uint8_t> packedRow(palette ? palette->PackedRowBytes() : 0);
     PngWriteState state(sink);
     PngWriter writer(state);
-    if (!WritePng(writer.Png(), writer.Info(), bitmap, palette ? &*palette : nullptr, entries,
-                  packedRow.data())) {
+    if (!WritePng(writer.Png(), writer.Info(), bitmap, palette ? &*palette : nullptr, entries)) {
         state.sink.RethrowFailure();
         throw std::runtime_error(std::string("the PNG encoder failed: ") + state.message);
     }

@@ -106,7 +106,8 @@ tk::Bitmap ColouredBitmap(int width, int height, int colours, int run = 1) {
 
 // Few colours make a palette with the fewest bits an index needs; beyond 256, RGB. The widths
 // leave part of a byte at the end of each packed row; runs longer than a byte holds start and end
-// inside a byte and fill whole bytes between.
+// inside a byte and fill whole bytes between. Colours met in later rows need more bits than the
+// rows above them were packed with.
 TEST(EncodePng, FewColoursArePaletteIndicesInTheFewestBits) {
     struct Row {
         const char *why;
@@ -131,6 +132,7 @@ TEST(EncodePng, FewColoursArePaletteIndicesInTheFewestBits) {
         {"2 bits, runs of 9: four a byte",         75,  3,   3, 2, 9 },
         {"4 bits, runs of 5: two a byte",          83,  16,  3, 4, 5 },
         {"8 bits, runs of 3",                      130, 40,  3, 8, 3 },
+        {"a colour a row: rows above widened",     9,   5,   3, 4, 9 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
