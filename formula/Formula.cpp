@@ -4,12 +4,14 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
-#include <muParserBase.h>
-#include <numbers>
+#include <muParserDef.h>
+#include <stdexcept>
 #include <vector>
 
 #include "TextConversion.h"
+#include "formula_module.h"
 #include "quoted_text.h"
+#include "stage_module.h"
 
 namespace {
 
@@ -73,14 +75,8 @@ double Minus(double v) { return -v; }
 
 double Plus(double v) { return v; }
 
-// One row per function: its name, how it is written (for the messages) and its routine, of one
-// argument or of two.
-struct TFunctionRow {
-    const char *name;
-    const char *usage;
-    double (*one)(double);
-    double (*two)(double, double);
-};
+// One row per function.
+using TFunctionRow = TFormulaFunction;
 
 constexpr TFunctionRow kFunctions[] = {
     {"sin",   "sin(x)",      Sin,     nullptr},
@@ -225,17 +221,17 @@ TParentheses ParenthesesOf(std::string_view text) {
 
 // The 1-based character an error names, or 0: muParser counts from 0 and names a missing
 // parenthesis or the end beyond the text, which is the character after the last.
-int PositionOf(const mu::ParserError &error, std::size_t size) {
-    if (error.GetPos() < 0) {
+int PositionOf(const TCompileError &error, std::size_t size) {
+    if (error.position < 0) {
         return 0;
     }
-    return static_cast<int>(std::min(static_cast<std::size_t>(error.GetPos()) + 1, size + 1));
+    return static_cast<int>(std::min(static_cast<std::size_t>(error.position) + 1, size + 1));
 }
 
 // What is wrong with the text, in our words, from muParser's error: its code says what it found
 // and its position where; the text itself tells which parenthesis is open, which comma stands
 // alone and which operator the user typed ("**" where muParser saw "^").
-TFormulaError ErrorOf(const mu::ParserError &error, const std::string &text) {
+TFormulaError ErrorOf(const TCompileError &error, const std::string &text) {
     const int position = PositionOf(error, text.size());
     const std::string at = " at character " + std::to_string(position);
     const std::size_t index = position > 0 ? static_cast<std::size_t>(position - 1) : 0;
@@ -246,12 +242,12 @@ TFormulaError ErrorOf(const mu::ParserError &error, const std::string &text) {
         return error_at("Unexpected " + std::string(what) + " " + Quoted(token) + at +
                         ": an operator must stand before it");
     };
-    std::string token = error.GetToken();
+    std::string token = error.token;
     token.erase(token.find_last_not_of(' ') + 1); // muParser ends the text with a blank
     const TFunctionRow *function = FunctionNamed(token);
     const TParentheses parentheses = ParenthesesOf(text);
 
-    switch (error.GetCode()) {
+    switch (error.code) {
     case mu::ecEMPTY_EXPRESSION:
         return TFormulaError("The formula is empty", 0);
     case mu::ecUNASSIGNABLE_TOKEN:
@@ -329,57 +325,40 @@ TFormulaError ErrorOf(const mu::ParserError &error, const std::string &text) {
     return error_at("The formula cannot be read" + at);
 }
 
+// The formula module, loaded by the first formula compiled; a module that cannot be loaded makes
+// every formula an error that says why.
+const TFormulaEntry &FormulaEntry() {
+    try {
+        static const tk::TStageModule module(SURFACE3D_FORMULA_MODULE, kFormulaEntryName,
+                                             "the formula stage");
+        return *static_cast<const TFormulaEntry *>(module.Entry());
+    } catch (const std::runtime_error &error) {
+        throw TFormulaError(error.what(), 0);
+    }
+}
+
+// The language as the module is handed it.
+constexpr TFormulaLanguage kLanguage{kFunctions, Minus, Plus, ReadNumber};
+
+// The text compiled by the module, folding constant parts when `optimise`; throws TFormulaError
+// when it is not a formula.
+std::unique_ptr<TCompiledFormula> Compiled(const std::string &text, double *x, double *y,
+                                           bool optimise) {
+    TCompileError error;
+    std::unique_ptr<TCompiledFormula> compiled =
+        FormulaEntry().compile(WithCaretPowers(text), x, y, optimise, kLanguage, error);
+    if (!compiled) {
+        throw ErrorOf(error, text);
+    }
+    if (compiled->Results() != 1) {
+        throw TFormulaError("A comma outside a function's parentheses: the formula must give "
+                            "one value",
+                            0);
+    }
+    return compiled;
+}
+
 } // namespace
-
-// muParser's engine with the language above and nothing else: no default functions, constants
-// or number syntax of its own.
-class TFormula::TParser final : public mu::ParserBase {
-  public:
-    TParser(const std::string &text, double *x, double *y, bool optimise) {
-        AddValIdent(ReadNumber);
-        InitCharSets();
-        InitFun();
-        InitConst();
-        InitOprt();
-        EnableOptimizer(optimise);
-        DefineVar("x", x);
-        DefineVar("y", y);
-        SetExpr(WithCaretPowers(text));
-        Eval(); // compiles; syntax errors show here
-        if (GetNumResults() != 1) {
-            throw TFormulaError("A comma outside a function's parentheses: the formula must give "
-                                "one value",
-                                0);
-        }
-    }
-
-  private:
-    void InitCharSets() override {
-        DefineNameChars("0123456789_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        DefineOprtChars("+-*^/?<>=#!$%&|~'_");
-        DefineInfixOprtChars("+-");
-    }
-
-    void InitFun() override {
-        for (const TFunctionRow &row : kFunctions) {
-            if (row.one != nullptr) {
-                DefineFun(row.name, row.one);
-            } else {
-                DefineFun(row.name, row.two);
-            }
-        }
-    }
-
-    void InitConst() override {
-        DefineConst("pi", std::numbers::pi);
-        DefineConst("e", std::numbers::e);
-    }
-
-    void InitOprt() override {
-        DefineInfixOprt("-", Minus);
-        DefineInfixOprt("+", Plus);
-    }
-};
 
 TFormula::TFormula(std::string_view text) : text_(text) {
     if (text_.size() > kMaxFormulaLength) {
@@ -394,12 +373,8 @@ TFormula::TFormula(std::string_view text) : text_(text) {
                                 static_cast<int>(i + 1));
         }
     }
-    try {
-        parser_ = std::make_unique<TParser>(text_, &x_, &y_, true);
-        checker_ = std::make_unique<TParser>(text_, &x_, &y_, false);
-    } catch (const mu::ParserError &error) {
-        throw ErrorOf(error, text_);
-    }
+    parser_ = Compiled(text_, &x_, &y_, true);
+    checker_ = Compiled(text_, &x_, &y_, false);
 }
 
 TFormula::~TFormula() = default;

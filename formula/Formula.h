@@ -36,6 +36,8 @@
 #include "fault.h"
 #include "real6.h"
 
+class TCompiledFormula;
+
 // The longest formula taken, in characters.
 inline constexpr std::size_t kMaxFormulaLength = 1000;
 
@@ -75,16 +77,15 @@ class TFormula final : public TSurfaceFunction {
     double Sample(Real6 x, Real6 y) override;
 
   private:
-    class TParser;
-
     FaultKind FaultOfSample();
 
     std::string text_;
     double x_ = 0.0;
     double y_ = 0.0;
-    std::unique_ptr<TParser> parser_;  // optimised: what Z evaluates
-    std::unique_ptr<TParser> checker_; // the same formula without constant folding, so that a
-                                       // fault of a constant part (1/0) raises its flag again
+    std::unique_ptr<TCompiledFormula> parser_;  // optimised: what Z evaluates
+    std::unique_ptr<TCompiledFormula> checker_; // the same formula without constant folding, so
+                                                // that a fault of a constant part (1/0) raises
+                                                // its flag again
 };
 
 // The surface of a compiled formula, its typed text with it; the built-in surface for null.

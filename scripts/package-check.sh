@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean copy of the tree and checks it as a user would meet it:
 # lintian reports no error or warning; the AppStream metainfo validates; installed, the renderer in /usr/bin draws the default
-# picture byte for byte as the build tree's does; the menu entry is valid and starts the window
+# picture, a formula's and one with labels byte for byte as the build tree's does; the menu entry is valid and starts the window
 # program, which shows both its windows on an X server of its own; purged, none of the package's
 # files is left. Installs what it needs with apt-get (as root or with sudo).
 # Expects build/release/app/surface3d-render (scripts/test.sh builds it).
@@ -82,6 +82,15 @@ for ext in png ppm; do
     "$tree_renderer" "$work/tree.$ext"
     cmp "$work/installed.$ext" "$work/tree.$ext" ||
         fail "the installed renderer's default .$ext differs from the build tree's"
+done
+# A formula and labels need the stages' modules, which the installed renderer finds in the
+# package's library folder.
+for options in "--function x^2-y^2" "--axes"; do
+    /usr/bin/surface3d-render $options "$work/installed.png" ||
+        fail "the installed renderer fails with $options"
+    "$tree_renderer" $options "$work/tree.png"
+    cmp "$work/installed.png" "$work/tree.png" ||
+        fail "the installed renderer's picture with $options differs from the build tree's"
 done
 
 step "the AppStream metainfo"

@@ -10,9 +10,7 @@
 //                                     in keep process-wide state)
 //   the module missing             -> throws std::runtime_error naming it and the loader's reason
 //
-// It is looked for by path (not through a run path, which a sanitizer's dlopen would not see):
-// installed, at the library folder's surface3d/ as seen from the program's bin/; else in the
-// build tree that made the program.
+// It is found and loaded as every stage's module is (stage_module.h).
 
 #include <memory>
 #include <span>
@@ -22,6 +20,7 @@
 
 #include "font_subset.h"
 #include "picture_text.h"
+#include "stage_module.h"
 
 // A text's ink as coverage (0..255) over its box, row by row, box.right - box.left bytes a row.
 struct TTextCoverage {
@@ -52,15 +51,11 @@ inline constexpr const char *kTextEntryName = "surface3d_text_entry";
 class TTextModule {
   public:
     TTextModule();
-    ~TTextModule();
-    TTextModule(const TTextModule &) = delete;
-    TTextModule &operator=(const TTextModule &) = delete;
 
-    const TTextEntry &Entry() const { return *entry_; }
+    const TTextEntry &Entry() const { return *static_cast<const TTextEntry *>(module_.Entry()); }
 
   private:
-    void *handle_ = nullptr;
-    const TTextEntry *entry_ = nullptr;
+    tk::TStageModule module_;
 };
 
 // The module's side: defined in cairo_text.cpp and harfbuzz_subset.cpp.
