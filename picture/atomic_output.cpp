@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "quoted_text.h"
 
@@ -24,6 +25,8 @@ namespace {
 constexpr int kTemporaryNameTries = 100;
 // As the kernel does, a chain of more symbolic links than this is taken for a loop.
 constexpr int kMaxLinks = 40;
+// The most bytes gathered before they are written.
+constexpr std::size_t kWriteBytes = std::size_t{1} << 16;
 // The random letters that end a hidden name.
 constexpr std::size_t kRandomLetters = 6;
 // A hidden name's start when ".a.png." would leave no room for the letters.
@@ -261,7 +264,7 @@ class Replacement {
   public:
     // `path` is what messages name, `target` the file replaced (its links followed).
     Replacement(std::string path, std::filesystem::path target)
-        : path_(std::move(path)), target_(std::move(target)), random_(std::random_device{}()) {}
+        : path_(std::move(path)), target_(std::move(target)) {}
 
     ~Replacement() {
         if (fd_ >= 0) {
@@ -371,10 +374,13 @@ class Replacement {
         static constexpr char kLetters[] =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+        if (!random_) {
+            random_.emplace(std::random_device{}());
+        }
         for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
             std::string name = prefix;
             for (std::size_t i = 0; i < kRandomLetters; ++i) {
-                name += kLetters[letter(random_)];
+                name += kLetters[letter(*random_)];
             }
             const HeldSignals held;
             if (make(name)) {
@@ -412,7 +418,8 @@ class Replacement {
 
     std::string path_;
     std::filesystem::path target_;
-    std::mt19937 random_;
+    std::optional<std::mt19937> random_; // seeded by the first hidden name: a file written
+                                         // without one needs none
     int fd_ = -1;
     bool unnamed_ = false;
     char procName_[32] = {};
@@ -424,11 +431,29 @@ class Replacement {
 
 void WriteToDescriptor(int fd, const std::string &name,
                        const std::function<void(const ByteSink &)> &encode) {
-    encode([&](std::span<const std::uint8_t> bytes) {
-        if (!WriteAll(fd, bytes.data(), bytes.size())) {
+    const auto write = [fd, &name](const std::uint8_t *data, std::size_t size) {
+        if (!WriteAll(fd, data, size)) {
             throw PictureFileError("cannot write " + name + ": " + std::strerror(errno));
         }
+    };
+    // The encoders' small pieces (a PNG's chunk headers, a GIF's blocks of 255 bytes) gathered
+    // into writes of up to kWriteBytes; a piece as large goes to the file as it is.
+    std::vector<std::uint8_t> pending;
+    encode([&](std::span<const std::uint8_t> bytes) {
+        if (pending.size() + bytes.size() > kWriteBytes) {
+            write(pending.data(), pending.size());
+            pending.clear();
+        }
+        if (bytes.size() >= kWriteBytes) {
+            write(bytes.data(), bytes.size());
+            return;
+        }
+        if (pending.capacity() == 0) {
+            pending.reserve(kWriteBytes);
+        }
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
     });
+    write(pending.data(), pending.size());
 }
 
 void WriteFileAtomically(const std::string &path,

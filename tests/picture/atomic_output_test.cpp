@@ -96,6 +96,29 @@ const RightsRow kRightsRows[] = {
     {"read and run only: refused",           0555,  "Permission denied"},
 };
 
+// Pieces far smaller than a write, as large as one and larger, in any order: the file holds
+// every byte once, in the order handed over. Each piece's bytes are its own (its number), so a
+// piece lost, doubled or moved shows.
+TEST(WriteFileAtomically, SmallAndLargePiecesArriveWholeAndInOrder) {
+    const std::size_t kWrite = std::size_t{1} << 16;
+    const std::vector<std::size_t> sizes = {8,          13,     kWrite - 21, 1,  kWrite,    5,
+                                            kWrite + 7, kWrite, 3,           40, 2 * kWrite};
+    std::string expected;
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        expected.append(sizes[k], static_cast<char>('a' + k));
+    }
+    const ScratchFolder folder;
+    const std::filesystem::path path = folder.Path() / "pieces.bin";
+    WriteFileAtomically(path.string(), [&sizes, &expected](const ByteSink &sink) {
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(expected.data());
+        for (const std::size_t size : sizes) {
+            sink({bytes, size});
+            bytes += size;
+        }
+    });
+    EXPECT_TRUE(ReadFile(path) == expected);
+}
+
 TEST(WriteFileAtomically, AReplacedFileKeepsItsRightsAndAReadOnlyOneIsRefused) {
     const bool root = ::geteuid() == 0;
     for (const TemporaryFile kind : kKinds) {
