@@ -14,6 +14,7 @@
 #include "callback_sink.h"
 #include "colour_runs.h"
 #include "quoted_text.h"
+#include "two_colour_row.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ extern "C" void PngWarning(png_structp, png_const_charp) {}
 // made in one pass over the pixels' runs: the colours in the order they first appear (rows top
 // first), each run's index written into its row's bits. The rows are packed at the depth the
 // colours found so far need; a colour beyond it widens the rows packed so far. They start zero,
-// so a run of the first colour (index 0, mostly the background) costs nothing but its scan.
+// so a run of the first colour (index 0, mostly the background) costs nothing but its scan. A row
+// of the one or two colours found so far is packed without its runs (two_colour_row.h).
 //   a row white x 10, red x 2, white x 4 -> palette white, red; depth 1: 0x00, 0x30
 class TIndexedPicture {
   public:
@@ -83,6 +85,9 @@ class TIndexedPicture {
     static std::optional<TIndexedPicture> Of(const tk::Bitmap &bitmap) {
         TIndexedPicture picture(bitmap.Width(), bitmap.Height(), 1);
         for (int row = 0; row < picture.height_; ++row) {
+            if (picture.PackedAsTwoColours(bitmap.ConstScanLine(row), row)) {
+                continue;
+            }
             bool tooMany = false;
             ForEachRun(bitmap.ConstScanLine(row), bitmap.Width(),
                        [&](std::uint32_t colour, int col, int count) {
@@ -132,6 +137,21 @@ class TIndexedPicture {
 
     static std::size_t RowBytesAt(unsigned depth, int width) {
         return (static_cast<std::size_t>(width) * depth + 7) / 8;
+    }
+
+    // Packs the row at once when its colours are the one or two found so far (one bit a
+    // pixel); else leaves it zero for its runs.
+    bool PackedAsTwoColours(const std::uint8_t *bgr, int row) {
+        if (depth_ != 1 || colours_.empty()) {
+            return false;
+        }
+        std::uint8_t *bytes = packed_.data() + static_cast<std::size_t>(row) * rowBytes_;
+        const std::uint32_t first = colours_.front();
+        if (PackTwoColourRow(bgr, width_, first, colours_.back(), bytes)) {
+            return true;
+        }
+        std::memset(bytes, 0, rowBytes_);
+        return false;
     }
 
     // The colour's index, or the palette's size when it is not in it.

@@ -132,7 +132,7 @@ TEST(EncodePng, FewColoursArePaletteIndicesInTheFewestBits) {
         {"2 bits, runs of 9: four a byte",         75,  3,   3, 2, 9 },
         {"4 bits, runs of 5: two a byte",          83,  16,  3, 4, 5 },
         {"8 bits, runs of 3",                      130, 40,  3, 8, 3 },
-        {"a colour a row: rows above widened",     9,   5,   3, 4, 9 },
+        {"a colour a row: rows above widened",     40,  5,   3, 4, 40},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
