@@ -36,7 +36,9 @@ class TGridPoints {
         }
         const std::size_t at = i * sideY_ + j;
         if (zKnown_[at] == 0) {
-            z_[at] = sampler_.Z(AxisValue(axisX_[i], x), AxisValue(axisY_[j], y));
+            const TAxisValue &ax = AxisValue(axisX_[i], x);
+            const TAxisValue &ay = AxisValue(axisY_[j], y);
+            z_[at] = sampler_.Z(ax.real6, ax.real6Value, ay.real6, ay.real6Value);
             zKnown_[at] = 1;
         }
         return z_[at];
@@ -51,18 +53,21 @@ class TGridPoints {
     void Forget();
 
   private:
-    // A sweep value and its Real6, which the function sees: the grid's values repeat along every
-    // curve, so each is rounded once (a 400 x 400 frame: 320 000 roundings fewer).
+    // A sweep value and its Real6, which the function sees, with the Real6's value as a double:
+    // the grid's values repeat along every curve, so each is rounded and widened once (a
+    // 400 x 400 frame: 320 000 roundings fewer).
     struct TAxisValue {
         double value = std::numeric_limits<double>::quiet_NaN(); // none yet: equal to no value
         Real6 real6;
+        double real6Value = 0.0; // real6.ToDouble()
     };
 
-    static Real6 AxisValue(TAxisValue &axis, double value) {
+    static const TAxisValue &AxisValue(TAxisValue &axis, double value) {
         if (axis.value != value) {
-            axis = {value, Real6::FromDouble(value)};
+            const Real6 real6 = Real6::FromDouble(value);
+            axis = {value, real6, real6.ToDouble()};
         }
-        return axis.real6;
+        return axis;
     }
 
     // What the z values were computed for.
