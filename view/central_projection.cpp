@@ -8,7 +8,10 @@
 // inside the extended range, and only infinities make a NaN), so they run plainly then and only
 // the division and the stores are checked; an infinite or NaN operand takes the checked
 // operations (ext::Add, ext::Mul, ...) throughout. Same values, same faults: the checks cost a
-// projection 255 -> 102 us over the default mesh's 9800 segment ends.
+// projection 255 -> 102 us over the default mesh's 9800 segment ends. A polyline's points are
+// first projected with no check at all, each its own (UncheckedPixelOf); a point where that
+// cannot be trusted is projected again with the checks when its segment is drawn, 122 -> 94 us
+// for the default mesh.
 
 #include <cmath>
 
