@@ -16,6 +16,7 @@ void TGridPoints::Begin(const TSurface &surface, const TFunctionLimits &limits, 
                       surface.Grid() == surface_.Grid() && key.Same(key_);
     surface_ = surface;
     sampler_ = surface_.Sampler();
+    builtIn_ = surface_.IsBuiltIn();
     key_ = key;
     sideX_ = sideX;
     sideY_ = sideY;

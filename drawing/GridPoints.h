@@ -36,7 +36,12 @@ class TGridPoints {
         }
         const std::size_t at = i * sideY_ + j;
         if (zKnown_[at] == 0) {
-            z_[at] = sampler_.Z(AxisValue(axisX_[i], x), AxisValue(axisY_[j], y));
+            const TAxisValue &ax = AxisValue(axisX_, i, x);
+            const TAxisValue &ay = AxisValue(axisY_, j, y);
+            const std::size_t mirror = ax.mirror * sideY_ + ay.mirror;
+            z_[at] = builtIn_ && zKnown_[mirror] != 0
+                         ? z_[mirror]
+                         : sampler_.Z(ax.real6, ax.real6Value, ay.real6, ay.real6Value);
             zKnown_[at] = 1;
         }
         return z_[at];
@@ -51,18 +56,44 @@ class TGridPoints {
     void Forget();
 
   private:
-    // A sweep value and its Real6, which the function sees: the grid's values repeat along every
-    // curve, so each is rounded once (a 400 x 400 frame: 320 000 roundings fewer).
+    // A sweep value and its Real6, which the function sees, with the Real6's value as a double:
+    // the grid's values repeat along every curve, so each is rounded and widened once (a
+    // 400 x 400 frame: 320 000 roundings fewer). `mirror` is an earlier index of the same axis
+    // whose Real6 is this one negated, or this index.
     struct TAxisValue {
         double value = std::numeric_limits<double>::quiet_NaN(); // none yet: equal to no value
         Real6 real6;
+        double real6Value = 0.0; // real6.ToDouble()
+        std::size_t mirror = 0;
     };
 
-    static Real6 AxisValue(TAxisValue &axis, double value) {
-        if (axis.value != value) {
-            axis = {value, Real6::FromDouble(value)};
+    // The value at `index` of `axis`, rounded and widened when it is new there.
+    static const TAxisValue &AxisValue(std::vector<TAxisValue> &axis, std::size_t index,
+                                       double value) {
+        TAxisValue &at = axis[index];
+        if (at.value != value) {
+            const Real6 real6 = Real6::FromDouble(value);
+            at = {value, real6, real6.ToDouble(), MirrorOf(axis, index, -real6.ToDouble())};
         }
-        return axis.real6;
+        return at;
+    }
+
+    // The built-in function is even in x and in y, bit for bit (SurfaceFunction.h), so a sample
+    // whose Real6 values are those of a known one, negated or not, takes its z. Limits
+    // symmetric about 0, as the default ones, leave about a quarter of the grid to evaluate. The
+    // sweep values walk up from the lower limit, so the index of -v lies near the mirror image
+    // of v's own; only an earlier index whose value is set is taken, and a value that is not a
+    // Real6 negated exactly finds none.
+    static std::size_t MirrorOf(const std::vector<TAxisValue> &axis, std::size_t index,
+                                double negated) {
+        const std::size_t opposite = axis.size() - 1 - index;
+        const std::size_t from = opposite < 2 ? 0 : opposite - 2;
+        for (std::size_t k = from; k <= opposite + 2 && k < index; ++k) {
+            if (axis[k].value == axis[k].value && axis[k].real6Value == negated) {
+                return k;
+            }
+        }
+        return index;
     }
 
     // What the z values were computed for.
@@ -77,7 +108,8 @@ class TGridPoints {
     TSurface surface_;
     TSurfaceSampler sampler_{nullptr}; // surface_'s
     TKey key_;
-    bool kept_ = false; // z values known in zKnown_ are valid for key_ and surface_
+    bool kept_ = false;    // z values known in zKnown_ are valid for key_ and surface_
+    bool builtIn_ = false; // surface_ is the built-in function
     std::size_t sideX_ = 0;
     std::size_t sideY_ = 0;
     std::vector<TAxisValue> axisX_;

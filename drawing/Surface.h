@@ -37,8 +37,13 @@ class TSurfaceSampler {
     double Z(double x, double y) const { return Z(Real6::FromDouble(x), Real6::FromDouble(y)); }
 
     // The same of x and y already rounded to Real6.
-    double Z(Real6 x6, Real6 y6) const {
-        return typed_ != nullptr ? typed_->Sample(x6, y6) : FunctionZ(x6, y6).ToDouble();
+    double Z(Real6 x6, Real6 y6) const { return Z(x6, x6.ToDouble(), y6, y6.ToDouble()); }
+
+    // The same, given each Real6 with its value as a double too (xd = x6.ToDouble()): the
+    // built-in function takes the doubles and rounds its result to Real6 in place.
+    double Z(Real6 x6, double xd, Real6 y6, double yd) const {
+        return typed_ != nullptr ? typed_->Sample(x6, y6)
+                                 : Real6::RoundDouble(FunctionZUnrounded(xd, yd));
     }
 
   private:

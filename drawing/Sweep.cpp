@@ -54,18 +54,21 @@ struct TSweepAxis {
 };
 
 // The values one sweep variable takes along a curve: from `lower`, each the one before plus the
-// step, held in `value` while each(k) runs for the k-th, until a value as stored passes `upper`.
-// A zero step (equal limits) ends it after one value, and the buffer's capacity bounds it too.
-// Returns the number of values.
+// step, held in `value` while each(k, value) runs for the k-th, until a value as stored passes
+// `upper`. A zero step (equal limits) ends it after one value, and the buffer's capacity bounds it
+// too. Returns the number of values. each is handed the value itself: read back from `value`,
+// beside the other sweep variable in one load, it would wait for the store to complete.
 template <class Each>
 std::size_t WalkCurve(double &value, double step, double lower, double upper, Each each) {
-    value = lower;
+    double current = lower;
+    value = current;
     std::size_t n = 0;
     do {
-        each(n);
-        value = Advance(value, step);
+        each(n, current);
+        current = Advance(current, step);
+        value = current;
         ++n;
-    } while (value <= upper && step != 0.0 && n < static_cast<std::size_t>(kPointCapacity));
+    } while (current <= upper && step != 0.0 && n < static_cast<std::size_t>(kPointCapacity));
     return n;
 }
 
@@ -91,15 +94,18 @@ void DrawFamily(TDraw3D &view, const TFunctionLimits &limits, const TSweepAxis &
     do {
         // The limits are read once a curve: only afterCurve (a Start run inside it) changes
         // them, and a register for the upper one keeps a load per sample off the loop.
+        const double outerValue = view.*outer.value;
         const std::size_t n = WalkCurve(view.*inner.value, view.*inner.step, limits.*inner.lower,
-                                        limits.*inner.upper, [&](std::size_t k) {
+                                        limits.*inner.upper, [&](std::size_t k, double innerValue) {
                                             const std::size_t i = outerIsX ? curve : k;
                                             const std::size_t j = outerIsX ? k : curve;
-                                            const double z = grid.Z(i, j, view.SweepX, view.SweepY);
+                                            const double x = outerIsX ? outerValue : innerValue;
+                                            const double y = outerIsX ? innerValue : outerValue;
+                                            const double z = grid.Z(i, j, x, y);
                                             if (count != nullptr && outerIsX && IsHole(z)) {
                                                 ++count->undefined;
                                             }
-                                            view.Points[k] = TPoint3D{view.SweepX, view.SweepY, z};
+                                            view.Points[k] = TPoint3D{x, y, z};
                                         });
         if (count != nullptr && outerIsX) {
             count->samples += static_cast<std::int64_t>(n);
@@ -126,10 +132,10 @@ void SampleGrid(const TDraw3D &view, const TFunctionLimits &limits, TGridPoints 
     std::array<double, kPointCapacity> ys{};
     double x = 0.0;
     double y = 0.0;
-    const std::size_t nx =
-        WalkCurve(x, view.StepX, limits.BoundX1, limits.BoundX2, [&](std::size_t i) { xs[i] = x; });
-    const std::size_t ny =
-        WalkCurve(y, view.StepY, limits.BoundY1, limits.BoundY2, [&](std::size_t j) { ys[j] = y; });
+    const std::size_t nx = WalkCurve(x, view.StepX, limits.BoundX1, limits.BoundX2,
+                                     [&](std::size_t i, double value) { xs[i] = value; });
+    const std::size_t ny = WalkCurve(y, view.StepY, limits.BoundY1, limits.BoundY2,
+                                     [&](std::size_t j, double value) { ys[j] = value; });
     for (std::size_t i = 0; i < nx; ++i) {
         for (std::size_t j = 0; j < ny; ++j) {
             each(ny, TPoint3D{xs[i], ys[j], grid.Z(i, j, xs[i], ys[j])});

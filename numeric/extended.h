@@ -84,6 +84,16 @@ inline double ToDouble(Extended x) {
     Raise(FaultKind::Overflow);
 }
 
+// The store RoundToInt32 rounds with, without the range test: x rounded to the nearest 64-bit
+// integer (halves to even), or -2^63 for NaN, an infinity and anything from 2^63 on.
+inline std::int64_t RoundToInt64Unchecked(Extended x) {
+    std::int64_t n;
+    asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
+    return n;
+}
+
+inline bool IsInt32(std::int64_t n) { return n >= -0x80000000LL && n <= 0x7FFFFFFFLL; }
+
 // Rounds to the nearest 32-bit integer, an exact half to the even one. Out of range (or NaN) is
 // an invalid operation: 2^31 - 0.6 gives 2^31 - 1, 2^31 - 0.5 faults.
 //
@@ -94,9 +104,8 @@ inline double ToDouble(Extended x) {
 // unspecified, and std::rint (frndint) followed by a range test took 70 instead of 15 us for the
 // 10000 pixel coordinates of a default Start.
 inline std::int32_t RoundToInt32(Extended x) {
-    std::int64_t n;
-    asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
-    if (!(n >= -0x80000000LL && n <= 0x7FFFFFFFLL)) {
+    const std::int64_t n = RoundToInt64Unchecked(x);
+    if (!IsInt32(n)) {
         Raise(FaultKind::InvalidOperation);
     }
     return static_cast<std::int32_t>(n);

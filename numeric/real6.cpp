@@ -120,6 +120,13 @@ Real6 Real6::FromDouble(double value) {
     return FromWord(Pack((bits >> 63) != 0, biased - static_cast<int>(kDoubleBias), significand));
 }
 
+void Real6::RaiseNotFinite(std::uint64_t bits) {
+    ext::Raise((bits & kDoubleFractionMask) == 0 ? FaultKind::Overflow
+                                                 : FaultKind::InvalidOperation);
+}
+
+void Real6::RaiseOverflow() { ext::Raise(FaultKind::Overflow); }
+
 double Real6::ToDouble() const {
     // Every Real6 is a normal double: build the double's bits in a register and widen it. (Going
     // through the 80-bit memory image costs two store-forwarding stalls per call.)

@@ -15,6 +15,7 @@
 // to double or extended is exact.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 class Real6 {
@@ -33,6 +34,32 @@ class Real6 {
     // The same rounding of a double, read from its bits (no trip through the x87 unit's memory
     // image, which stalls store forwarding).
     static Real6 FromDouble(double value);
+
+    // FromDouble(value).ToDouble() in one step, on the double's bits: the sweep rounds every sample
+    // of the built-in function so. The 13 bits below the kept 39 of the fraction round the
+    // magnitude, a tie away from zero (a carry out of the fraction raises the exponent), and the
+    // result's exponent decides zero or overflow as FromDouble's does.
+    static double RoundDouble(double value) {
+        constexpr std::uint64_t kDropped = std::uint64_t{1} << 13;
+        constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+        constexpr std::uint64_t kExponentAll = 0x7FF;
+        // Double biased exponents of the magnitudes a Real6 holds: 2^-128 up to below 2^127.
+        constexpr std::uint64_t kLowestExponent = 1023 - 128;
+        constexpr std::uint64_t kHighestExponent = 1023 + 126;
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        if (((bits >> 52) & kExponentAll) == kExponentAll) {
+            RaiseNotFinite(bits);
+        }
+        const std::uint64_t magnitude = ((bits & ~kSign) + kDropped / 2) & ~(kDropped - 1);
+        const std::uint64_t exponent = magnitude >> 52;
+        if (exponent < kLowestExponent) { // below 2^-128 (zero and subnormals too): +0
+            return 0.0;
+        }
+        if (exponent > kHighestExponent) {
+            RaiseOverflow();
+        }
+        return std::bit_cast<double>(magnitude | (bits & kSign));
+    }
 
     // The stored bytes, taken as they are (any exponent byte of 0 means zero).
     static Real6 FromBytes(const Bytes &bytes) {
@@ -53,5 +80,8 @@ class Real6 {
     static constexpr int kSignificantBits = 40;
 
   private:
+    [[noreturn]] static void RaiseNotFinite(std::uint64_t bits); // as FromDouble: inf or NaN
+    [[noreturn]] static void RaiseOverflow();
+
     Bytes bytes_{};
 };

@@ -1,6 +1,5 @@
 #include "bitmap.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace tk {
@@ -30,19 +29,13 @@ void Bitmap::Reallocate() {
     stride_ = (w * kBytesPerPixel24 + 3) / 4 * 4; // rows start on 4-byte boundaries
     // A new block, zeroed once, by the kernel: not the old pixels cleared in place.
     pixels_ = decltype(pixels_)(stride_ * h);
-    rowChanged_.assign(h, 1);
+    changed_ = h > 0 ? RowSpan{0, static_cast<int>(h) - 1} : RowSpan{kNoRow, -1};
 }
 
 Bitmap::RowSpan Bitmap::TakeChangedRows() {
-    const auto first = std::find(rowChanged_.begin(), rowChanged_.end(), 1);
-    if (first == rowChanged_.end()) {
-        return {};
-    }
-    const auto last = std::find(rowChanged_.rbegin(), rowChanged_.rend(), 1).base() - 1;
-    const RowSpan changed{static_cast<int>(first - rowChanged_.begin()),
-                          static_cast<int>(last - rowChanged_.begin())};
-    std::fill(first, last + 1, 0);
-    return changed;
+    const RowSpan changed = changed_;
+    changed_ = {kNoRow, -1};
+    return changed.Empty() ? RowSpan{} : changed;
 }
 
 void Bitmap::RowOutOfRange() { throw std::out_of_range("Scan line index out of range"); }

@@ -30,19 +30,25 @@ class Bitmap {
     void SetHeight(int height);
 
     // Address of the first byte of row `row` (0 = top), to write it; the row counts as changed.
-    // Throws std::out_of_range for a row outside 0..Height()-1. Always inline: the rasteriser
-    // asks for a row once per pixel on steep lines.
-    [[gnu::always_inline]] std::uint8_t *ScanLine(int row) {
-        if (row < 0 || row >= height_) {
+    // Throws std::out_of_range for a row outside 0..Height()-1. Always inline: the clipped lines
+    // ask for a row once a pixel.
+    [[gnu::always_inline]] std::uint8_t *ScanLine(int row) { return ScanLines(row, row); }
+
+    // Address of the first byte of row `first`, to write rows first..last (first <= last), which
+    // all count as changed: the rasteriser takes a line's rows at once. Throws std::out_of_range
+    // for rows outside 0..Height()-1, or first after last.
+    [[gnu::always_inline]] std::uint8_t *ScanLines(int first, int last) {
+        if (first < 0 || last >= height_ || first > last) {
             RowOutOfRange();
         }
-        rowChanged_[static_cast<std::size_t>(row)] = 1;
-        return pixels_.data() + static_cast<std::size_t>(row) * stride_;
+        changed_.first = first < changed_.first ? first : changed_.first;
+        changed_.last = last > changed_.last ? last : changed_.last;
+        return pixels_.data() + static_cast<std::size_t>(first) * stride_;
     }
 
-    // The rows that may have changed since the last call: every row handed out by ScanLine, and
-    // all of them after a change of size or format. Forgets them, so that a window showing the
-    // bitmap repaints only what is new.
+    // The rows that may have changed since the last call: from the first to the last row handed
+    // out by ScanLine or ScanLines, and all of them after a change of size or format. Forgets
+    // them, so that a window showing the bitmap repaints only what is new.
     struct RowSpan {
         int first = 0;
         int last = -1; // empty when last < first
@@ -67,7 +73,9 @@ class Bitmap {
     int height_ = 0;
     std::size_t stride_ = 0;
     std::vector<std::uint8_t, ZeroedPages<std::uint8_t>> pixels_; // zero when allocated
-    std::vector<std::uint8_t> rowChanged_; // 1 for each row that may have changed
+    static constexpr int kNoRow = 0x7FFFFFFF;
+    // The rows that may have changed, first..last; none: first beyond every row, last before.
+    RowSpan changed_{kNoRow, -1};
 };
 
 } // namespace tk

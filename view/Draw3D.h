@@ -109,6 +109,12 @@ class TDraw3D {
     // Both at once, with the two values before rounding: ScreenX(uv.u), then ScreenY(uv.v).
     TScreenEnd ScreenEndOf(TPlanePoint uv) const;
 
+    // The unrounded column of u and row of v that the three round, in extended precision.
+    long double ColumnOf(double u) const { return static_cast<long double>(ScaleX) * u + OffsetX; }
+
+    // Rows grow downwards, against v.
+    long double RowOf(double v) const { return OffsetY - static_cast<long double>(ScaleY) * v; }
+
     // Line rasteriser ---------------------------------------------------------------------------
     // Joins two pixels with a one-pixel line; drops the whole line if an end is off the bitmap,
     // or with ClipLines draws it cut to the bitmap (DrawClippedLine; so does the overload with

@@ -2,10 +2,9 @@
 // left endpoint, writing straight into the rows of the 24-bit bitmap.
 //
 // Screen space: column x grows to the right, row y grows downwards. A pixel in column c is the
-// bytes 3c (blue), 3c + 1 (green), 3c + 2 (red) of its row. The address of a row is asked of the
-// bitmap whenever the row may have changed and is never kept between calls: once per pixel on
-// vertical, diagonal and steep lines, and on shallow and horizontal lines once when the run starts
-// and again at each change of row.
+// bytes 3c (blue), 3c + 1 (green), 3c + 2 (red) of its row. A line asks the bitmap for its rows
+// once, all those between its ends (every one of them gets a pixel), and walks a pointer through
+// them: three bytes a column, a row's length a row.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +19,7 @@ struct Colour {
     std::uint8_t b, g, r;
 };
 
-inline void Plot(std::uint8_t *line, std::int32_t column, Colour colour) {
-    std::uint8_t *pixel = line + static_cast<std::size_t>(column) * 3;
+inline void Plot(std::uint8_t *pixel, Colour colour) {
     pixel[0] = colour.b;
     pixel[1] = colour.g;
     pixel[2] = colour.r;
@@ -36,89 +34,71 @@ inline bool Inside(TScreenPoint P1, TScreenPoint P2, const tk::Bitmap &bitmap) {
            Inside(P2, bitmap.Width(), bitmap.Height());
 }
 
-// The pixels of the line between two pixels on the bitmap, handed to plot(row address, column,
-// row) one by one. Always inlined, so that the plain DrawLine is the loop it was: called, it cost
-// the default mesh's lines 63 us instead of 58.
+// The pixels of the line between two pixels on the bitmap, handed to plot(pixel address, column,
+// row) one by one, from the left end (a vertical line from P1). Always inlined, so that the plain
+// DrawLine is the bare loop.
+//
+// One column per step on a shallow line, one row per step on a steep one; the other coordinate
+// advances when the decision value e is above 0. Horizontal, vertical and diagonal lines are the
+// same loops: e stays at or below 0 when the other coordinate does not change (a 0 difference),
+// and above it when that changes at every step (equal differences). The decision value and its
+// increments are 64-bit: twice a difference of two in-range coordinates does not fit 32 bits on
+// a raster taller or wider than 2^30.
 template <class PlotPixel>
 [[gnu::always_inline]] inline void Rasterise(tk::Bitmap &bitmap, TScreenPoint P1, TScreenPoint P2,
                                              PlotPixel plot) {
-    // From the left endpoint; a vertical line keeps its direction.
     std::int32_t x = P1.x;
     std::int32_t y = P1.y;
     std::int32_t x2 = P2.x;
     std::int32_t y2 = P2.y;
-    std::int32_t dx = x2 - x;
-    if (dx < 0) {
+    if (x2 < x) {
         x = P2.x;
         y = P2.y;
         x2 = P1.x;
         y2 = P1.y;
-        dx = -dx;
     }
-    const std::int32_t dy = y2 - y;
-
-    std::uint8_t *line = bitmap.ScanLine(y);
-    plot(line, x, y);
-
-    if (dx == 0 && dy > 0) { // vertical, downwards
-        while (y < y2) {
-            ++y;
-            plot(bitmap.ScanLine(y), x, y);
-        }
-    } else if (dx == 0) { // vertical, upwards, or a single pixel
-        while (y > y2) {
-            --y;
-            plot(bitmap.ScanLine(y), x, y);
-        }
-    } else if (dy == 0) { // horizontal: one row for the whole run
-        line = bitmap.ScanLine(y);
-        while (x < x2) {
-            ++x;
-            plot(line, x, y);
-        }
-    } else if (dy == dx || dy == -dx) { // diagonal
-        const std::int32_t s = dy > 0 ? 1 : -1;
-        while (x < x2) {
-            ++x;
+    const std::int64_t run = static_cast<std::int64_t>(x2) - x;
+    const std::int64_t rise = static_cast<std::int64_t>(y2) - y;
+    const std::int32_t s = rise > 0 ? 1 : -1;
+    const std::int64_t a = rise > 0 ? rise : -rise;
+    const auto stride = static_cast<std::ptrdiff_t>(bitmap.BytesPerLine());
+    const std::ptrdiff_t rowStep = s * stride;
+    const std::int32_t top = y < y2 ? y : y2;
+    std::uint8_t *pixel = bitmap.ScanLines(top, y < y2 ? y2 : y) +
+                          static_cast<std::ptrdiff_t>(y - top) * stride +
+                          static_cast<std::ptrdiff_t>(x) * 3;
+    plot(pixel, x, y);
+    if (a > run) { // steep
+        std::int64_t e = 2 * run - a;
+        const std::int64_t stay = 2 * run;
+        const std::int64_t advance = 2 * (run - a);
+        while (y != y2) {
             y += s;
-            plot(bitmap.ScanLine(y), x, y);
-        }
-    } else {
-        // General cases. The decision value and its increments are 64-bit: twice a difference of
-        // two in-range coordinates does not fit 32 bits on a raster taller or wider than 2^30.
-        const std::int32_t s = dy > 0 ? 1 : -1;
-        const std::int64_t a = dy > 0 ? dy : -static_cast<std::int64_t>(dy);
-        const std::int64_t run = dx;
-        if (a > run) { // steep: one row per step, the column advances when e > 0
-            std::int64_t e = 2 * run - a;
-            const std::int64_t stay = 2 * run;
-            const std::int64_t advance = 2 * (run - a);
-            while (y != y2) {
-                y += s;
-                if (e > 0) {
-                    ++x;
-                    e += advance;
-                } else {
-                    e += stay;
-                }
-                plot(bitmap.ScanLine(y), x, y);
-            }
-        } else { // shallow: one column per step, the row advances when e > 0
-            std::int64_t e = 2 * a - run;
-            const std::int64_t stay = 2 * a;
-            const std::int64_t advance = 2 * (a - run);
-            line = bitmap.ScanLine(y);
-            while (x < x2) {
+            pixel += rowStep;
+            if (e > 0) {
                 ++x;
-                if (e > 0) {
-                    y += s;
-                    e += advance;
-                    line = bitmap.ScanLine(y);
-                } else {
-                    e += stay;
-                }
-                plot(line, x, y);
+                pixel += 3;
+                e += advance;
+            } else {
+                e += stay;
             }
+            plot(pixel, x, y);
+        }
+    } else { // shallow, horizontal, diagonal or a single pixel
+        std::int64_t e = 2 * a - run;
+        const std::int64_t stay = 2 * a;
+        const std::int64_t advance = 2 * (a - run);
+        while (x < x2) {
+            ++x;
+            pixel += 3;
+            if (e > 0) {
+                y += s;
+                pixel += rowStep;
+                e += advance;
+            } else {
+                e += stay;
+            }
+            plot(pixel, x, y);
         }
     }
 }
@@ -145,9 +125,8 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
         Segments->Add({P1, P2, R, G, B, E1.exact, E2.exact});
     }
     const Colour colour{B, G, R};
-    Rasterise(Image, P1, P2, [colour](std::uint8_t *line, std::int32_t x, std::int32_t) {
-        Plot(line, x, colour);
-    });
+    Rasterise(Image, P1, P2,
+              [colour](std::uint8_t *pixel, std::int32_t, std::int32_t) { Plot(pixel, colour); });
 }
 
 namespace {
@@ -188,7 +167,7 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
                            OnLine(E1.exact, E2.exact, first), OnLine(E1.exact, E2.exact, last)});
         }
     });
-    Rasterise(Image, P1, P2, [&](std::uint8_t *line, std::int32_t x, std::int32_t y) {
+    Rasterise(Image, P1, P2, [&](std::uint8_t *pixel, std::int32_t x, std::int32_t y) {
         if (!visible.Visible({x, y})) {
             runs.Hidden();
             return;
@@ -199,7 +178,7 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
         }
         runColour = colour;
         anyVisible = true;
-        Plot(line, x, Colour{colour.b, colour.g, colour.r});
+        Plot(pixel, Colour{colour.b, colour.g, colour.r});
         runs.Visible({x, y});
     });
     if (!runs.AnyHidden() && Segments != nullptr) {

@@ -16,34 +16,20 @@ void TDraw3D::SetScale(double X1, double X2, double Y1, double Y2) {
     OffsetY = ext::ToDouble(ext::Mul(Y2, ScaleY));
 }
 
-namespace {
-
-// The unrounded column of u and row of v, in extended precision.
-ext::Extended ColumnOf(const TDraw3D &view, double u) {
-    return static_cast<ext::Extended>(view.ScaleX) * u + view.OffsetX;
-}
-
-// Rows grow downwards, against v.
-ext::Extended RowOf(const TDraw3D &view, double v) {
-    return view.OffsetY - static_cast<ext::Extended>(view.ScaleY) * v;
-}
-
-} // namespace
-
 // Product and sum stay extended up to the conversion, which rounds halves to even and faults
 // outside the 32-bit range. The product and sum need no checks of their own: products and sums of
 // doubles never overflow the extended range, and the only faults left, an invalid operation on
 // infinite operands, give a NaN that the conversion reports as the same invalid operation.
-std::int32_t TDraw3D::ScreenX(double u) const { return ext::RoundToInt32(ColumnOf(*this, u)); }
+std::int32_t TDraw3D::ScreenX(double u) const { return ext::RoundToInt32(ColumnOf(u)); }
 
-std::int32_t TDraw3D::ScreenY(double v) const { return ext::RoundToInt32(RowOf(*this, v)); }
+std::int32_t TDraw3D::ScreenY(double v) const { return ext::RoundToInt32(RowOf(v)); }
 
 // The positions are rounded to double only once both are known to lie in the 32-bit range, so
 // that narrowing cannot overflow and the faults stay those of ScreenX and ScreenY.
 TScreenEnd TDraw3D::ScreenEndOf(TPlanePoint uv) const {
-    const ext::Extended column = ColumnOf(*this, uv.u);
+    const ext::Extended column = ColumnOf(uv.u);
     const std::int32_t x = ext::RoundToInt32(column);
-    const ext::Extended row = RowOf(*this, uv.v);
+    const ext::Extended row = RowOf(uv.v);
     const std::int32_t y = ext::RoundToInt32(row);
     return {
         {x,                           y                       },

@@ -186,4 +186,54 @@ TEST_F(Grid, FramesOfTheSameFunctionAndLimitsSampleOnce) {
     EXPECT_EQ(other.calls, SweepCount(-2, 2.5, 20) * SweepCount(-2.5, 2.5, 31));
 }
 
+// --- The built-in function's samples shared with their mirror images --------------------------
+
+// Every point of every curve carries FunctionZ of its own coordinates, on limits symmetric about
+// 0 (where most samples take a mirrored one's z) and on limits that are not (where few or none
+// can), each on a grid of other steps.
+struct MirrorRow {
+    const char *why;
+    const char *lower;
+    const char *upper;
+    double lowerValue, upperValue;
+    TGrid grid;
+};
+
+const MirrorRow kMirrorRows[] = {
+    {"the default limits",                  "-2.5",  "2.5",  -2.5,  2.5,  {50, 50} },
+    {"symmetric, an odd number of samples", "-1",    "1",    -1,    1,    {7, 7}   },
+    {"symmetric, steps rounded",            "-0.75", "0.75", -0.75, 0.75, {37, 120}},
+    {"not symmetric",                       "-2",    "2.5",  -2,    2.5,  {40, 33} },
+    {"only positive values",                "0.5",   "2",    0.5,   2,    {20, 20} },
+};
+
+TEST_F(Grid, TheBuiltInFunctionsSamplesAreEachPointsOwn) {
+    for (const MirrorRow &row : kMirrorRows) {
+        SCOPED_TRACE(row.why);
+        const TParameterTexts texts = Texts({
+            {P::EditBoundX1, row.lower},
+            {P::EditBoundX2, row.upper},
+            {P::EditBoundY1, row.lower},
+            {P::EditBoundY2, row.upper}
+        });
+        int points = 0;
+        int wrong = 0;
+        RunDrawing(
+            texts, view, limits,
+            [&](int n) {
+                for (int k = 0; k < n; ++k) {
+                    const TPoint3D &p = view.Points[static_cast<std::size_t>(k)];
+                    const double z =
+                        FunctionZ(Real6::FromDouble(p.x), Real6::FromDouble(p.y)).ToDouble();
+                    wrong += std::memcmp(&p.z, &z, sizeof z) == 0 ? 0 : 1;
+                    ++points;
+                }
+            },
+            TSurface().WithGrid(row.grid));
+        EXPECT_EQ(points, 2 * SweepCount(row.lowerValue, row.upperValue, row.grid.stepsX) *
+                              SweepCount(row.lowerValue, row.upperValue, row.grid.stepsY));
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace

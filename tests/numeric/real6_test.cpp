@@ -1,8 +1,11 @@
 // Real6: byte layout, rounding to 40 bits (ties away from zero), the range limits, exact widening.
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -140,8 +143,11 @@ TEST(Real6, RandomDoublesRoundTrip) {
             r = Real6::FromDouble(v);
         } catch (const FloatFault &) {
             EXPECT_GE(std::fabs(v), 0x1p127 - 0x1p86);
+            EXPECT_THROW((void)Real6::RoundDouble(v), FloatFault);
             continue;
         }
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(Real6::RoundDouble(v)),
+                  std::bit_cast<std::uint64_t>(r.ToDouble()));
         const long double back = r.ToExtended();
         EXPECT_EQ(back, Oracle(v));
         if (back != 0.0L) {
@@ -151,6 +157,63 @@ TEST(Real6, RandomDoublesRoundTrip) {
         }
         EXPECT_EQ(Real6::FromExtended(back), r) << "converting the widened value again";
         EXPECT_EQ(Real6::FromDouble(r.ToDouble()), r);
+    }
+}
+
+// RoundDouble against the conversion through the six bytes, bit for bit, where the rounding is
+// decided: ties, carries into the exponent, the smallest and largest magnitudes, zeros,
+// subnormals, and the values that fault (the same fault).
+TEST(Real6, RoundDoubleIsTheRoundTrip) {
+    const double tie = 1.0 + 0x1p-40; // exactly half of the last kept bit
+    const double belowTie = 1.0 + 0x1p-40 - 0x1p-52;
+    const double allOnes = 2.0 - 0x1p-52; // rounds up into the next binade
+    const double smallest = 0x1p-128;
+    const double justBelowSmallest = 0x1p-128 * (1.0 - 0x1p-53);
+    const double roundsToSmallest = 0x1p-128 * (1.0 - 0x1p-42);
+    const double largest = 0x1p127 - 0x1p87;
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             tie,
+                             -tie,
+                             belowTie,
+                             allOnes,
+                             -allOnes,
+                             smallest,
+                             -smallest,
+                             justBelowSmallest,
+                             -justBelowSmallest,
+                             roundsToSmallest,
+                             largest,
+                             -largest,
+                             Real6::kOverflowFrom,
+                             -Real6::kOverflowFrom,
+                             DBL_MAX,
+                             0x1p-1074,
+                             DBL_MIN,
+                             HUGE_VAL,
+                             -HUGE_VAL,
+                             NAN,
+                             0.1,
+                             -2.5};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        std::optional<FaultKind> expected;
+        double oracle = 0.0;
+        try {
+            oracle = Real6::FromDouble(v).ToDouble();
+        } catch (const FloatFault &fault) {
+            expected = fault.Kind();
+        }
+        try {
+            const double rounded = Real6::RoundDouble(v);
+            EXPECT_FALSE(expected) << "no fault";
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(rounded), std::bit_cast<std::uint64_t>(oracle));
+        } catch (const FloatFault &fault) {
+            ASSERT_TRUE(expected) << "a fault the round trip does not have";
+            EXPECT_EQ(fault.Kind(), *expected);
+        }
     }
 }
 

@@ -423,4 +423,43 @@ TEST(DrawPolyline, TakesKnownPixelsAndRecordsTheOthers) {
     EXPECT_FALSE(known[1].known || known[3].known || known[5].known) << "only the stride's";
 }
 
+// A point whose projection faults ends the polyline at its segment with that fault, whether its
+// pixel is asked of a memo or not: the segments before it drawn, none after, though the points
+// after it can be projected.
+struct FaultingPointRow {
+    const char *why;
+    TPoint3D point;
+    FaultKind fault;
+};
+
+const FaultingPointRow kFaultingPoints[] = {
+    {"on the eye plane: the projection divides by 0", {5, 5, 10},               FaultKind::DivisionByZero  },
+    {"a column beyond the 32-bit range",              {1e12, 5, 0},             FaultKind::InvalidOperation},
+    {"a point beyond the double range",               {1e300, 5, 10 - 0x1p-49}, FaultKind::Overflow        },
+};
+
+TEST(DrawPolyline, AFaultingPointEndsTheLineAtItsSegmentWithOrWithoutAMemo) {
+    for (const FaultingPointRow &row : kFaultingPoints) {
+        SCOPED_TRACE(row.why);
+        TPointArray points{};
+        points[0] = {1, 1, 0};
+        points[1] = {5, 1, 0};
+        points[2] = row.point;
+        points[3] = {9, 9, 0};
+        points[4] = {20, 3, 0};
+        Engine expected(kSide, kSide);
+        expected.draw.DrawLine({1, 1}, {5, 1}, 255, 0, 0);
+        for (const bool withMemo : {false, true}) {
+            SCOPED_TRACE(withMemo ? "with a memo" : "without");
+            std::vector<TKnownPixel> known(5);
+            const TPixelMemo memo =
+                withMemo ? TPixelMemo{known.data(), 1, known.size()} : TPixelMemo{};
+            Engine engine(kSide, kSide);
+            SetIdentityView(engine.draw);
+            ExpectFault(row.fault, [&] { engine.draw.DrawPolyline(points, 5, 255, 0, 0, memo); });
+            EXPECT_EQ(engine.Picture(), expected.Picture());
+        }
+    }
+}
+
 } // namespace
