@@ -11,7 +11,7 @@
 // Costs: making one finds the lowest height of each band, PaletteIndex's own bands to the last
 // bit (about two of its comparisons a band, a few microseconds); a height's band is then a guess
 // in doubles corrected against those, a few nanoseconds with no extended arithmetic. PaletteIndex
-// itself (an extended division, a change of the x87 rounding mode) took 10 to 60 ns a call as
+// itself (an extended division, a change of the x87 rounding mode) took 8 to 60 ns a call as
 // the code happened to be placed, for each of a frame's 4900 segments.
 
 #include <array>
