@@ -86,11 +86,7 @@ double TickLength(const TBoxLimits &limits) { return kTickFraction * BoxSize(lim
 
 std::optional<TScreenPoint> ProjectedPixel(const TDraw3D &view, const TPoint3D &point) {
     try {
-        TPoint3D q;
-        view.CentralProject(point, q);
-        TPlanePoint uv;
-        view.PlaneCoords(q, uv);
-        return TScreenPoint{view.ScreenX(uv.u), view.ScreenY(uv.v)};
+        return view.PixelOfPoint(point);
     } catch (const FloatFault &) {
         return std::nullopt;
     }

@@ -1,11 +1,13 @@
 #include "tick_rule.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -97,9 +99,8 @@ TTicks SingleTick(double value) {
     return ticks;
 }
 
-} // namespace
-
-TTicks TicksFor(double lo, double hi) {
+// The ticks of lo..hi, worked out afresh.
+TTicks TicksOf(double lo, double hi) {
     if (!std::isfinite(lo) || !std::isfinite(hi)) {
         return {};
     }
@@ -128,6 +129,43 @@ TTicks TicksFor(double lo, double hi) {
             return ticks;
         }
     }
+}
+
+// The ranges asked for last, with their ticks: a picture with the box and the colour bar asks
+// for its three ranges six times, and a gesture's frames for the same ones frame after frame,
+// each some dozen decimal conversions. Kept by the ends' bits, so a hit is the same question;
+// the oldest goes first. One per thread: nothing is shared.
+class TRecentTicks {
+  public:
+    const TTicks &For(double lo, double hi) {
+        const auto key =
+            std::pair{std::bit_cast<std::uint64_t>(lo), std::bit_cast<std::uint64_t>(hi)};
+        for (const TEntry &entry : entries_) {
+            if (entry.ticks && entry.key == key) {
+                return *entry.ticks;
+            }
+        }
+        TEntry &oldest = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        oldest = {key, TicksOf(lo, hi)};
+        return *oldest.ticks;
+    }
+
+  private:
+    struct TEntry {
+        std::pair<std::uint64_t, std::uint64_t> key;
+        std::optional<TTicks> ticks;
+    };
+
+    std::array<TEntry, 8> entries_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+TTicks TicksFor(double lo, double hi) {
+    thread_local TRecentTicks recent;
+    return recent.For(lo, hi);
 }
 
 std::string ShortTickLabel(double value, const std::string &label) {

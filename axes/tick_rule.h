@@ -23,6 +23,10 @@
 // ShortTickLabel gives the exponent form for a label that does not fit.
 //
 // A range with an infinite or NaN end has no ticks. lo > hi is read as hi..lo.
+//
+// Costs: a range's ticks take some dozen conversions between decimal text and doubles, a couple
+// of microseconds; the last eight ranges asked for (on each thread) are kept, so asking again
+// costs a copy.
 
 #include <string>
 #include <vector>

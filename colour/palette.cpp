@@ -142,22 +142,37 @@ constexpr TPaletteColours kCividis{{
 
 constexpr std::size_t kMiddleEntry = kPaletteSize / 2;
 
+// z's place on the scale, 0 at zmin and 256 at zmax, in extended precision so that a range as
+// wide as the doubles' does not overflow.
+long double BandOf(double z, double zmin, long double range) {
+    return (static_cast<long double>(z) - zmin) / range * kPaletteSize;
+}
+
+long double RangeOf(double zmin, double zmax) { return static_cast<long double>(zmax) - zmin; }
+
 } // namespace
 
 const TPaletteColours &PaletteColours(TPalette palette) {
     return palette == TPalette::Cividis ? kCividis : kViridis;
 }
 
+bool PaletteScaleHasBands(double zmin, double zmax) {
+    const long double range = RangeOf(zmin, zmax);
+    return range > 0.0L && std::isfinite(range);
+}
+
+bool PaletteIndexAtLeast(double z, double zmin, double zmax, std::size_t entry) {
+    return BandOf(z, zmin, RangeOf(zmin, zmax)) >= entry;
+}
+
 std::size_t PaletteIndex(double z, double zmin, double zmax) {
     if (std::isnan(z)) {
         return 0;
     }
-    // In extended precision, so that a range as wide as the doubles' does not overflow.
-    const long double range = static_cast<long double>(zmax) - zmin;
-    if (!(range > 0.0L) || !std::isfinite(range)) {
+    if (!PaletteScaleHasBands(zmin, zmax)) {
         return kMiddleEntry;
     }
-    const long double band = (static_cast<long double>(z) - zmin) / range * kPaletteSize;
+    const long double band = BandOf(z, zmin, RangeOf(zmin, zmax));
     if (!(band >= 1.0L)) {
         return 0;
     }

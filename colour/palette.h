@@ -29,3 +29,11 @@ const TPaletteColours &PaletteColours(TPalette palette);
 //   (0, 0, 1) -> 0   (0.5, 0, 1) -> 128   (1, 0, 1) -> 255   (1/256, 0, 1) -> 1
 //   (-7, 0, 1) -> 0  (7, 0, 1) -> 255     (3, 3, 3) -> 128
 std::size_t PaletteIndex(double z, double zmin, double zmax);
+
+// Whether the scale is cut into bands at all: zmin < zmax, both finite. A scale that is not
+// gives the middle entry for every z but one that is not a number.
+bool PaletteScaleHasBands(double zmin, double zmax);
+
+// Whether PaletteIndex(z, zmin, zmax) >= entry, for entry 1..255, a z that is a number and a
+// scale with bands: the same extended arithmetic, without making it an entry.
+bool PaletteIndexAtLeast(double z, double zmin, double zmax, std::size_t entry);

@@ -1,6 +1,7 @@
 #include "Frame.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "ColourBar.h"
@@ -9,21 +10,22 @@
 
 namespace {
 
-// The lowest and the highest height of the samples drawn, curve by curve.
+// The lowest and the highest height of the samples drawn, curve by curve: of equal heights
+// (-0 and +0) the later is kept. Each step is one comparison the compiler makes a minimum or a
+// maximum instruction of, with no branch but the one on finiteness.
 struct THeights {
-    bool any = false;
-    double lowest = 0.0;
-    double highest = 0.0;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+
+    bool Any() const { return lowest <= highest; }
 
     void Add(const TDraw3D &view, int pointCount) {
         for (int i = 0; i < pointCount; ++i) {
             const double z = view.Points[static_cast<std::size_t>(i)].z;
-            if (!std::isfinite(z)) {
-                continue;
+            if (std::isfinite(z)) {
+                lowest = lowest < z ? lowest : z;
+                highest = highest > z ? highest : z;
             }
-            lowest = any && lowest < z ? lowest : z;
-            highest = any && highest > z ? highest : z;
-            any = true;
         }
     }
 };
@@ -80,7 +82,7 @@ TStagesDrawn DrawStages(const TParameterTexts &texts, TDraw3D &view, TFunctionLi
     if (!showsHeights) {
         return drawn;
     }
-    if (heights.any) {
+    if (heights.Any()) {
         DrawLabelledStages(view, limits, heights, options);
         drawn.heights = TDrawnHeights{heights.lowest, heights.highest};
     }

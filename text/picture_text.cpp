@@ -1,5 +1,7 @@
 #include "picture_text.h"
 
+#include <utility>
+
 #include "text_module.h"
 
 namespace {
@@ -33,7 +35,17 @@ TPictureText::TPictureText()
 
 TPictureText::~TPictureText() = default;
 
-TTextBox TPictureText::Measure(std::string_view text) const { return face_->Measure(text); }
+TPictureText::TInk &TPictureText::InkOf(std::string_view text) const {
+    if (const auto kept = inks_.find(text); kept != inks_.end()) {
+        return kept->second;
+    }
+    if (inks_.size() >= kKeptTexts) {
+        inks_.clear();
+    }
+    return inks_.emplace(std::string(text), TInk{face_->Measure(text), std::nullopt}).first->second;
+}
+
+TTextBox TPictureText::Measure(std::string_view text) const { return InkOf(text).box; }
 
 const std::string &TPictureText::FaceFile() const { return face_->FaceFile(); }
 
@@ -41,11 +53,17 @@ int TPictureText::FaceIndex() const { return face_->FaceIndex(); }
 
 void TPictureText::Draw(tk::Bitmap &bitmap, std::string_view text, TScreenPoint origin,
                         std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
-    const TTextCoverage ink = face_->Coverage(text);
-    const TTextBox &box = ink.box;
-    if (box.Empty()) {
+    TInk &ink = InkOf(text);
+    if (ink.box.Empty()) {
         return;
     }
+    if (!ink.alpha) {
+        TTextCoverage drawn = face_->Coverage(text);
+        ink.box = drawn.box; // the box the coverage was drawn over, the same as measured
+        ink.alpha = std::move(drawn.alpha);
+    }
+    const TTextBox &box = ink.box;
+    const std::vector<std::uint8_t> &alpha = *ink.alpha;
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
     // Picture pixels: the box moved to the origin, clipped to the bitmap.
@@ -54,7 +72,7 @@ void TPictureText::Draw(tk::Bitmap &bitmap, std::string_view text, TScreenPoint 
         if (y < 0 || y >= bitmap.Height()) {
             continue;
         }
-        const std::uint8_t *source = ink.alpha.data() + static_cast<std::ptrdiff_t>(row) * width;
+        const std::uint8_t *source = alpha.data() + static_cast<std::ptrdiff_t>(row) * width;
         std::uint8_t *line = nullptr;
         for (int column = 0; column < width; ++column) {
             const int x = origin.x + box.left + column;

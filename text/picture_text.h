@@ -20,12 +20,21 @@
 //                                                nothing outside the bitmap is written
 //
 // Costs: the text module loaded (text_module.h) and one fontconfig match when made (keep one for
-// a whole program), then one small cairo image per label drawn.
+// a whole program), then for each text the first time it is measured one cairo measurement, and
+// the first time it is drawn one small cairo image. The instance keeps both (the face and size are
+// its own and never change, so neither can go stale), up to kKeptTexts texts, all let go when that
+// is reached: a gesture's frames draw the same few dozen labels over and over, and measure each
+// several times on the way to its place, for a look-up each.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bitmap.h"
 #include "screen_point.h"
@@ -68,6 +77,7 @@ class TPictureText {
   public:
     static constexpr double kPixelSize = 12.0;
     static constexpr const char *kFamily = "DejaVu Sans";
+    static constexpr std::size_t kKeptTexts = 1024; // texts whose box and ink are kept
 
     // Throws std::runtime_error when DejaVu Sans (fonts-dejavu-core) is not installed.
     TPictureText();
@@ -92,6 +102,16 @@ class TPictureText {
     int FaceIndex() const;
 
   private:
+    // A text's box and, once it was drawn, its coverage over the box (row by row).
+    struct TInk {
+        TTextBox box;
+        std::optional<std::vector<std::uint8_t>> alpha;
+    };
+
+    // The text's entry, measured now if it was not kept.
+    TInk &InkOf(std::string_view text) const;
+
     std::unique_ptr<TTextModule> module_; // outlives the face it made
     std::unique_ptr<TTextFace> face_;
+    mutable std::map<std::string, TInk, std::less<>> inks_;
 };

@@ -158,6 +158,9 @@ class TDraw3D {
     // Central projection and polylines -------------------------------------------------------
     void CentralProject(TPoint3D P, TPoint3D &Q) const;
     void PlaneCoords(TPoint3D Q, TPlanePoint &uv) const;
+    // The pixel of P as a segment's end takes it: CentralProject, PlaneCoords, ScreenX and
+    // ScreenY, the same values and faults, in one call that checks the view once.
+    TScreenPoint PixelOfPoint(TPoint3D P) const;
     void DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
     // Draws Pts[0..N-1] as N - 1 segments; N < 2 draws nothing; only the first 801 points are
     // ever read. A point whose z is NaN is a hole: the segments it ends are left out, and it is

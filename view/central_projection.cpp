@@ -306,6 +306,10 @@ void TDraw3D::PlaneCoords(TPoint3D Q, TPlanePoint &uv) const {
     }
 }
 
+TScreenPoint TDraw3D::PixelOfPoint(TPoint3D P) const {
+    return PixelOf(*this, EyeTerm(*this), P, IsFiniteView(*this)).pixel;
+}
+
 void TDraw3D::DrawSegment(TPoint3D P1, TPoint3D P2, std::uint8_t R, std::uint8_t G,
                           std::uint8_t B) {
     TScreenEnd end1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
@@ -78,19 +79,29 @@ std::string Plain(const std::string &text) {
     return plain;
 }
 
+void ExpectTicksOfRow(const Row &row) {
+    SCOPED_TRACE(row.why);
+    const TTicks ticks = TicksFor(row.lo, row.hi);
+    EXPECT_EQ(ticks.labels, row.labels);
+    EXPECT_EQ(ticks.decimals, row.decimals);
+    ASSERT_EQ(ticks.values.size(), row.labels.size());
+    for (std::size_t i = 0; i < row.labels.size(); ++i) {
+        // The double nearest to the text, bit for bit (0.3, not 3 * 0.1).
+        const double expected = std::strtod(Plain(row.labels[i]).c_str(), nullptr);
+        EXPECT_EQ(ticks.values[i], expected) << row.labels[i];
+        EXPECT_FALSE(std::signbit(ticks.values[i]) && ticks.values[i] == 0.0);
+    }
+}
+
+// Asked the first time, again at once, and again after more other ranges than are kept, in the
+// other order.
 TEST(TicksFor, ValuesLabelsAndDecimals) {
     for (const Row &row : kRows) {
-        SCOPED_TRACE(row.why);
-        const TTicks ticks = TicksFor(row.lo, row.hi);
-        EXPECT_EQ(ticks.labels, row.labels);
-        EXPECT_EQ(ticks.decimals, row.decimals);
-        ASSERT_EQ(ticks.values.size(), row.labels.size());
-        for (std::size_t i = 0; i < row.labels.size(); ++i) {
-            // The double nearest to the text, bit for bit (0.3, not 3 * 0.1).
-            const double expected = std::strtod(Plain(row.labels[i]).c_str(), nullptr);
-            EXPECT_EQ(ticks.values[i], expected) << row.labels[i];
-            EXPECT_FALSE(std::signbit(ticks.values[i]) && ticks.values[i] == 0.0);
-        }
+        ExpectTicksOfRow(row);
+        ExpectTicksOfRow(row);
+    }
+    for (auto row = std::rbegin(kRows); row != std::rend(kRows); ++row) {
+        ExpectTicksOfRow(*row);
     }
 }
 

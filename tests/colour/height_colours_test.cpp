@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "Draw3D.h"
@@ -27,6 +29,80 @@ TEST(THeightColours, EndsAndMeanOfASegment) {
     const THeightColours wide(TPalette::Cividis, -big, big);
     EXPECT_EQ(wide.OfSegment(big, big), PaletteColours(TPalette::Cividis)[255]);
     EXPECT_EQ(wide.OfSegment(big, -big), PaletteColours(TPalette::Cividis)[128]);
+}
+
+// The lowest double at or above which PaletteIndex gives `entry` or more, by halving the gap
+// between two doubles until they are neighbours.
+double FirstOfBand(double zmin, double zmax, std::size_t entry) {
+    double below = zmin;
+    double from = zmax;
+    for (;;) {
+        const double middle = below / 2 + from / 2;
+        if (middle <= below || middle >= from) {
+            return from;
+        }
+        (PaletteIndex(middle, zmin, zmax) >= entry ? from : below) = middle;
+    }
+}
+
+// The band of every height, PaletteIndex's to the last bit: on each side of each band's first
+// double, at and by the nearest doubles to each band's exact start, at random heights and
+// outside the scale; scales of every kind, those whose middle cancels (where a band's first
+// double lies far from where the real numbers put it), a few doubles wide, subnormal, as wide
+// as the doubles, and those with no bands.
+TEST(THeightColours, BandsAreThoseOfPaletteIndex) {
+    const double kMax = std::numeric_limits<double>::max();
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double kTiny = std::numeric_limits<double>::denorm_min();
+
+    struct Scale {
+        double zmin;
+        double zmax;
+    };
+
+    const Scale kScales[] = {
+        {-1.0,    1.0               },
+        {-0.4397, 1.0               },
+        {-1e10,   1e10              },
+        {1e15,    1e15 + 1.0        },
+        {1.0,     std::nextafter(1.0, 2.0)},
+        {-3.0,       -2.0                     },
+        {kTiny,       40 * kTiny},
+        {-kMax,       kMax                     },
+        {3.0,       3.0 },
+        {1.0,       -1.0                     },
+        {-kInf,       1.0},
+    };
+    std::mt19937_64 random(7);
+    for (const auto &[zmin, zmax] : kScales) {
+        SCOPED_TRACE(testing::Message() << zmin << " .. " << zmax);
+        const THeightColours colours(TPalette::Viridis, zmin, zmax);
+        std::vector<double> heights = {zmin, zmax, -kInf, kInf, std::nan(""), -0.0, 0.0};
+        if (zmin < zmax && std::isfinite(zmax - zmin)) {
+            std::uniform_real_distribution<double> within(zmin, zmax);
+            for (int i = 0; i < 1000; ++i) {
+                heights.push_back(within(random));
+            }
+            heights.push_back(std::nextafter(zmin, -kInf));
+            heights.push_back(std::nextafter(zmax, kInf));
+        }
+        if (zmin < zmax) {
+            for (std::size_t entry = 1; entry < kPaletteSize; ++entry) {
+                const double first = FirstOfBand(zmin, zmax, entry);
+                heights.push_back(first);
+                heights.push_back(std::nextafter(first, -kInf));
+                double exact = static_cast<double>(zmin + (static_cast<long double>(zmax) - zmin) *
+                                                              entry / kPaletteSize);
+                heights.push_back(exact);
+                for (int step = 0; step < 2; ++step) {
+                    heights.push_back(exact = std::nextafter(exact, kInf));
+                }
+            }
+        }
+        for (const double z : heights) {
+            ASSERT_EQ(colours.IndexOf(z), PaletteIndex(z, zmin, zmax)) << "z = " << z;
+        }
+    }
 }
 
 // The surface z = x drawn by the sweep: every curve of constant x lies at one height, so all its

@@ -110,6 +110,37 @@ TEST(PictureText, SamePixelsAtEveryOriginAndFromEveryInstance) {
     EXPECT_TRUE(fullInk) << "some pixel is wholly covered";
 }
 
+// An instance keeps what it measured and drew: each text drawn again, measured first or not,
+// after other texts and after more than it keeps have come and gone, gives the pixels another
+// instance draws for it the one time it draws it.
+TEST(PictureText, KeptTextsDrawAsTheyDidTheFirstTime) {
+    const TPictureText kept;
+    const TPictureText once;
+    const auto drawn = [](const TPictureText &text, const std::string &label) {
+        tk::Bitmap bitmap = WhiteBitmap(60, 20);
+        text.Draw(bitmap, label, {5, 15}, 0, 0, 0);
+        return Window(bitmap, 0, 0, 60, 20);
+    };
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < TPictureText::kKeptTexts + 100; ++i) {
+        labels.push_back((i % 2 == 0 ? kMinus : "") + std::to_string(i));
+    }
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (const std::string &label : labels) {
+        expected.push_back(drawn(once, label));
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i % 3 == 0) {
+            EXPECT_EQ(kept.Measure(labels[i]), once.Measure(labels[i])) << labels[i];
+        }
+        ASSERT_EQ(drawn(kept, labels[i]), expected[i]) << labels[i];
+        ASSERT_EQ(drawn(kept, labels[i]), expected[i]) << labels[i] << " again";
+    }
+    for (std::size_t i = 0; i < 200; ++i) {
+        ASSERT_EQ(drawn(kept, labels[i]), expected[i]) << labels[i] << " after the others";
+    }
+}
+
 // A label partly off the bitmap writes the pixels that are on it, the same as where the whole
 // label fits, and nothing else.
 TEST(PictureText, ClippedAtTheBitmapsEdges) {

@@ -186,6 +186,7 @@ TEST(DrawSegment, DefaultChainFromPointToPixel) {
         EXPECT_NEAR(uv.v, row.v, kSixDecimals);
         EXPECT_EQ(draw.ScreenX(uv.u), row.pixel.x);
         EXPECT_EQ(draw.ScreenY(uv.v), row.pixel.y);
+        EXPECT_EQ(draw.PixelOfPoint(row.p), row.pixel);
     }
 }
 
@@ -230,6 +231,49 @@ TEST(DrawSegment, FirstFaultInStepOrderDrawsNothing) {
                                   255, 0, 0);
         });
         EXPECT_EQ(view.Bytes(), before);
+    }
+}
+
+// The pixel of a point, or the fault that ends it, step by step.
+struct PixelOrFault {
+    std::optional<TScreenPoint> pixel;
+    std::optional<FaultKind> fault;
+
+    bool operator==(const PixelOrFault &) const = default;
+};
+
+template <class Steps> PixelOrFault Outcome(Steps &&steps) {
+    try {
+        return {steps(), std::nullopt};
+    } catch (const FloatFault &fault) {
+        return {std::nullopt, fault.Kind()};
+    }
+}
+
+// PixelOfPoint is the four steps in one: the same pixel or the same fault, finite or not.
+TEST(PixelOfPoint, TheChainsPixelOrItsFault) {
+    const double inf = std::numeric_limits<double>::infinity();
+    DefaultView view;
+    const TDraw3D &draw = view.draw;
+    const TPoint3D points[] = {
+        {0,       0,     1},
+        {2.5,     -2.5,  0},
+        PointAt(End::Eye, draw), PointAt(End::Far, draw),
+        {inf,     0,     0},
+        {0,       -inf,  3},
+        {1e300,   1e300, 0},
+        {-1e-300, 0,     2},
+    };
+    for (const TPoint3D &p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+        const PixelOrFault chain = Outcome([&] {
+            TPoint3D q;
+            draw.CentralProject(p, q);
+            TPlanePoint uv;
+            draw.PlaneCoords(q, uv);
+            return TScreenPoint{draw.ScreenX(uv.u), draw.ScreenY(uv.v)};
+        });
+        EXPECT_EQ(Outcome([&] { return draw.PixelOfPoint(p); }), chain);
     }
 }
 
