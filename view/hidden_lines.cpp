@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -38,6 +39,39 @@ bool Finite(const TPoint3D &p) {
 
 TPoint3D Between(const TPoint3D &a, const TPoint3D &b, double f) {
     return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+}
+
+using TDoubles4 = double __attribute__((vector_size(32)));
+
+// line[c] = max(line[c], stored + step c) for c = first .. last, in groups of four columns over
+// the triangle's whole column range boxFirst .. boxLast: the same count of groups on every row
+// of a triangle, which a loop whose length changes from row to row is not, and no column left
+// over for a loop of one column at a time. A group's columns outside the span keep their value,
+// and the groups stay within columns 0 .. lastColumn (the last one moved back to end there: a
+// column computed twice stores the same value). The same operations as one column at a time, so
+// the same depths. Against the loop over single columns the compiler made of it, the default
+// mesh's build 0.46 -> 0.445 ms, and 1.00 -> 0.92 ms with sides.
+[[gnu::always_inline]] inline void StoreNearer(double *line, int boxFirst, int boxLast, int first,
+                                               int last, int lastColumn, double stored,
+                                               double step) {
+    if (lastColumn < 3) {
+        for (int column = first; column <= last; ++column) {
+            line[column] = std::max(line[column], stored + step * column);
+        }
+        return;
+    }
+    const TDoubles4 lanes{0.0, 1.0, 2.0, 3.0};
+    const double low = first;
+    const double high = last;
+    for (int group = boxFirst; group <= boxLast; group += 4) {
+        const int start = std::min(group, lastColumn - 3);
+        const TDoubles4 columns = static_cast<double>(start) + lanes;
+        const TDoubles4 depth = stored + step * columns;
+        TDoubles4 cells;
+        std::memcpy(&cells, line + start, sizeof cells);
+        cells = columns >= low && columns <= high && cells < depth ? depth : cells;
+        std::memcpy(line + start, &cells, sizeof cells);
+    }
 }
 
 } // namespace
@@ -146,6 +180,9 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
 
     // Each sample projected once: its 1/t, and its screen vertex when it is before the near plane.
     const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    samples_.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count));
+    nx_ = static_cast<std::size_t>(nx);
+    ny_ = static_cast<std::size_t>(ny);
     inverseDepth_.resize(count);
     screen_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
@@ -347,13 +384,7 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
                 sideLine[column] = mine > line[column] ? side : sideLine[column];
             }
         }
-        // Over the triangle's whole column range, the same count on every row, the columns
-        // outside the span kept: cheaper than a loop whose length changes from row to row.
-        for (int column = boxFirst; column <= boxLast; ++column) {
-            double &cell = line[column];
-            const double stored = std::max(cell, rowStored + columnStep * column);
-            cell = column >= column0 && column <= column1 ? stored : cell;
-        }
+        StoreNearer(line, boxFirst, boxLast, column0, column1, lastColumn, rowStored, columnStep);
         writtenFirst = std::min(writtenFirst, column0);
         writtenLast = std::max(writtenLast, column1);
         rowsFirst = std::min(rowsFirst, row);
@@ -376,17 +407,48 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
 }
 
 THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) const {
-    THiddenSegment segment;
+    return Segment(P1, P2, TGridIndex{}, TGridIndex{});
+}
+
+THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2, TGridIndex at1,
+                                     TGridIndex at2) const {
     if (!hides_) {
-        return segment;
+        return {};
     }
-    const double g1 = InverseDepth(P1);
-    const double g2 = InverseDepth(P2);
+    double g1 = 0.0;
+    double g2 = 0.0;
+    TScreenVertex s1;
+    TScreenVertex s2;
+    Project(P1, at1, g1, s1);
+    Project(P2, at2, g2, s2);
+    return SegmentBetween(g1, s1, g2, s2);
+}
+
+// A sample's 1/t and screen vertex are those the build computed from the same point: the same
+// values as projecting it here, without the division and the matrix. Only a point before the
+// near plane has a screen vertex.
+void THiddenLines::Project(const TPoint3D &P, TGridIndex at, double &inverseDepth,
+                           TScreenVertex &screen) const {
+    const std::size_t sample = at.i * ny_ + at.j;
+    if (at.i < nx_ && at.j < ny_ && std::memcmp(&samples_[sample], &P, sizeof P) == 0) {
+        inverseDepth = inverseDepth_[sample];
+        if (inverseDepth >= kNearDepth) {
+            screen = screen_[sample];
+        }
+        return;
+    }
+    inverseDepth = InverseDepth(P);
+    if (inverseDepth >= kNearDepth) {
+        screen = ToScreen(P, inverseDepth);
+    }
+}
+
+THiddenSegment THiddenLines::SegmentBetween(double g1, const TScreenVertex &s1, double g2,
+                                            const TScreenVertex &s2) const {
+    THiddenSegment segment;
     if (!(g1 >= kNearDepth && g2 >= kNearDepth)) {
         return segment;
     }
-    const TScreenVertex s1 = ToScreen(P1, g1);
-    const TScreenVertex s2 = ToScreen(P2, g2);
     const double dx = s2.x - s1.x;
     const double dy = s2.y - s1.y;
     const double length2 = dx * dx + dy * dy;

@@ -87,6 +87,12 @@
 
 class TDraw3D;
 
+// A point of the grid by its x index i and y index j; the default is beyond every grid.
+struct TGridIndex {
+    std::size_t i = static_cast<std::size_t>(-1);
+    std::size_t j = static_cast<std::size_t>(-1);
+};
+
 // The projection and viewport as the view holds them (fields of TDraw3D of the same names), and
 // the picture's size in pixels.
 struct THiddenViewSetup {
@@ -208,6 +214,12 @@ class THiddenLines {
     // The line from P1 to P2 (world space) for the pixel test against the last build; it reads
     // the buffer, so it serves until the next build. Before any build every pixel is visible.
     THiddenSegment Segment(const TPoint3D &P1, const TPoint3D &P2) const;
+    // The same, where P1 and P2 may be the samples at grid indices at1 and at2 of the last
+    // build (any index will do: one beyond the grid, or whose sample is not the point bit for
+    // bit, is not used); the build's own projection of such a sample is taken instead of
+    // projecting it again, which gives the same values.
+    THiddenSegment Segment(const TPoint3D &P1, const TPoint3D &P2, TGridIndex at1,
+                           TGridIndex at2) const;
 
   private:
     // A vertex on the screen with its depth.
@@ -222,6 +234,13 @@ class THiddenLines {
     double InverseDepth(const TPoint3D &P) const;
     // The screen position and depth of a point in front of the near plane.
     TScreenVertex ToScreen(const TPoint3D &P, double inverseDepth) const;
+    // The projection of a point: from the last build's samples where it is the sample, else
+    // computed.
+    void Project(const TPoint3D &P, TGridIndex at, double &inverseDepth,
+                 TScreenVertex &screen) const;
+    // The segment between two projected points.
+    THiddenSegment SegmentBetween(double g1, const TScreenVertex &s1, double g2,
+                                  const TScreenVertex &s2) const;
     // Whether the eye sees the underside of the triangle a b c (see Sides above).
     bool ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TPoint3D &c) const;
     // Clips the triangle against the near plane, then fills what is left. While the build
@@ -247,7 +266,11 @@ class THiddenLines {
     int lastRow_ = -1;
     int firstColumn_ = 0;
     int lastColumn_ = -1;
-    // Per-sample projection of the current build, kept to avoid an allocation per frame.
+    // The last build's samples (nx_ x ny_ of them), and their projection, kept to avoid an
+    // allocation per frame.
+    std::vector<TPoint3D> samples_;
+    std::size_t nx_ = 0;
+    std::size_t ny_ = 0;
     std::vector<double> inverseDepth_;
     std::vector<TScreenVertex> screen_;
 };
