@@ -322,8 +322,19 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         double perRow;
     };
 
-    TBound lefts[3];
-    TBound rights[3];
+    // At most two edges bound each side (the three edges' y extents sum to zero); the bounds
+    // missing are the box's own, left + 0 row and right + 0 row, which change nothing, so that
+    // every row takes two of each without a loop.
+    TBound lefts[3] = {
+        {left, 0.0},
+        {left, 0.0},
+        {left, 0.0}
+    };
+    TBound rights[3] = {
+        {right, 0.0},
+        {right, 0.0},
+        {right, 0.0}
+    };
     int leftCount = 0;
     int rightCount = 0;
     for (const auto &edge : edges) {
@@ -351,14 +362,10 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
     int rowsFirst = setup_.Height;
     int rowsLast = -1;
     for (int row = row0; row <= row1; ++row) {
-        double from = left;
-        double to = right;
-        for (int k = 0; k < leftCount; ++k) {
-            from = std::max(from, lefts[k].start + lefts[k].perRow * row);
-        }
-        for (int k = 0; k < rightCount; ++k) {
-            to = std::min(to, rights[k].start + rights[k].perRow * row);
-        }
+        const double from = std::max(
+            {left, lefts[0].start + lefts[0].perRow * row, lefts[1].start + lefts[1].perRow * row});
+        const double to = std::min({right, rights[0].start + rights[0].perRow * row,
+                                    rights[1].start + rights[1].perRow * row});
         if (!(from <= to)) {
             continue;
         }
