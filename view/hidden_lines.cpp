@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Draw3D.h"
 
@@ -132,37 +135,49 @@ THiddenLines::TScreenVertex THiddenLines::ToScreen(const TPoint3D &P, double inv
     return {setup_.ScaleX * u + setup_.OffsetX, setup_.OffsetY - setup_.ScaleY * v, t};
 }
 
-void THiddenLines::ClearWritten() {
+void THiddenLines::TWritten::Add(const TWritten &other) {
+    if (other.lastRow < other.firstRow) {
+        return;
+    }
+    if (lastRow < firstRow) {
+        *this = other;
+        return;
+    }
+    firstRow = std::min(firstRow, other.firstRow);
+    lastRow = std::max(lastRow, other.lastRow);
+    firstColumn = std::min(firstColumn, other.firstColumn);
+    lastColumn = std::max(lastColumn, other.lastColumn);
+}
+
+void THiddenLines::ClearRows(const TWritten &written, bool withSides, TRows rows) {
     const auto width = static_cast<std::size_t>(setup_.Width);
-    for (int row = firstRow_; row <= lastRow_; ++row) {
+    const int first = std::max(written.firstRow, rows.first);
+    const int last = std::min(written.lastRow, rows.last);
+    for (int row = first; row <= last; ++row) {
         const std::size_t start = static_cast<std::size_t>(row) * width;
         double *line = depth_.data() + start;
-        std::fill(line + firstColumn_, line + lastColumn_ + 1, kNothing);
-        if (keepSides_) {
-            std::fill(sides_.begin() + static_cast<std::ptrdiff_t>(start) + firstColumn_,
-                      sides_.begin() + static_cast<std::ptrdiff_t>(start) + lastColumn_ + 1,
+        std::fill(line + written.firstColumn, line + written.lastColumn + 1, kNothing);
+        if (withSides) {
+            std::fill(sides_.begin() + static_cast<std::ptrdiff_t>(start) + written.firstColumn,
+                      sides_.begin() + static_cast<std::ptrdiff_t>(start) + written.lastColumn + 1,
                       std::uint8_t{0});
         }
     }
-    firstRow_ = 0;
-    lastRow_ = -1;
-    firstColumn_ = 0;
-    lastColumn_ = -1;
 }
 
 void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx,
                          int ny, bool sides) {
     const bool resized = setup.Width != setup_.Width || setup.Height != setup_.Height;
-    if (!resized) {
-        ClearWritten();
-    }
+    // What the last build wrote, cleared band by band below (or here when nothing is filled).
+    const TWritten previous = resized ? TWritten{} : written_;
+    const bool previousSides = keepSides_;
+    written_ = {};
     setup_ = setup;
     const auto pixels = static_cast<std::size_t>(std::max(setup.Width, 0)) *
                         static_cast<std::size_t>(std::max(setup.Height, 0));
     if (resized) {
         depth_.Zeroed(pixels);
         sides_.clear();
-        lastRow_ = -1;
     }
     // The sides outside the rectangle the last build wrote are 0 already: every build clears
     // the sides it wrote, and a build without sides writes none.
@@ -175,6 +190,9 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
              samples.size() >= static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) &&
              !depth_.empty();
     if (!hides_) {
+        if (!depth_.empty()) {
+            ClearRows(previous, previousSides, {0, setup_.Height - 1});
+        }
         return;
     }
 
@@ -192,34 +210,96 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
         }
     }
 
-    const auto index = [ny](int i, int j) {
-        return static_cast<std::size_t>(i) * static_cast<std::size_t>(ny) +
-               static_cast<std::size_t>(j);
-    };
+    // Each triangle, by its number (CornersOf), goes to the bands of the rows it can cover, in
+    // order; one clipped against the near plane to every band.
+    const int lastRow = setup_.Height - 1;
+    const int bandCount = (setup_.Height + kBandRows - 1) / kBandRows;
+    bins_.resize(static_cast<std::size_t>(bandCount));
+    for (std::vector<std::uint32_t> &bin : bins_) {
+        bin.clear();
+    }
+    bandWritten_.assign(static_cast<std::size_t>(bandCount), TWritten{});
     for (int i = 0; i + 1 < nx; ++i) {
         for (int j = 0; j + 1 < ny; ++j) {
-            // The cell's two triangles, split along the diagonal (i, j) - (i + 1, j + 1).
-            const std::size_t corners[2][3] = {
-                {index(i, j), index(i + 1, j),     index(i + 1, j + 1)},
-                {index(i, j), index(i + 1, j + 1), index(i,     j + 1)},
-            };
-            for (const auto &corner : corners) {
+            for (std::uint32_t k = 0; k < 2; ++k) {
+                const auto number = static_cast<std::uint32_t>(
+                    2 * (static_cast<std::size_t>(i) * ny_ + static_cast<std::size_t>(j)) + k);
+                const auto corner = CornersOf(number);
                 const double g[3] = {inverseDepth_[corner[0]], inverseDepth_[corner[1]],
                                      inverseDepth_[corner[2]]};
-                const TPoint3D *world[3] = {&samples[corner[0]], &samples[corner[1]],
-                                            &samples[corner[2]]};
-                const bool inFront = g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth;
-                const bool underside =
-                    keepSides_ && ShowsUnderside(*world[0], *world[1], *world[2]);
-                if (inFront) {
-                    FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]],
-                                 underside);
-                } else {
-                    FillClipped(world, g, underside);
+                int firstBand = 0;
+                int lastBand = bandCount - 1;
+                if (g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth) {
+                    const double minY = std::min(
+                        {screen_[corner[0]].y, screen_[corner[1]].y, screen_[corner[2]].y});
+                    const double maxY = std::max(
+                        {screen_[corner[0]].y, screen_[corner[1]].y, screen_[corner[2]].y});
+                    if (!(maxY >= -kEdgeSlack && minY <= lastRow + kEdgeSlack)) {
+                        continue;
+                    }
+                    // The rows FillTriangle can write, found as it finds them.
+                    const int row0 = static_cast<int>(std::ceil(std::max(0.0, minY - kEdgeSlack)));
+                    const int row1 =
+                        static_cast<int>(std::floor(std::min<double>(lastRow, maxY + kEdgeSlack)));
+                    if (row0 > row1) {
+                        continue;
+                    }
+                    firstBand = row0 / kBandRows;
+                    lastBand = row1 / kBandRows;
+                }
+                for (int band = firstBand; band <= lastBand; ++band) {
+                    bins_[static_cast<std::size_t>(band)].push_back(number);
                 }
             }
         }
     }
+
+    // Each band cleared of the last build and filled by one task: its rows are written by no
+    // other, and its triangles come in the order above, so the buffer is the same whichever
+    // threads run the bands.
+    auto fill = [&](int band) {
+        const TRows rows{band * kBandRows, std::min(lastRow, band * kBandRows + kBandRows - 1)};
+        ClearRows(previous, previousSides, rows);
+        // Kept on this thread's stack while the band is filled: the bands' rectangles share
+        // cache lines.
+        TWritten written;
+        for (const std::uint32_t triangle : bins_[static_cast<std::size_t>(band)]) {
+            const auto corner = CornersOf(triangle);
+            const double g[3] = {inverseDepth_[corner[0]], inverseDepth_[corner[1]],
+                                 inverseDepth_[corner[2]]};
+            const TPoint3D *world[3] = {&samples_[corner[0]], &samples_[corner[1]],
+                                        &samples_[corner[2]]};
+            const bool underside = keepSides_ && ShowsUnderside(*world[0], *world[1], *world[2]);
+            if (g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth) {
+                FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]], underside,
+                             rows, written);
+            } else {
+                FillClipped(world, g, underside, rows, written);
+            }
+        }
+        bandWritten_[static_cast<std::size_t>(band)] = written;
+    };
+    if (!workers_) {
+        workers_ = std::make_unique<TBandWorkers>();
+    }
+    static const bool noFill = std::getenv("HL_NOFILL") != nullptr;
+    static double totalFill = 0, totalCount = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    if (!noFill) workers_->Run(bandCount, fill);
+    totalFill += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    if (++totalCount == 500) { fprintf(stderr, "fill avg %.1f us\n", totalFill / totalCount); totalFill = 0; totalCount = 0; }
+    for (const TWritten &written : bandWritten_) {
+        written_.Add(written);
+    }
+}
+
+// The samples of triangle `number`: 2 (i ny + j) + k, the cell (i, j) split along its diagonal
+// (i, j) - (i + 1, j + 1), k = 0 the triangle (i, j) (i + 1, j) (i + 1, j + 1), k = 1 the
+// triangle (i, j) (i + 1, j + 1) (i, j + 1).
+std::array<std::size_t, 3> THiddenLines::CornersOf(std::uint32_t number) const {
+    const std::size_t at = number / 2;
+    return number % 2 == 0 ? std::array<std::size_t, 3>{at, at + ny_, at + ny_ + 1}
+                           : std::array<std::size_t, 3>{at, at + ny_ + 1, at + 1};
 }
 
 // The normal (b - a) x (c - a), turned upwards, against the eye's direction from a: the plane's
@@ -238,7 +318,7 @@ bool THiddenLines::ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TP
 // a triangle gives at most a quadrilateral, filled as two triangles. A triangle with a vertex
 // that is not finite compares false everywhere and is dropped.
 void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDepth[3],
-                               bool underside) {
+                               bool underside, TRows rows, TWritten &written) {
     TScreenVertex kept[4];
     int n = 0;
     for (int k = 0; k < 3; ++k) {
@@ -256,10 +336,10 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         }
     }
     if (n >= 3) {
-        FillTriangle(kept[0], kept[1], kept[2], underside);
+        FillTriangle(kept[0], kept[1], kept[2], underside, rows, written);
     }
     if (n == 4) {
-        FillTriangle(kept[0], kept[2], kept[3], underside);
+        FillTriangle(kept[0], kept[2], kept[3], underside, rows, written);
     }
 }
 
@@ -268,10 +348,9 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
 // build keeps sides, a pixel where the triangle is the nearer also gets its side. Built twice,
 // the loop over a row's columns four doubles wide where the processor has AVX2 (the same
 // operations, so the same depths): building the default mesh's stage 0.57 -> 0.46 ms.
-[[gnu::target_clones("avx2", "default")]] void THiddenLines::FillTriangle(const TScreenVertex &a,
-                                                                          const TScreenVertex &b,
-                                                                          const TScreenVertex &c,
-                                                                          bool underside) {
+[[gnu::target_clones("avx2", "default")]] void
+THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c,
+                           bool underside, TRows rows, TWritten &written) {
     const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::abs(area) > kMinArea) || !std::isfinite(area)) {
         return;
@@ -356,6 +435,9 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         const TBound bound{p.x + (ey * p.y - slack) / ex, -ey / ex};
         (ex > 0.0 ? lefts[leftCount++] : rights[rightCount++]) = bound;
     }
+    // Only the rows of this band.
+    row0 = std::max(row0, rows.first);
+    row1 = std::min(row1, rows.last);
     const auto width = static_cast<std::size_t>(setup_.Width);
     int writtenFirst = setup_.Width;
     int writtenLast = -1;
@@ -397,20 +479,7 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         rowsFirst = std::min(rowsFirst, row);
         rowsLast = row;
     }
-    if (rowsLast < rowsFirst) {
-        return;
-    }
-    if (lastRow_ < firstRow_) {
-        firstRow_ = rowsFirst;
-        lastRow_ = rowsLast;
-        firstColumn_ = writtenFirst;
-        lastColumn_ = writtenLast;
-    } else {
-        firstRow_ = std::min(firstRow_, rowsFirst);
-        lastRow_ = std::max(lastRow_, rowsLast);
-        firstColumn_ = std::min(firstColumn_, writtenFirst);
-        lastColumn_ = std::max(lastColumn_, writtenLast);
-    }
+    written.Add({rowsFirst, rowsLast, writtenFirst, writtenLast});
 }
 
 THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) const {

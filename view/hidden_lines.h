@@ -78,10 +78,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "band_workers.h"
 #include "point3d.h"
 #include "screen_point.h"
 
@@ -243,15 +245,38 @@ class THiddenLines {
                                   const TScreenVertex &s2) const;
     // Whether the eye sees the underside of the triangle a b c (see Sides above).
     bool ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TPoint3D &c) const;
-    // Clips the triangle against the near plane, then fills what is left. While the build
-    // keeps sides, `underside` is stored where the triangle is the nearest.
-    void FillClipped(const TPoint3D *world[3], const double inverseDepth[3], bool underside);
-    // Built for AVX2 too, and chosen when the processor has it (hidden_lines.cpp).
-    [[gnu::target_clones("avx2", "default")]] void FillTriangle(const TScreenVertex &a,
-                                                                const TScreenVertex &b,
-                                                                const TScreenVertex &c,
-                                                                bool underside);
-    void ClearWritten();
+
+    // Rows first .. last of the picture, both included.
+    struct TRows {
+        int first = 0;
+        int last = -1;
+    };
+
+    // A rectangle of pixels written (empty when lastRow < firstRow).
+    struct TWritten {
+        int firstRow = 0;
+        int lastRow = -1;
+        int firstColumn = 0;
+        int lastColumn = -1;
+
+        // Grows to hold `other` too.
+        void Add(const TWritten &other);
+    };
+
+    // The indices of triangle `number`'s samples (see Build).
+    std::array<std::size_t, 3> CornersOf(std::uint32_t number) const;
+    // Clips the triangle against the near plane, then fills what is left in `rows`, adding what
+    // it writes to `written`. While the build keeps sides, `underside` is stored where the
+    // triangle is the nearest.
+    void FillClipped(const TPoint3D *world[3], const double inverseDepth[3], bool underside,
+                     TRows rows, TWritten &written);
+    // Fills the triangle's pixel centres in `rows`. Built for AVX2 too, and chosen when the
+    // processor has it (hidden_lines.cpp).
+    [[gnu::target_clones("avx2", "default")]] void
+    FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c,
+                 bool underside, TRows rows, TWritten &written);
+    // Sets the pixels of `written` in `rows` back to nothing, and their sides with `withSides`.
+    void ClearRows(const TWritten &written, bool withSides, TRows rows);
 
     THiddenViewSetup setup_;
     double eyeTerm_ = 0.0; // n . S
@@ -261,11 +286,14 @@ class THiddenLines {
     // asks for sides, and then written by the builds that do.
     std::vector<std::uint8_t> sides_;
     bool keepSides_ = false; // the last build kept sides
-    // The rectangle of pixels the last build wrote (empty when lastRow_ < firstRow_).
-    int firstRow_ = 0;
-    int lastRow_ = -1;
-    int firstColumn_ = 0;
-    int lastColumn_ = -1;
+    // The rectangle of pixels the last build wrote.
+    TWritten written_;
+    // The fill goes band by band, kBandRows rows each: each band's triangles (by number, in
+    // order), the rectangle each band wrote, and the threads that fill the bands.
+    static constexpr int kBandRows = 64;
+    std::vector<std::vector<std::uint32_t>> bins_;
+    std::vector<TWritten> bandWritten_;
+    std::unique_ptr<TBandWorkers> workers_;
     // The last build's samples (nx_ x ny_ of them), and their projection, kept to avoid an
     // allocation per frame.
     std::vector<TPoint3D> samples_;
