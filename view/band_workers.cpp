@@ -1,11 +1,8 @@
 #include "band_workers.h"
 
 #include <algorithm>
-#include <cstdlib>
-thread_local int threadIndex = 0;
 
 int TBandWorkers::DefaultWorkers() {
-    if (const char *w = std::getenv("HL_WORKERS")) return std::atoi(w);
     const auto processors = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(processors - 1, 0, kMaxWorkers);
 }
@@ -36,7 +33,7 @@ void TBandWorkers::RunTasks(int count, TTask task, void *context) {
     if (threads_.empty()) {
         threads_.reserve(static_cast<std::size_t>(workers_));
         for (int k = 0; k < workers_; ++k) {
-            threads_.emplace_back([this, k] { threadIndex = k + 1; WorkerLoop(); });
+            threads_.emplace_back([this] { WorkerLoop(); });
         }
     }
     std::uint32_t run = 0;
@@ -58,15 +55,6 @@ void TBandWorkers::RunTasks(int count, TTask task, void *context) {
 }
 
 void TBandWorkers::Work(std::uint32_t run, TTask task, void *context, int count) {
-    if (std::getenv("HL_STATIC")) {
-        const int self = threadIndex;
-        for (int k = self; k < count; k += workers_ + 1) {
-            task(context, k);
-            if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) finished_.notify_all();
-        }
-        (void)run;
-        return;
-    }
     std::uint64_t next = next_.load(std::memory_order_acquire);
     for (;;) {
         if (static_cast<std::uint32_t>(next >> 32) != run ||

@@ -12,9 +12,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Draw3D.h"
 
@@ -45,6 +42,10 @@ TPoint3D Between(const TPoint3D &a, const TPoint3D &b, double f) {
 }
 
 using TDoubles4 = double __attribute__((vector_size(32)));
+using TFloats4 = float __attribute__((vector_size(16)));
+using TInts4 = int __attribute__((vector_size(16)));
+using TFloats8 = float __attribute__((vector_size(32)));
+using TInts8 = int __attribute__((vector_size(32)));
 
 // line[c] = max(line[c], stored + step c) for c = first .. last, in groups of four columns over
 // the triangle's whole column range boxFirst .. boxLast: the same count of groups on every row
@@ -54,25 +55,27 @@ using TDoubles4 = double __attribute__((vector_size(32)));
 // column computed twice stores the same value). The same operations as one column at a time, so
 // the same depths. Against the loop over single columns the compiler made of it, the default
 // mesh's build 0.46 -> 0.445 ms, and 1.00 -> 0.92 ms with sides.
-[[gnu::always_inline]] inline void StoreNearer(double *line, int boxFirst, int boxLast, int first,
+[[gnu::always_inline]] inline void StoreNearer(float *line, int boxFirst, int boxLast, int first,
                                                int last, int lastColumn, double stored,
                                                double step) {
-    if (lastColumn < 3) {
+    if (lastColumn < 7) {
         for (int column = first; column <= last; ++column) {
-            line[column] = std::max(line[column], stored + step * column);
+            line[column] = std::max(line[column], static_cast<float>(stored + step * column));
         }
         return;
     }
     const TDoubles4 lanes{0.0, 1.0, 2.0, 3.0};
-    const double low = first;
-    const double high = last;
-    for (int group = boxFirst; group <= boxLast; group += 4) {
-        const int start = std::min(group, lastColumn - 3);
-        const TDoubles4 columns = static_cast<double>(start) + lanes;
-        const TDoubles4 depth = stored + step * columns;
-        TDoubles4 cells;
+    const TInts8 lanes8{0, 1, 2, 3, 4, 5, 6, 7};
+    for (int group = boxFirst; group <= boxLast; group += 8) {
+        const int start = std::min(group, lastColumn - 7);
+        const TDoubles4 low = static_cast<double>(start) + lanes;
+        const TFloats4 near0 = __builtin_convertvector(stored + step * low, TFloats4);
+        const TFloats4 near1 = __builtin_convertvector(stored + step * (low + 4.0), TFloats4);
+        const TFloats8 depth = __builtin_shufflevector(near0, near1, 0, 1, 2, 3, 4, 5, 6, 7);
+        const TInts8 columns = start + lanes8;
+        TFloats8 cells;
         std::memcpy(&cells, line + start, sizeof cells);
-        cells = columns >= low && columns <= high && cells < depth ? depth : cells;
+        cells = columns >= first && columns <= last && cells < depth ? depth : cells;
         std::memcpy(line + start, &cells, sizeof cells);
     }
 }
@@ -97,7 +100,7 @@ void TDepthMemory::Zeroed(std::size_t count) {
     // Anonymous memory reads as zeros; one huge page more than needed leaves room to start the
     // values on a boundary, and the pages are asked for before the first write touches them.
     // Where the system says no, the block keeps its small pages.
-    const std::size_t bytes = (count * sizeof(double) + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t bytes = (count * sizeof(float) + kHugePage - 1) / kHugePage * kHugePage;
     void *mapping = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) {
@@ -108,7 +111,7 @@ void TDepthMemory::Zeroed(std::size_t count) {
     madvise(start, bytes, MADV_HUGEPAGE);
     mapping_ = mapping;
     mappedBytes_ = bytes + kHugePage;
-    values_ = static_cast<double *>(start);
+    values_ = static_cast<float *>(start);
 }
 
 THiddenViewSetup HiddenViewSetupOf(const TDraw3D &view) {
@@ -155,7 +158,7 @@ void THiddenLines::ClearRows(const TWritten &written, bool withSides, TRows rows
     const int last = std::min(written.lastRow, rows.last);
     for (int row = first; row <= last; ++row) {
         const std::size_t start = static_cast<std::size_t>(row) * width;
-        double *line = depth_.data() + start;
+        float *line = depth_.data() + start;
         std::fill(line + written.firstColumn, line + written.lastColumn + 1, kNothing);
         if (withSides) {
             std::fill(sides_.begin() + static_cast<std::ptrdiff_t>(start) + written.firstColumn,
@@ -282,12 +285,7 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
     if (!workers_) {
         workers_ = std::make_unique<TBandWorkers>();
     }
-    static const bool noFill = std::getenv("HL_NOFILL") != nullptr;
-    static double totalFill = 0, totalCount = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    if (!noFill) workers_->Run(bandCount, fill);
-    totalFill += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    if (++totalCount == 500) { fprintf(stderr, "fill avg %.1f us\n", totalFill / totalCount); totalFill = 0; totalCount = 0; }
+    workers_->Run(bandCount, fill);
     for (const TWritten &written : bandWritten_) {
         written_.Add(written);
     }
@@ -458,7 +456,7 @@ THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const
         if (column0 > column1) {
             continue;
         }
-        double *line = depth_.data() + static_cast<std::size_t>(row) * width;
+        float *line = depth_.data() + static_cast<std::size_t>(row) * width;
         // t (1 - kRelativeSlack) - bias along the row; t > 0 all over a triangle before the near
         // plane, so this is the relative slack of |t|.
         const double rowStored = (a.t + gy * (row - a.y) - gx * a.x) * kKept - bias;
@@ -470,7 +468,8 @@ THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const
             const auto side = static_cast<std::uint8_t>(underside ? 1 : 0);
             for (int column = column0; column <= column1; ++column) {
                 const double mine = rowStored + columnStep * column;
-                sideLine[column] = mine > line[column] ? side : sideLine[column];
+                sideLine[column] =
+                    static_cast<float>(mine) > line[column] ? side : sideLine[column];
             }
         }
         StoreNearer(line, boxFirst, boxLast, column0, column1, lastColumn, rowStored, columnStep);
@@ -481,6 +480,8 @@ THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const
     }
     written.Add({rowsFirst, rowsLast, writtenFirst, writtenLast});
 }
+
+void THiddenLines::SetWorkers(int workers) { workers_ = std::make_unique<TBandWorkers>(workers); }
 
 THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) const {
     return Segment(P1, P2, TGridIndex{}, TGridIndex{});
@@ -570,7 +571,7 @@ bool THiddenSegment::Underside(TScreenPoint pixel) const {
         const int column0 = std::max(pixel.x - reach, 0);
         const int column1 = std::min(pixel.x + reach, width_ - 1);
         for (int row = row0; row <= row1; ++row) {
-            const double *depths = depth_ + static_cast<std::size_t>(row) * width;
+            const float *depths = depth_ + static_cast<std::size_t>(row) * width;
             const std::uint8_t *sides = sides_ + static_cast<std::size_t>(row) * width;
             for (int column = column0; column <= column1; ++column) {
                 const double depth = depths[column];

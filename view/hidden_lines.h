@@ -33,7 +33,9 @@
 // pixels of the line's true image. The triangles that border a line would hide it there by
 // their slope times that distance. So every triangle is stored pushed back by its own slope over
 // kPixelSlack pixels (slope-scaled bias: kPixelSlack (|dt/dx| + |dt/dy|)), and a relative
-// kRelativeSlack of t for rounding; and a line's depth at a pixel is the nearest it reaches
+// kRelativeSlack of t for rounding: the buffer holds floats, and that slack is more than twice a
+// float's relative rounding, so that a stored depth is never nearer than the triangle's depth
+// computed in doubles; and a line's depth at a pixel is the nearest it reaches
 // within kPixelSlack pixels along itself. A line is then never hidden by the triangles it
 // borders, steep folds included; near a silhouette a pixel or two may go either way.
 //
@@ -142,7 +144,7 @@ class THiddenSegment {
         return t1_ + s * dt_;
     }
 
-    const double *depth_ = nullptr;       // null: every pixel visible
+    const float *depth_ = nullptr;        // null: every pixel visible
     const std::uint8_t *sides_ = nullptr; // null: no sides kept; else 1 where the underside
     int width_ = 0;
     int height_ = 0;
@@ -178,9 +180,9 @@ class TDepthMemory {
     // `count` values, each 0; the earlier contents are gone.
     void Zeroed(std::size_t count);
 
-    double *data() { return values_; }
+    float *data() { return values_; }
 
-    const double *data() const { return values_; }
+    const float *data() const { return values_; }
 
     bool empty() const { return values_ == nullptr; }
 
@@ -195,7 +197,7 @@ class TDepthMemory {
 
     void *mapping_ = nullptr; // the block as mapped, values_ at its first 2 MB boundary
     std::size_t mappedBytes_ = 0;
-    double *values_ = nullptr;
+    float *values_ = nullptr;
 };
 
 class THiddenLines {
@@ -204,14 +206,20 @@ class THiddenLines {
     static constexpr double kNearDepth = 1e-6;
     // Pixels of slack between a line's pixels and its true image (see the tolerance above).
     static constexpr double kPixelSlack = 1.5;
-    // Relative slack of a depth for rounding.
-    static constexpr double kRelativeSlack = 1e-9;
+    // Relative slack of a depth for rounding, the depth's arithmetic in doubles and its storing
+    // as a float (whose rounding is at most 2^-24 = 6e-8 of it).
+    static constexpr double kRelativeSlack = 2.5e-7;
 
     // Rasterises the mesh of nx x ny samples, samples[i * ny + j] being the sample (x_i, y_j, z),
     // into the depth buffer for `setup`. Fewer than 2 x 2 samples, or an eye on the picture plane
     // (n . S = 0), hide nothing. With `sides` the side seen at each pixel is kept too.
     void Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx, int ny,
                bool sides = false);
+
+    // The threads beside the calling one that fill the depth buffer in bands at the next builds
+    // (TBandWorkers; by default one fewer than the processors, at most three). The buffer is the
+    // same with any number: each band's rows are written by one thread, in the triangles' order.
+    void SetWorkers(int workers);
 
     // The line from P1 to P2 (world space) for the pixel test against the last build; it reads
     // the buffer, so it serves until the next build. Before any build every pixel is visible.

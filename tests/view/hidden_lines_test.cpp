@@ -824,3 +824,41 @@ TEST(HiddenLines, ABuildWithoutSidesKeepsNone) {
 }
 
 } // namespace
+
+// --- Threads ------------------------------------------------------------------------------------
+
+// The depth buffer is filled in bands of rows by several threads: the picture, sides included,
+// is the same with any number of them, also for a build that follows another of a different
+// view (whose pixels each band clears before it fills its own).
+TEST(HiddenLines, ThePictureIsTheSameWithAnyNumberOfThreads) {
+    const Grid grid = MakeGrid(Steps(-2.0, 2.0, 40), Steps(-2.0, 2.0, 33), [](double x, double y) {
+        return std::sin(2.0 * x) * std::cos(1.5 * y) + 0.3 * x;
+    });
+    const View views[] = {
+        {30,  30,  7},
+        {130, -40, 5},
+        {250, 60,  9}
+    };
+    const auto pictures = [&](int workers) {
+        Scene scene(kDefaultView);
+        THiddenLines hidden;
+        hidden.SetWorkers(workers);
+        std::vector<std::vector<std::uint8_t>> drawn;
+        for (const View &eye : views) {
+            scene.draw.SetProjection(scene.draw.ProjCenter, eye.alfa, eye.beta, eye.dist);
+            Build(hidden, scene.draw, grid, true);
+            DrawCurves(scene.draw, Curves(grid), &hidden, kBack);
+            drawn.push_back(scene.Bytes());
+        }
+        return drawn;
+    };
+    const auto alone = pictures(0);
+    for (const int workers : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        const auto shared = pictures(workers);
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            EXPECT_EQ(shared[k], alone[k]) << "view " << k;
+        }
+    }
+    EXPECT_NE(alone[0], alone[1]) << "the views differ, so the second build clears the first";
+}
