@@ -57,16 +57,18 @@
 //
 // Cost: Build() is O(pixels + cells): the buffer is cleared where the previous build wrote it,
 // each sample is projected once and each triangle visits the rows of its bounding box, on each
-// the columns of the box; one Visible() is a handful of multiplications. The buffer (8 bytes per
-// pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is allocated at the first build and on a
-// change of picture size only; the per-sample arrays at the first build and when the grid grows. On
-// the default 50 x 50 mesh: Build() 0.46 ms (0.57 ms without AVX2), and the mesh drawn with
-// hidden lines 1.1 ms against 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines
-// and BM_DrawDefaultMesh).
+// the columns of the box four at a time; one Visible() is a handful of multiplications, and
+// Segment() takes a grid sample's projection from the build when it is given the sample's grid
+// index. The buffer (8 bytes per pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is
+// allocated at the first build and on a change of picture size only; the per-sample arrays at
+// the first build and when the grid grows. On the default 50 x 50 mesh: Build() 0.43 ms, and the
+// mesh drawn with hidden lines 0.88 ms against 0.30 ms drawn plainly (bench/engine_bench,
+// BM_BuildHiddenLines and BM_DrawDefaultMesh); a gesture frame 1.09 ms against 0.43 ms plain
+// (bench/gesture_frame_bench, offscreen).
 // The sides cost a byte per pixel more (375 KB for 750 x 500), allocated at the first build
 // that asks for them, a cross product per triangle and a pass over each triangle's pixels
-// (Build() 1.00 ms against 0.46 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
-// nine pixels (a gesture frame 2.52 ms against 1.31 ms with hidden lines alone,
+// (Build() 0.93 ms against 0.43 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
+// nine pixels (a gesture frame 2.28 ms against 1.09 ms with hidden lines alone,
 // bench/gesture_frame_bench); without sides nothing of that is done.
 //
 // Examples (the default view, 750 x 500):
