@@ -1,9 +1,15 @@
 #include "band_workers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 int TBandWorkers::DefaultWorkers() {
-    const auto processors = static_cast<int>(std::thread::hardware_concurrency());
+    // The processors this process may run on (taskset narrows them), else all there are.
+    cpu_set_t allowed;
+    const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? CPU_COUNT(&allowed)
+                               : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(processors - 1, 0, kMaxWorkers);
 }
 
