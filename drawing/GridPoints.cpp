@@ -36,9 +36,9 @@ TPixelMemo TGridPoints::Curve(bool outerIsX, std::size_t index) {
         return {};
     }
     if (outerIsX) {
-        return {pixels_.data() + index * sideY_, 1, sideY_};
+        return {pixels_.data() + index * sideY_, 1, sideY_, index, 0, 0, 1};
     }
-    return {pixels_.data() + index, static_cast<std::ptrdiff_t>(sideY_), sideX_};
+    return {pixels_.data() + index, static_cast<std::ptrdiff_t>(sideY_), sideX_, 0, index, 1, 0};
 }
 
 void TGridPoints::Forget() {

@@ -44,11 +44,25 @@ struct TKnownPixel {
 // The pixels of a polyline's points that an earlier polyline drawn with the same projection and
 // mapping already computed (the sweep's two families share every grid point): point k's entry is
 // first[k * stride] for k < size. DrawPolyline takes a known pixel instead of projecting the
-// point again and records every pixel it computes. The default holds none.
+// point again and records every pixel it computes. The default holds none. Point k is also the
+// grid's point (firstI + k stepI, firstJ + k stepJ) by x and y index, which the hidden-line stage
+// may have projected already (THiddenLines::Segment checks that it is the same point).
 struct TPixelMemo {
     TKnownPixel *first = nullptr;
     std::ptrdiff_t stride = 0;
     std::size_t size = 0;
+    std::size_t firstI = 0;
+    std::size_t firstJ = 0;
+    std::size_t stepI = 0;
+    std::size_t stepJ = 0;
+
+    // The grid point that point k is; none (the largest indices) beyond the memo.
+    TGridIndex GridIndexOf(std::size_t k) const {
+        if (k >= size) {
+            return {};
+        }
+        return {firstI + k * stepI, firstJ + k * stepJ};
+    }
 };
 
 class TDraw3D {

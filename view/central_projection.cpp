@@ -255,8 +255,9 @@ bool IsHolePoint(const TPoint3D &p) { return p.z != p.z; } // NaN: an undefined 
 // points between holes in DrawSegment's own order of steps; from the second on, the shared end's
 // pixel is the one the segment before computed from the same point with the same state, so only
 // the new end is computed. A point alone between holes is not projected. Each segment goes to
-// join(first point, second point, first pixel, second pixel). A fault leaves the segments before
-// it drawn. A count beyond the array's capacity draws the whole array and nothing past it.
+// join(first point, second point, first pixel, second pixel, index of the first point). A fault
+// leaves the segments before it drawn. A count beyond the array's capacity draws the whole array
+// and nothing past it.
 template <class Join>
 void WalkPolyline(const TDraw3D &view, const TPointArray &Pts, std::uint16_t N,
                   const TPixelMemo &memo, Join join) {
@@ -274,11 +275,11 @@ void WalkPolyline(const TDraw3D &view, const TPointArray &Pts, std::uint16_t N,
             inRun = false;
         } else if (inRun) {
             next = pixels.Of(i);
-            join(Pts[i - 1], Pts[i], previous, next);
+            join(Pts[i - 1], Pts[i], previous, next, i - 1);
             previous = next;
         } else if (i + 1 < count && !IsHolePoint(Pts[i + 1])) {
             pixels.PairOf(i, previous, next);
-            join(Pts[i], Pts[i + 1], previous, next);
+            join(Pts[i], Pts[i + 1], previous, next, i);
             previous = next;
             inRun = true;
             ++i;
@@ -331,7 +332,8 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
                            std::uint8_t B, const TPixelMemo &memo) {
     WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &, const TPoint3D &, const TScreenEnd &end1,
-                     const TScreenEnd &end2) { DrawProjectedLine(end1, end2, R, G, B); });
+                     const TScreenEnd &end2,
+                     std::size_t) { DrawProjectedLine(end1, end2, R, G, B); });
 }
 
 void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t R, std::uint8_t G,
@@ -339,8 +341,11 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, std::uint8_t
                            const std::optional<TRgb> &back, const TPixelMemo &memo) {
     WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
-                     const TScreenEnd &end2) {
-                     DrawProjectedLine(end1, end2, R, G, B, hidden.Segment(P1, P2), back);
+                     const TScreenEnd &end2, std::size_t k) {
+                     DrawProjectedLine(
+                         end1, end2, R, G, B,
+                         hidden.Segment(P1, P2, memo.GridIndexOf(k), memo.GridIndexOf(k + 1)),
+                         back);
                  });
 }
 
@@ -348,7 +353,7 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeigh
                            const TPixelMemo &memo) {
     WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
-                     const TScreenEnd &end2) {
+                     const TScreenEnd &end2, std::size_t) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
                      DrawProjectedLine(end1, end2, colour.r, colour.g, colour.b);
                  });
@@ -359,9 +364,11 @@ void TDraw3D::DrawPolyline(const TPointArray &Pts, std::uint16_t N, const THeigh
                            const TPixelMemo &memo) {
     WalkPolyline(*this, Pts, N, memo,
                  [&](const TPoint3D &P1, const TPoint3D &P2, const TScreenEnd &end1,
-                     const TScreenEnd &end2) {
+                     const TScreenEnd &end2, std::size_t k) {
                      const TRgb colour = colours.OfSegment(P1.z, P2.z);
-                     DrawProjectedLine(end1, end2, colour.r, colour.g, colour.b,
-                                       hidden.Segment(P1, P2), back);
+                     DrawProjectedLine(
+                         end1, end2, colour.r, colour.g, colour.b,
+                         hidden.Segment(P1, P2, memo.GridIndexOf(k), memo.GridIndexOf(k + 1)),
+                         back);
                  });
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -40,6 +41,45 @@ TPoint3D Between(const TPoint3D &a, const TPoint3D &b, double f) {
     return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
 }
 
+using TDoubles4 = double __attribute__((vector_size(32)));
+using TFloats4 = float __attribute__((vector_size(16)));
+using TInts4 = int __attribute__((vector_size(16)));
+using TFloats8 = float __attribute__((vector_size(32)));
+using TInts8 = int __attribute__((vector_size(32)));
+
+// line[c] = max(line[c], stored + step c) for c = first .. last, in groups of four columns over
+// the triangle's whole column range boxFirst .. boxLast: the same count of groups on every row
+// of a triangle, which a loop whose length changes from row to row is not, and no column left
+// over for a loop of one column at a time. A group's columns outside the span keep their value,
+// and the groups stay within columns 0 .. lastColumn (the last one moved back to end there: a
+// column computed twice stores the same value). The same operations as one column at a time, so
+// the same depths. Against the loop over single columns the compiler made of it, the default
+// mesh's build 0.46 -> 0.445 ms, and 1.00 -> 0.92 ms with sides.
+[[gnu::always_inline]] inline void StoreNearer(float *line, int boxFirst, int boxLast, int first,
+                                               int last, int lastColumn, double stored,
+                                               double step) {
+    if (lastColumn < 7) {
+        for (int column = first; column <= last; ++column) {
+            line[column] = std::max(line[column], static_cast<float>(stored + step * column));
+        }
+        return;
+    }
+    const TDoubles4 lanes{0.0, 1.0, 2.0, 3.0};
+    const TInts8 lanes8{0, 1, 2, 3, 4, 5, 6, 7};
+    for (int group = boxFirst; group <= boxLast; group += 8) {
+        const int start = std::min(group, lastColumn - 7);
+        const TDoubles4 low = static_cast<double>(start) + lanes;
+        const TFloats4 near0 = __builtin_convertvector(stored + step * low, TFloats4);
+        const TFloats4 near1 = __builtin_convertvector(stored + step * (low + 4.0), TFloats4);
+        const TFloats8 depth = __builtin_shufflevector(near0, near1, 0, 1, 2, 3, 4, 5, 6, 7);
+        const TInts8 columns = start + lanes8;
+        TFloats8 cells;
+        std::memcpy(&cells, line + start, sizeof cells);
+        cells = columns >= first && columns <= last && cells < depth ? depth : cells;
+        std::memcpy(line + start, &cells, sizeof cells);
+    }
+}
+
 } // namespace
 
 void TDepthMemory::Release() {
@@ -60,7 +100,7 @@ void TDepthMemory::Zeroed(std::size_t count) {
     // Anonymous memory reads as zeros; one huge page more than needed leaves room to start the
     // values on a boundary, and the pages are asked for before the first write touches them.
     // Where the system says no, the block keeps its small pages.
-    const std::size_t bytes = (count * sizeof(double) + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t bytes = (count * sizeof(float) + kHugePage - 1) / kHugePage * kHugePage;
     void *mapping = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) {
@@ -71,7 +111,7 @@ void TDepthMemory::Zeroed(std::size_t count) {
     madvise(start, bytes, MADV_HUGEPAGE);
     mapping_ = mapping;
     mappedBytes_ = bytes + kHugePage;
-    values_ = static_cast<double *>(start);
+    values_ = static_cast<float *>(start);
 }
 
 THiddenViewSetup HiddenViewSetupOf(const TDraw3D &view) {
@@ -98,37 +138,49 @@ THiddenLines::TScreenVertex THiddenLines::ToScreen(const TPoint3D &P, double inv
     return {setup_.ScaleX * u + setup_.OffsetX, setup_.OffsetY - setup_.ScaleY * v, t};
 }
 
-void THiddenLines::ClearWritten() {
+void THiddenLines::TWritten::Add(const TWritten &other) {
+    if (other.lastRow < other.firstRow) {
+        return;
+    }
+    if (lastRow < firstRow) {
+        *this = other;
+        return;
+    }
+    firstRow = std::min(firstRow, other.firstRow);
+    lastRow = std::max(lastRow, other.lastRow);
+    firstColumn = std::min(firstColumn, other.firstColumn);
+    lastColumn = std::max(lastColumn, other.lastColumn);
+}
+
+void THiddenLines::ClearRows(const TWritten &written, bool withSides, TRows rows) {
     const auto width = static_cast<std::size_t>(setup_.Width);
-    for (int row = firstRow_; row <= lastRow_; ++row) {
+    const int first = std::max(written.firstRow, rows.first);
+    const int last = std::min(written.lastRow, rows.last);
+    for (int row = first; row <= last; ++row) {
         const std::size_t start = static_cast<std::size_t>(row) * width;
-        double *line = depth_.data() + start;
-        std::fill(line + firstColumn_, line + lastColumn_ + 1, kNothing);
-        if (keepSides_) {
-            std::fill(sides_.begin() + static_cast<std::ptrdiff_t>(start) + firstColumn_,
-                      sides_.begin() + static_cast<std::ptrdiff_t>(start) + lastColumn_ + 1,
+        float *line = depth_.data() + start;
+        std::fill(line + written.firstColumn, line + written.lastColumn + 1, kNothing);
+        if (withSides) {
+            std::fill(sides_.begin() + static_cast<std::ptrdiff_t>(start) + written.firstColumn,
+                      sides_.begin() + static_cast<std::ptrdiff_t>(start) + written.lastColumn + 1,
                       std::uint8_t{0});
         }
     }
-    firstRow_ = 0;
-    lastRow_ = -1;
-    firstColumn_ = 0;
-    lastColumn_ = -1;
 }
 
 void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx,
                          int ny, bool sides) {
     const bool resized = setup.Width != setup_.Width || setup.Height != setup_.Height;
-    if (!resized) {
-        ClearWritten();
-    }
+    // What the last build wrote, cleared band by band below (or here when nothing is filled).
+    const TWritten previous = resized ? TWritten{} : written_;
+    const bool previousSides = keepSides_;
+    written_ = {};
     setup_ = setup;
     const auto pixels = static_cast<std::size_t>(std::max(setup.Width, 0)) *
                         static_cast<std::size_t>(std::max(setup.Height, 0));
     if (resized) {
         depth_.Zeroed(pixels);
         sides_.clear();
-        lastRow_ = -1;
     }
     // The sides outside the rectangle the last build wrote are 0 already: every build clears
     // the sides it wrote, and a build without sides writes none.
@@ -141,11 +193,17 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
              samples.size() >= static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) &&
              !depth_.empty();
     if (!hides_) {
+        if (!depth_.empty()) {
+            ClearRows(previous, previousSides, {0, setup_.Height - 1});
+        }
         return;
     }
 
     // Each sample projected once: its 1/t, and its screen vertex when it is before the near plane.
     const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    samples_.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count));
+    nx_ = static_cast<std::size_t>(nx);
+    ny_ = static_cast<std::size_t>(ny);
     inverseDepth_.resize(count);
     screen_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
@@ -155,34 +213,91 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
         }
     }
 
-    const auto index = [ny](int i, int j) {
-        return static_cast<std::size_t>(i) * static_cast<std::size_t>(ny) +
-               static_cast<std::size_t>(j);
-    };
+    // Each triangle, by its number (CornersOf), goes to the bands of the rows it can cover, in
+    // order; one clipped against the near plane to every band.
+    const int lastRow = setup_.Height - 1;
+    const int bandCount = (setup_.Height + kBandRows - 1) / kBandRows;
+    bins_.resize(static_cast<std::size_t>(bandCount));
+    for (std::vector<std::uint32_t> &bin : bins_) {
+        bin.clear();
+    }
+    bandWritten_.assign(static_cast<std::size_t>(bandCount), TWritten{});
     for (int i = 0; i + 1 < nx; ++i) {
         for (int j = 0; j + 1 < ny; ++j) {
-            // The cell's two triangles, split along the diagonal (i, j) - (i + 1, j + 1).
-            const std::size_t corners[2][3] = {
-                {index(i, j), index(i + 1, j),     index(i + 1, j + 1)},
-                {index(i, j), index(i + 1, j + 1), index(i,     j + 1)},
-            };
-            for (const auto &corner : corners) {
+            for (std::uint32_t k = 0; k < 2; ++k) {
+                const auto number = static_cast<std::uint32_t>(
+                    2 * (static_cast<std::size_t>(i) * ny_ + static_cast<std::size_t>(j)) + k);
+                const auto corner = CornersOf(number);
                 const double g[3] = {inverseDepth_[corner[0]], inverseDepth_[corner[1]],
                                      inverseDepth_[corner[2]]};
-                const TPoint3D *world[3] = {&samples[corner[0]], &samples[corner[1]],
-                                            &samples[corner[2]]};
-                const bool inFront = g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth;
-                const bool underside =
-                    keepSides_ && ShowsUnderside(*world[0], *world[1], *world[2]);
-                if (inFront) {
-                    FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]],
-                                 underside);
-                } else {
-                    FillClipped(world, g, underside);
+                int firstBand = 0;
+                int lastBand = bandCount - 1;
+                if (g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth) {
+                    const double minY = std::min(
+                        {screen_[corner[0]].y, screen_[corner[1]].y, screen_[corner[2]].y});
+                    const double maxY = std::max(
+                        {screen_[corner[0]].y, screen_[corner[1]].y, screen_[corner[2]].y});
+                    if (!(maxY >= -kEdgeSlack && minY <= lastRow + kEdgeSlack)) {
+                        continue;
+                    }
+                    // The rows FillTriangle can write, found as it finds them.
+                    const int row0 = static_cast<int>(std::ceil(std::max(0.0, minY - kEdgeSlack)));
+                    const int row1 =
+                        static_cast<int>(std::floor(std::min<double>(lastRow, maxY + kEdgeSlack)));
+                    if (row0 > row1) {
+                        continue;
+                    }
+                    firstBand = row0 / kBandRows;
+                    lastBand = row1 / kBandRows;
+                }
+                for (int band = firstBand; band <= lastBand; ++band) {
+                    bins_[static_cast<std::size_t>(band)].push_back(number);
                 }
             }
         }
     }
+
+    // Each band cleared of the last build and filled by one task: its rows are written by no
+    // other, and its triangles come in the order above, so the buffer is the same whichever
+    // threads run the bands.
+    auto fill = [&](int band) {
+        const TRows rows{band * kBandRows, std::min(lastRow, band * kBandRows + kBandRows - 1)};
+        ClearRows(previous, previousSides, rows);
+        // Kept on this thread's stack while the band is filled: the bands' rectangles share
+        // cache lines.
+        TWritten written;
+        for (const std::uint32_t triangle : bins_[static_cast<std::size_t>(band)]) {
+            const auto corner = CornersOf(triangle);
+            const double g[3] = {inverseDepth_[corner[0]], inverseDepth_[corner[1]],
+                                 inverseDepth_[corner[2]]};
+            const TPoint3D *world[3] = {&samples_[corner[0]], &samples_[corner[1]],
+                                        &samples_[corner[2]]};
+            const bool underside = keepSides_ && ShowsUnderside(*world[0], *world[1], *world[2]);
+            if (g[0] >= kNearDepth && g[1] >= kNearDepth && g[2] >= kNearDepth) {
+                FillTriangle(screen_[corner[0]], screen_[corner[1]], screen_[corner[2]], underside,
+                             rows, written);
+            } else {
+                FillClipped(world, g, underside, rows, written);
+            }
+        }
+        bandWritten_[static_cast<std::size_t>(band)] = written;
+    };
+    if (!workers_) {
+        workers_ = std::make_unique<TBandWorkers>();
+    }
+    workers_->Run(bandCount, fill);
+    for (const TWritten &written : bandWritten_) {
+        written_.Add(written);
+    }
+}
+
+// The samples of triangle `number`: 2 (i ny + j) + k, the cell (i, j) split along its diagonal
+// (i, j) - (i + 1, j + 1), k = 0 the triangle (i, j) (i + 1, j) (i + 1, j + 1), k = 1 the
+// triangle (i, j) (i + 1, j + 1) (i, j + 1).
+std::array<std::size_t, 3> THiddenLines::CornersOf(std::uint32_t number) const {
+    const std::size_t at = number / 2;
+    return number % 2 == 0 ? std::array<std::size_t, 3>{at, at + ny_, at + ny_ + 1}
+                           : std::array<std::size_t, 3>{at, at + ny_ + 1, at + 1};
 }
 
 // The normal (b - a) x (c - a), turned upwards, against the eye's direction from a: the plane's
@@ -201,7 +316,7 @@ bool THiddenLines::ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TP
 // a triangle gives at most a quadrilateral, filled as two triangles. A triangle with a vertex
 // that is not finite compares false everywhere and is dropped.
 void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDepth[3],
-                               bool underside) {
+                               bool underside, TRows rows, TWritten &written) {
     TScreenVertex kept[4];
     int n = 0;
     for (int k = 0; k < 3; ++k) {
@@ -219,10 +334,10 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         }
     }
     if (n >= 3) {
-        FillTriangle(kept[0], kept[1], kept[2], underside);
+        FillTriangle(kept[0], kept[1], kept[2], underside, rows, written);
     }
     if (n == 4) {
-        FillTriangle(kept[0], kept[2], kept[3], underside);
+        FillTriangle(kept[0], kept[2], kept[3], underside, rows, written);
     }
 }
 
@@ -231,10 +346,9 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
 // build keeps sides, a pixel where the triangle is the nearer also gets its side. Built twice,
 // the loop over a row's columns four doubles wide where the processor has AVX2 (the same
 // operations, so the same depths): building the default mesh's stage 0.57 -> 0.46 ms.
-[[gnu::target_clones("avx2", "default")]] void THiddenLines::FillTriangle(const TScreenVertex &a,
-                                                                          const TScreenVertex &b,
-                                                                          const TScreenVertex &c,
-                                                                          bool underside) {
+[[gnu::target_clones("avx2", "default")]] void
+THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c,
+                           bool underside, TRows rows, TWritten &written) {
     const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::abs(area) > kMinArea) || !std::isfinite(area)) {
         return;
@@ -285,8 +399,19 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         double perRow;
     };
 
-    TBound lefts[3];
-    TBound rights[3];
+    // At most two edges bound each side (the three edges' y extents sum to zero); the bounds
+    // missing are the box's own, left + 0 row and right + 0 row, which change nothing, so that
+    // every row takes two of each without a loop.
+    TBound lefts[3] = {
+        {left, 0.0},
+        {left, 0.0},
+        {left, 0.0}
+    };
+    TBound rights[3] = {
+        {right, 0.0},
+        {right, 0.0},
+        {right, 0.0}
+    };
     int leftCount = 0;
     int rightCount = 0;
     for (const auto &edge : edges) {
@@ -308,20 +433,19 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         const TBound bound{p.x + (ey * p.y - slack) / ex, -ey / ex};
         (ex > 0.0 ? lefts[leftCount++] : rights[rightCount++]) = bound;
     }
+    // Only the rows of this band.
+    row0 = std::max(row0, rows.first);
+    row1 = std::min(row1, rows.last);
     const auto width = static_cast<std::size_t>(setup_.Width);
     int writtenFirst = setup_.Width;
     int writtenLast = -1;
     int rowsFirst = setup_.Height;
     int rowsLast = -1;
     for (int row = row0; row <= row1; ++row) {
-        double from = left;
-        double to = right;
-        for (int k = 0; k < leftCount; ++k) {
-            from = std::max(from, lefts[k].start + lefts[k].perRow * row);
-        }
-        for (int k = 0; k < rightCount; ++k) {
-            to = std::min(to, rights[k].start + rights[k].perRow * row);
-        }
+        const double from = std::max(
+            {left, lefts[0].start + lefts[0].perRow * row, lefts[1].start + lefts[1].perRow * row});
+        const double to = std::min({right, rights[0].start + rights[0].perRow * row,
+                                    rights[1].start + rights[1].perRow * row});
         if (!(from <= to)) {
             continue;
         }
@@ -332,7 +456,7 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
         if (column0 > column1) {
             continue;
         }
-        double *line = depth_.data() + static_cast<std::size_t>(row) * width;
+        float *line = depth_.data() + static_cast<std::size_t>(row) * width;
         // t (1 - kRelativeSlack) - bias along the row; t > 0 all over a triangle before the near
         // plane, so this is the relative slack of |t|.
         const double rowStored = (a.t + gy * (row - a.y) - gx * a.x) * kKept - bias;
@@ -344,49 +468,64 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
             const auto side = static_cast<std::uint8_t>(underside ? 1 : 0);
             for (int column = column0; column <= column1; ++column) {
                 const double mine = rowStored + columnStep * column;
-                sideLine[column] = mine > line[column] ? side : sideLine[column];
+                sideLine[column] =
+                    static_cast<float>(mine) > line[column] ? side : sideLine[column];
             }
         }
-        // Over the triangle's whole column range, the same count on every row, the columns
-        // outside the span kept: cheaper than a loop whose length changes from row to row.
-        for (int column = boxFirst; column <= boxLast; ++column) {
-            double &cell = line[column];
-            const double stored = std::max(cell, rowStored + columnStep * column);
-            cell = column >= column0 && column <= column1 ? stored : cell;
-        }
+        StoreNearer(line, boxFirst, boxLast, column0, column1, lastColumn, rowStored, columnStep);
         writtenFirst = std::min(writtenFirst, column0);
         writtenLast = std::max(writtenLast, column1);
         rowsFirst = std::min(rowsFirst, row);
         rowsLast = row;
     }
-    if (rowsLast < rowsFirst) {
+    written.Add({rowsFirst, rowsLast, writtenFirst, writtenLast});
+}
+
+void THiddenLines::SetWorkers(int workers) { workers_ = std::make_unique<TBandWorkers>(workers); }
+
+THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) const {
+    return Segment(P1, P2, TGridIndex{}, TGridIndex{});
+}
+
+THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2, TGridIndex at1,
+                                     TGridIndex at2) const {
+    if (!hides_) {
+        return {};
+    }
+    double g1 = 0.0;
+    double g2 = 0.0;
+    TScreenVertex s1;
+    TScreenVertex s2;
+    Project(P1, at1, g1, s1);
+    Project(P2, at2, g2, s2);
+    return SegmentBetween(g1, s1, g2, s2);
+}
+
+// A sample's 1/t and screen vertex are those the build computed from the same point: the same
+// values as projecting it here, without the division and the matrix. Only a point before the
+// near plane has a screen vertex.
+void THiddenLines::Project(const TPoint3D &P, TGridIndex at, double &inverseDepth,
+                           TScreenVertex &screen) const {
+    const std::size_t sample = at.i * ny_ + at.j;
+    if (at.i < nx_ && at.j < ny_ && std::memcmp(&samples_[sample], &P, sizeof P) == 0) {
+        inverseDepth = inverseDepth_[sample];
+        if (inverseDepth >= kNearDepth) {
+            screen = screen_[sample];
+        }
         return;
     }
-    if (lastRow_ < firstRow_) {
-        firstRow_ = rowsFirst;
-        lastRow_ = rowsLast;
-        firstColumn_ = writtenFirst;
-        lastColumn_ = writtenLast;
-    } else {
-        firstRow_ = std::min(firstRow_, rowsFirst);
-        lastRow_ = std::max(lastRow_, rowsLast);
-        firstColumn_ = std::min(firstColumn_, writtenFirst);
-        lastColumn_ = std::max(lastColumn_, writtenLast);
+    inverseDepth = InverseDepth(P);
+    if (inverseDepth >= kNearDepth) {
+        screen = ToScreen(P, inverseDepth);
     }
 }
 
-THiddenSegment THiddenLines::Segment(const TPoint3D &P1, const TPoint3D &P2) const {
+THiddenSegment THiddenLines::SegmentBetween(double g1, const TScreenVertex &s1, double g2,
+                                            const TScreenVertex &s2) const {
     THiddenSegment segment;
-    if (!hides_) {
-        return segment;
-    }
-    const double g1 = InverseDepth(P1);
-    const double g2 = InverseDepth(P2);
     if (!(g1 >= kNearDepth && g2 >= kNearDepth)) {
         return segment;
     }
-    const TScreenVertex s1 = ToScreen(P1, g1);
-    const TScreenVertex s2 = ToScreen(P2, g2);
     const double dx = s2.x - s1.x;
     const double dy = s2.y - s1.y;
     const double length2 = dx * dx + dy * dy;
@@ -432,7 +571,7 @@ bool THiddenSegment::Underside(TScreenPoint pixel) const {
         const int column0 = std::max(pixel.x - reach, 0);
         const int column1 = std::min(pixel.x + reach, width_ - 1);
         for (int row = row0; row <= row1; ++row) {
-            const double *depths = depth_ + static_cast<std::size_t>(row) * width;
+            const float *depths = depth_ + static_cast<std::size_t>(row) * width;
             const std::uint8_t *sides = sides_ + static_cast<std::size_t>(row) * width;
             for (int column = column0; column <= column1; ++column) {
                 const double depth = depths[column];

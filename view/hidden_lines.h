@@ -33,7 +33,9 @@
 // pixels of the line's true image. The triangles that border a line would hide it there by
 // their slope times that distance. So every triangle is stored pushed back by its own slope over
 // kPixelSlack pixels (slope-scaled bias: kPixelSlack (|dt/dx| + |dt/dy|)), and a relative
-// kRelativeSlack of t for rounding; and a line's depth at a pixel is the nearest it reaches
+// kRelativeSlack of t for rounding: the buffer holds floats, and that slack is more than twice a
+// float's relative rounding, so that a stored depth is never nearer than the triangle's depth
+// computed in doubles; and a line's depth at a pixel is the nearest it reaches
 // within kPixelSlack pixels along itself. A line is then never hidden by the triangles it
 // borders, steep folds included; near a silhouette a pixel or two may go either way.
 //
@@ -55,16 +57,18 @@
 //
 // Cost: Build() is O(pixels + cells): the buffer is cleared where the previous build wrote it,
 // each sample is projected once and each triangle visits the rows of its bounding box, on each
-// the columns of the box; one Visible() is a handful of multiplications. The buffer (8 bytes per
-// pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is allocated at the first build and on a
-// change of picture size only; the per-sample arrays at the first build and when the grid grows. On
-// the default 50 x 50 mesh: Build() 0.46 ms (0.57 ms without AVX2), and the mesh drawn with
-// hidden lines 1.1 ms against 0.45 ms drawn plainly (bench/engine_bench, BM_BuildHiddenLines
-// and BM_DrawDefaultMesh).
+// the columns of the box four at a time; one Visible() is a handful of multiplications, and
+// Segment() takes a grid sample's projection from the build when it is given the sample's grid
+// index. The buffer (8 bytes per pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is
+// allocated at the first build and on a change of picture size only; the per-sample arrays at
+// the first build and when the grid grows. On the default 50 x 50 mesh: Build() 0.43 ms, and the
+// mesh drawn with hidden lines 0.88 ms against 0.30 ms drawn plainly (bench/engine_bench,
+// BM_BuildHiddenLines and BM_DrawDefaultMesh); a gesture frame 1.09 ms against 0.43 ms plain
+// (bench/gesture_frame_bench, offscreen).
 // The sides cost a byte per pixel more (375 KB for 750 x 500), allocated at the first build
 // that asks for them, a cross product per triangle and a pass over each triangle's pixels
-// (Build() 1.00 ms against 0.46 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
-// nine pixels (a gesture frame 2.52 ms against 1.31 ms with hidden lines alone,
+// (Build() 0.93 ms against 0.43 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
+// nine pixels (a gesture frame 2.28 ms against 1.09 ms with hidden lines alone,
 // bench/gesture_frame_bench); without sides nothing of that is done.
 //
 // Examples (the default view, 750 x 500):
@@ -78,14 +82,22 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "band_workers.h"
 #include "point3d.h"
 #include "screen_point.h"
 
 class TDraw3D;
+
+// A point of the grid by its x index i and y index j; the default is beyond every grid.
+struct TGridIndex {
+    std::size_t i = static_cast<std::size_t>(-1);
+    std::size_t j = static_cast<std::size_t>(-1);
+};
 
 // The projection and viewport as the view holds them (fields of TDraw3D of the same names), and
 // the picture's size in pixels.
@@ -134,7 +146,7 @@ class THiddenSegment {
         return t1_ + s * dt_;
     }
 
-    const double *depth_ = nullptr;       // null: every pixel visible
+    const float *depth_ = nullptr;        // null: every pixel visible
     const std::uint8_t *sides_ = nullptr; // null: no sides kept; else 1 where the underside
     int width_ = 0;
     int height_ = 0;
@@ -170,9 +182,9 @@ class TDepthMemory {
     // `count` values, each 0; the earlier contents are gone.
     void Zeroed(std::size_t count);
 
-    double *data() { return values_; }
+    float *data() { return values_; }
 
-    const double *data() const { return values_; }
+    const float *data() const { return values_; }
 
     bool empty() const { return values_ == nullptr; }
 
@@ -187,7 +199,7 @@ class TDepthMemory {
 
     void *mapping_ = nullptr; // the block as mapped, values_ at its first 2 MB boundary
     std::size_t mappedBytes_ = 0;
-    double *values_ = nullptr;
+    float *values_ = nullptr;
 };
 
 class THiddenLines {
@@ -196,8 +208,9 @@ class THiddenLines {
     static constexpr double kNearDepth = 1e-6;
     // Pixels of slack between a line's pixels and its true image (see the tolerance above).
     static constexpr double kPixelSlack = 1.5;
-    // Relative slack of a depth for rounding.
-    static constexpr double kRelativeSlack = 1e-9;
+    // Relative slack of a depth for rounding, the depth's arithmetic in doubles and its storing
+    // as a float (whose rounding is at most 2^-24 = 6e-8 of it).
+    static constexpr double kRelativeSlack = 2.5e-7;
 
     // Rasterises the mesh of nx x ny samples, samples[i * ny + j] being the sample (x_i, y_j, z),
     // into the depth buffer for `setup`. Fewer than 2 x 2 samples, or an eye on the picture plane
@@ -205,9 +218,20 @@ class THiddenLines {
     void Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx, int ny,
                bool sides = false);
 
+    // The threads beside the calling one that fill the depth buffer in bands at the next builds
+    // (TBandWorkers; by default one fewer than the processors, at most three). The buffer is the
+    // same with any number: each band's rows are written by one thread, in the triangles' order.
+    void SetWorkers(int workers);
+
     // The line from P1 to P2 (world space) for the pixel test against the last build; it reads
     // the buffer, so it serves until the next build. Before any build every pixel is visible.
     THiddenSegment Segment(const TPoint3D &P1, const TPoint3D &P2) const;
+    // The same, where P1 and P2 may be the samples at grid indices at1 and at2 of the last
+    // build (any index will do: one beyond the grid, or whose sample is not the point bit for
+    // bit, is not used); the build's own projection of such a sample is taken instead of
+    // projecting it again, which gives the same values.
+    THiddenSegment Segment(const TPoint3D &P1, const TPoint3D &P2, TGridIndex at1,
+                           TGridIndex at2) const;
 
   private:
     // A vertex on the screen with its depth.
@@ -222,17 +246,47 @@ class THiddenLines {
     double InverseDepth(const TPoint3D &P) const;
     // The screen position and depth of a point in front of the near plane.
     TScreenVertex ToScreen(const TPoint3D &P, double inverseDepth) const;
+    // The projection of a point: from the last build's samples where it is the sample, else
+    // computed.
+    void Project(const TPoint3D &P, TGridIndex at, double &inverseDepth,
+                 TScreenVertex &screen) const;
+    // The segment between two projected points.
+    THiddenSegment SegmentBetween(double g1, const TScreenVertex &s1, double g2,
+                                  const TScreenVertex &s2) const;
     // Whether the eye sees the underside of the triangle a b c (see Sides above).
     bool ShowsUnderside(const TPoint3D &a, const TPoint3D &b, const TPoint3D &c) const;
-    // Clips the triangle against the near plane, then fills what is left. While the build
-    // keeps sides, `underside` is stored where the triangle is the nearest.
-    void FillClipped(const TPoint3D *world[3], const double inverseDepth[3], bool underside);
-    // Built for AVX2 too, and chosen when the processor has it (hidden_lines.cpp).
-    [[gnu::target_clones("avx2", "default")]] void FillTriangle(const TScreenVertex &a,
-                                                                const TScreenVertex &b,
-                                                                const TScreenVertex &c,
-                                                                bool underside);
-    void ClearWritten();
+
+    // Rows first .. last of the picture, both included.
+    struct TRows {
+        int first = 0;
+        int last = -1;
+    };
+
+    // A rectangle of pixels written (empty when lastRow < firstRow).
+    struct TWritten {
+        int firstRow = 0;
+        int lastRow = -1;
+        int firstColumn = 0;
+        int lastColumn = -1;
+
+        // Grows to hold `other` too.
+        void Add(const TWritten &other);
+    };
+
+    // The indices of triangle `number`'s samples (see Build).
+    std::array<std::size_t, 3> CornersOf(std::uint32_t number) const;
+    // Clips the triangle against the near plane, then fills what is left in `rows`, adding what
+    // it writes to `written`. While the build keeps sides, `underside` is stored where the
+    // triangle is the nearest.
+    void FillClipped(const TPoint3D *world[3], const double inverseDepth[3], bool underside,
+                     TRows rows, TWritten &written);
+    // Fills the triangle's pixel centres in `rows`. Built for AVX2 too, and chosen when the
+    // processor has it (hidden_lines.cpp).
+    [[gnu::target_clones("avx2", "default")]] void
+    FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c,
+                 bool underside, TRows rows, TWritten &written);
+    // Sets the pixels of `written` in `rows` back to nothing, and their sides with `withSides`.
+    void ClearRows(const TWritten &written, bool withSides, TRows rows);
 
     THiddenViewSetup setup_;
     double eyeTerm_ = 0.0; // n . S
@@ -242,12 +296,19 @@ class THiddenLines {
     // asks for sides, and then written by the builds that do.
     std::vector<std::uint8_t> sides_;
     bool keepSides_ = false; // the last build kept sides
-    // The rectangle of pixels the last build wrote (empty when lastRow_ < firstRow_).
-    int firstRow_ = 0;
-    int lastRow_ = -1;
-    int firstColumn_ = 0;
-    int lastColumn_ = -1;
-    // Per-sample projection of the current build, kept to avoid an allocation per frame.
+    // The rectangle of pixels the last build wrote.
+    TWritten written_;
+    // The fill goes band by band, kBandRows rows each: each band's triangles (by number, in
+    // order), the rectangle each band wrote, and the threads that fill the bands.
+    static constexpr int kBandRows = 64;
+    std::vector<std::vector<std::uint32_t>> bins_;
+    std::vector<TWritten> bandWritten_;
+    std::unique_ptr<TBandWorkers> workers_;
+    // The last build's samples (nx_ x ny_ of them), and their projection, kept to avoid an
+    // allocation per frame.
+    std::vector<TPoint3D> samples_;
+    std::size_t nx_ = 0;
+    std::size_t ny_ = 0;
     std::vector<double> inverseDepth_;
     std::vector<TScreenVertex> screen_;
 };

@@ -160,27 +160,46 @@ void TDraw3D::DrawProjectedLine(const TScreenEnd &E1, const TScreenEnd &E2, std:
     }
     const TRgb front{R, G, B};
     TRgb runColour = front; // of the run in progress, and of the line's first visible pixel
-    bool anyVisible = false;
-    TVisibleRuns runs([&](TScreenPoint first, TScreenPoint last) {
+    // A run's record, out of line: it is made at most once per hidden stretch of a line.
+    const auto record = [&](TScreenPoint first, TScreenPoint last) __attribute__((noinline)) {
         if (Segments != nullptr) {
             Segments->Add({first, last, runColour.r, runColour.g, runColour.b,
                            OnLine(E1.exact, E2.exact, first), OnLine(E1.exact, E2.exact, last)});
         }
-    });
-    Rasterise(Image, P1, P2, [&](std::uint8_t *pixel, std::int32_t x, std::int32_t y) {
-        if (!visible.Visible({x, y})) {
-            runs.Hidden();
-            return;
-        }
-        const TRgb &colour = back && visible.Underside({x, y}) ? *back : front;
-        if (anyVisible && colour != runColour) {
-            runs.Split();
-        }
-        runColour = colour;
-        anyVisible = true;
-        Plot(pixel, Colour{colour.b, colour.g, colour.r});
-        runs.Visible({x, y});
-    });
+    };
+    TVisibleRuns runs(record);
+    if (back) {
+        bool anyVisible = false;
+        Rasterise(Image, P1, P2, [&](std::uint8_t *pixel, std::int32_t x, std::int32_t y) {
+            if (!visible.Visible({x, y})) {
+                runs.Hidden();
+                return;
+            }
+            const TRgb &colour = visible.Underside({x, y}) ? *back : front;
+            if (anyVisible && colour != runColour) {
+                runs.Split();
+            }
+            runColour = colour;
+            anyVisible = true;
+            Plot(pixel, Colour{colour.b, colour.g, colour.r});
+            runs.Visible({x, y});
+        });
+    } else {
+        // One colour: the test and the plot inlined in the rasteriser's loops (called, the
+        // pixel's work cost the default mesh's hidden-line gesture frame 1.27 ms instead of 1.16).
+        const Colour colour{B, G, R};
+        Rasterise(
+            Image, P1, P2,
+            [&](std::uint8_t * pixel, std::int32_t x, std::int32_t y)
+                __attribute__((always_inline)) {
+                    if (visible.Visible({x, y})) {
+                        Plot(pixel, colour);
+                        runs.Visible({x, y});
+                    } else {
+                        runs.Hidden();
+                    }
+                });
+    }
     if (!runs.AnyHidden() && Segments != nullptr) {
         // the whole line in one colour, recorded as the plain DrawProjectedLine records it
         Segments->Add({P1, P2, runColour.r, runColour.g, runColour.b, E1.exact, E2.exact});

@@ -823,4 +823,81 @@ TEST(HiddenLines, ABuildWithoutSidesKeepsNone) {
     EXPECT_EQ(ColoursOf(scene.Bytes()).back, 0);
 }
 
+// A polyline whose memo names its points' grid indices takes the build's projection of each
+// point that is that sample, and projects any other: the picture is the one drawn without
+// indices, whether they name the curve's own samples, another curve's, or none of the grid's.
+TEST(HiddenLines, GridIndicesChangeNoPixel) {
+    Scene scene({40, 25, 6});
+    const Grid grid = MakeGrid(Steps(-2, 2, 24), Steps(-2, 2, 18),
+                               [](double x, double y) { return std::sin(2 * x) * std::cos(y); });
+    THiddenLines hidden;
+    Build(hidden, scene.draw, grid, true);
+    const auto curves = Curves(grid);
+    DrawCurves(scene.draw, curves, &hidden, kBack);
+    const std::vector<std::uint8_t> expected = scene.Bytes();
+
+    enum class Naming { Own, Shifted, Beyond };
+    for (const Naming naming : {Naming::Own, Naming::Shifted, Naming::Beyond}) {
+        SCOPED_TRACE(static_cast<int>(naming));
+        scene.draw.ClearImage(kWhite, kWhite, kWhite);
+        TPointArray points{};
+        std::vector<TKnownPixel> known(grid.samples.size());
+        for (std::size_t c = 0; c < curves.size(); ++c) {
+            const bool ofX = c < grid.xs.size(); // a curve of constant x, running in y
+            const std::size_t index = ofX ? c : c - grid.xs.size();
+            const std::size_t shift = naming == Naming::Shifted ? 1 : 0;
+            const std::size_t beyond = naming == Naming::Beyond ? grid.samples.size() : 0;
+            TPixelMemo memo{known.data() + (ofX ? index * grid.ys.size() : index),
+                            ofX ? 1 : static_cast<std::ptrdiff_t>(grid.ys.size()),
+                            curves[c].size()};
+            memo.firstI = (ofX ? index : shift) + beyond;
+            memo.firstJ = ofX ? shift : index;
+            memo.stepI = ofX ? 0 : 1;
+            memo.stepJ = ofX ? 1 : 0;
+            std::copy(curves[c].begin(), curves[c].end(), points.begin());
+            scene.draw.DrawPolyline(points, static_cast<std::uint16_t>(curves[c].size()), 255, 0, 0,
+                                    hidden, kBack, memo);
+        }
+        EXPECT_EQ(scene.Bytes(), expected);
+    }
+}
+
 } // namespace
+
+// --- Threads ------------------------------------------------------------------------------------
+
+// The depth buffer is filled in bands of rows by several threads: the picture, sides included,
+// is the same with any number of them, also for a build that follows another of a different
+// view (whose pixels each band clears before it fills its own).
+TEST(HiddenLines, ThePictureIsTheSameWithAnyNumberOfThreads) {
+    const Grid grid = MakeGrid(Steps(-2.0, 2.0, 40), Steps(-2.0, 2.0, 33), [](double x, double y) {
+        return std::sin(2.0 * x) * std::cos(1.5 * y) + 0.3 * x;
+    });
+    const View views[] = {
+        {30,  30,  7},
+        {130, -40, 5},
+        {250, 60,  9}
+    };
+    const auto pictures = [&](int workers) {
+        Scene scene(kDefaultView);
+        THiddenLines hidden;
+        hidden.SetWorkers(workers);
+        std::vector<std::vector<std::uint8_t>> drawn;
+        for (const View &eye : views) {
+            scene.draw.SetProjection(scene.draw.ProjCenter, eye.alfa, eye.beta, eye.dist);
+            Build(hidden, scene.draw, grid, true);
+            DrawCurves(scene.draw, Curves(grid), &hidden, kBack);
+            drawn.push_back(scene.Bytes());
+        }
+        return drawn;
+    };
+    const auto alone = pictures(0);
+    for (const int workers : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        const auto shared = pictures(workers);
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            EXPECT_EQ(shared[k], alone[k]) << "view " << k;
+        }
+    }
+    EXPECT_NE(alone[0], alone[1]) << "the views differ, so the second build clears the first";
+}
