@@ -55,21 +55,23 @@
 // the image of their points (central projection carries a point behind the eye through to the
 // far side), and they stay drawn as without hidden lines.
 //
-// Cost: Build() is O(pixels + cells): the buffer is cleared where the previous build wrote it,
-// each sample is projected once and each triangle visits the rows of its bounding box, on each
-// the columns of the box four at a time; one Visible() is a handful of multiplications, and
-// Segment() takes a grid sample's projection from the build when it is given the sample's grid
-// index. The buffer (8 bytes per pixel, 3 MB for 750 x 500, taken in 2 MB pages: 4 MB) is
-// allocated at the first build and on a change of picture size only; the per-sample arrays at
-// the first build and when the grid grows. On the default 50 x 50 mesh: Build() 0.43 ms, and the
-// mesh drawn with hidden lines 0.88 ms against 0.30 ms drawn plainly (bench/engine_bench,
-// BM_BuildHiddenLines and BM_DrawDefaultMesh); a gesture frame 1.09 ms against 0.43 ms plain
-// (bench/gesture_frame_bench, offscreen).
+// Cost: Build() is O(pixels + cells): each sample is projected once, each triangle is put in the
+// bands of kBandRows rows its rows reach, and each band is cleared where the previous build wrote
+// it and filled on one of the view's TBandWorkers threads, each of its triangles visiting its
+// rows there, on each the columns of its box eight at a time; one Visible() is a handful of
+// multiplications, and Segment() takes a grid sample's projection from the build when it is
+// given the sample's grid index. The buffer (4 bytes per pixel, 1.5 MB for 750 x 500, taken in
+// 2 MB pages) is allocated at the first build and on a change of picture size only; the
+// per-sample arrays and the bands' lists at the first build and when the grid grows. On the
+// default 50 x 50 mesh: Build() 0.22 ms on four threads, 0.45 ms on one (bench/engine_bench,
+// BM_BuildHiddenLines); a gesture frame 0.90 ms against 0.35 ms plain (bench/gesture_frame_bench,
+// offscreen), most of the difference the pixel tests, whose depths the drawing thread reads from
+// the caches of the threads that wrote them.
 // The sides cost a byte per pixel more (375 KB for 750 x 500), allocated at the first build
 // that asks for them, a cross product per triangle and a pass over each triangle's pixels
-// (Build() 0.93 ms against 0.43 ms, BM_BuildHiddenLinesWithSides), and Underside() reads up to
-// nine pixels (a gesture frame 2.28 ms against 1.09 ms with hidden lines alone,
-// bench/gesture_frame_bench); without sides nothing of that is done.
+// (Build() 0.37 ms against 0.23 ms on four threads, BM_BuildHiddenLinesWithSides), and
+// Underside() reads up to nine pixels (a gesture frame 1.99 ms against 0.90 ms with hidden lines
+// alone, bench/gesture_frame_bench); without sides nothing of that is done.
 //
 // Examples (the default view, 750 x 500):
 //   a plane z = 0 sampled 50 x 50, seen from above     -> every pixel of every line visible
