@@ -282,10 +282,20 @@ void THiddenLines::Build(const THiddenViewSetup &setup, std::span<const TPoint3D
         }
         bandWritten_[static_cast<std::size_t>(band)] = written;
     };
-    if (!workers_) {
-        workers_ = std::make_unique<TBandWorkers>();
+    if (!builtBefore_) {
+        // A stage built once (a single picture) fills on this thread: starting the threads
+        // would cost more than they save; the builds after it (a gesture's frames, an
+        // animated turn) fill on the workers.
+        builtBefore_ = true;
+        for (int band = 0; band < bandCount; ++band) {
+            fill(band);
+        }
+    } else {
+        if (!workers_) {
+            workers_ = std::make_unique<TBandWorkers>();
+        }
+        workers_->Run(bandCount, fill);
     }
-    workers_->Run(bandCount, fill);
     for (const TWritten &written : bandWritten_) {
         written_.Add(written);
     }

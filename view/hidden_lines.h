@@ -57,7 +57,8 @@
 //
 // Cost: Build() is O(pixels + cells): each sample is projected once, each triangle is put in the
 // bands of kBandRows rows its rows reach, and each band is cleared where the previous build wrote
-// it and filled on one of the view's TBandWorkers threads, each of its triangles visiting its
+// it and filled on one of the view's TBandWorkers threads (on the calling thread at the first
+// build, as a single picture does not pay for starting them), each of its triangles visiting its
 // rows there, on each the columns of its box eight at a time; one Visible() is a handful of
 // multiplications, and Segment() takes a grid sample's projection from the build when it is
 // given the sample's grid index. The buffer (4 bytes per pixel, 1.5 MB for 750 x 500, taken in
@@ -220,9 +221,10 @@ class THiddenLines {
     void Build(const THiddenViewSetup &setup, std::span<const TPoint3D> samples, int nx, int ny,
                bool sides = false);
 
-    // The threads beside the calling one that fill the depth buffer in bands at the next builds
-    // (TBandWorkers; by default one fewer than the processors, at most three). The buffer is the
-    // same with any number: each band's rows are written by one thread, in the triangles' order.
+    // The threads beside the calling one that fill the depth buffer in bands at the builds after
+    // the first (TBandWorkers; by default one fewer than the processors, at most three; the first
+    // build fills on the calling thread). The buffer is the same with any number: each band's
+    // rows are written by one thread, in the triangles' order.
     void SetWorkers(int workers);
 
     // The line from P1 to P2 (world space) for the pixel test against the last build; it reads
@@ -306,6 +308,7 @@ class THiddenLines {
     std::vector<std::vector<std::uint32_t>> bins_;
     std::vector<TWritten> bandWritten_;
     std::unique_ptr<TBandWorkers> workers_;
+    bool builtBefore_ = false; // the first build fills on the calling thread
     // The last build's samples (nx_ x ny_ of them), and their projection, kept to avoid an
     // allocation per frame.
     std::vector<TPoint3D> samples_;
