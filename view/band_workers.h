@@ -24,7 +24,8 @@
 
 class TBandWorkers {
   public:
-    // The workers beside the calling thread: one fewer than the processors, at most kMaxWorkers.
+    // The workers beside the calling thread: one fewer than the processors the process may run
+    // on, at most kMaxWorkers.
     static constexpr int kMaxWorkers = 3;
     static int DefaultWorkers();
 
@@ -37,8 +38,6 @@ class TBandWorkers {
         RunTasks(
             count, [](void *context, int task) { (*static_cast<Job *>(context))(task); }, &job);
     }
-
-    int Workers() const { return workers_; }
 
   private:
     using TTask = void (*)(void *context, int task);

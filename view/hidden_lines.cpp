@@ -43,18 +43,17 @@ TPoint3D Between(const TPoint3D &a, const TPoint3D &b, double f) {
 
 using TDoubles4 = double __attribute__((vector_size(32)));
 using TFloats4 = float __attribute__((vector_size(16)));
-using TInts4 = int __attribute__((vector_size(16)));
 using TFloats8 = float __attribute__((vector_size(32)));
 using TInts8 = int __attribute__((vector_size(32)));
 
-// line[c] = max(line[c], stored + step c) for c = first .. last, in groups of four columns over
-// the triangle's whole column range boxFirst .. boxLast: the same count of groups on every row
-// of a triangle, which a loop whose length changes from row to row is not, and no column left
-// over for a loop of one column at a time. A group's columns outside the span keep their value,
-// and the groups stay within columns 0 .. lastColumn (the last one moved back to end there: a
-// column computed twice stores the same value). The same operations as one column at a time, so
-// the same depths. Against the loop over single columns the compiler made of it, the default
-// mesh's build 0.46 -> 0.445 ms, and 1.00 -> 0.92 ms with sides.
+// line[c] = max(line[c], depth c) for c = first .. last, depth c being stored + step c computed
+// in doubles and rounded to a float, in groups of eight columns over the triangle's whole column
+// range boxFirst .. boxLast: the same count of groups on every row of a triangle, which a loop
+// whose length changes from row to row is not, and no column left over for a loop of one column
+// at a time. A group's columns outside the span keep their value, and the groups stay within
+// columns 0 .. lastColumn (the last one moved back to end there: a column computed twice stores
+// the same value), so a group touches its own row only. The same operations as one column at a
+// time, so the same depths; a picture narrower than a group takes them one at a time.
 [[gnu::always_inline]] inline void StoreNearer(float *line, int boxFirst, int boxLast, int first,
                                                int last, int lastColumn, double stored,
                                                double step) {
@@ -353,9 +352,10 @@ void THiddenLines::FillClipped(const TPoint3D *world[3], const double inverseDep
 
 // Every pixel centre inside the triangle (edges included) gets the nearer of its stored depth
 // and the triangle's depth there, pushed back by the triangle's slope-scaled bias; while the
-// build keeps sides, a pixel where the triangle is the nearer also gets its side. Built twice,
-// the loop over a row's columns four doubles wide where the processor has AVX2 (the same
-// operations, so the same depths): building the default mesh's stage 0.57 -> 0.46 ms.
+// build keeps sides, a pixel where the triangle is the nearer also gets its side. Only the rows
+// in `rows` (one band of the fill) are written, and `written` grows to hold them. Built twice,
+// the loop over a row's columns eight floats wide where the processor has AVX2 (the same
+// operations, so the same depths).
 [[gnu::target_clones("avx2", "default")]] void
 THiddenLines::FillTriangle(const TScreenVertex &a, const TScreenVertex &b, const TScreenVertex &c,
                            bool underside, TRows rows, TWritten &written) {
